@@ -1,0 +1,72 @@
+#include "Cp949.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace Cp949 {
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+QString decode(QByteArrayView bytes)
+{
+    if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
+    // A fresh stateless decoder per call: a broken lead byte at the end of one text
+    // must never leak into the next.
+    QStringDecoder decoder("CP949", QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+QByteArray encode(const QString &text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return text.toLatin1();
+    QStringEncoder encoder("CP949", QStringConverter::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+static qsizetype charWidth(char32_t ucs)
+{
+    if (ucs < 0x80) return 1;
+    // Everything in CP949 beyond ASCII takes two bytes; a character outside the
+    // code page is written as a one-byte "?" but counting it as two stays on the safe side.
+    return 2;
+}
+
+qsizetype byteWidth(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size()) ++i;
+        n += charWidth(c.unicode());
+    }
+    return n;
+}
+
+QString cutToWidth(const QString &text, qsizetype maxBytes)
+{
+    if (maxBytes <= 0) return {};
+    if (text.size() * 2 <= maxBytes) return text; // fits even if every character is wide
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const qsizetype step = (c.isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const qsizetype w = charWidth(c.unicode());
+        if (used + w > maxBytes) return text.left(i);
+        used += w;
+        i += step - 1;
+    }
+    return text;
+}
+
+} // namespace Cp949

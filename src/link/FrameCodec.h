@@ -1,0 +1,57 @@
+#pragma once
+// Frames on the bridge link: STX, envelope, XOR pair, sum pair, ETX.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
+
+namespace FrameCodec {
+
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+inline constexpr QByteArrayView kKeepAlive = "LT";
+
+struct Checksums
+{
+    quint8 xorValue = 0; // XOR of the envelope bytes, AND 0x7F
+    quint8 sumValue = 0; // sum of the envelope bytes modulo 128
+};
+
+Checksums checksums(QByteArrayView envelope);
+
+// The four checksum characters: XOR pair then sum pair, upper-case hex.
+QByteArray checksumText(QByteArrayView envelope);
+
+// wk_SetPacket: wraps one CP949 envelope into a frame.
+QByteArray wk_SetPacket(QByteArrayView envelope);
+
+// Payload acceptance: keep-alive and blank payloads give nothing; otherwise the
+// payload without its last four (checksum) characters. Returns false when dropped.
+bool acceptPayload(QByteArrayView payload, QByteArray &envelope);
+
+} // namespace FrameCodec
+
+// Cuts received bytes into payloads. Unlike a per-read scan it keeps a frame that is
+// cut across reads and completes it with the next read: over TCP almost every read
+// ends inside a frame.
+class FrameCutter
+{
+public:
+    static constexpr qsizetype kDefaultMaxFrame = 1 << 20;
+
+    explicit FrameCutter(qsizetype maxFrameBytes = kDefaultMaxFrame) : m_maxFrame(maxFrameBytes) {}
+
+    // Calls onPayload for every complete payload (between STX and ETX, checksums
+    // still on). An oversized partial frame is dropped and reported through onOverflow.
+    void feed(QByteArrayView chunk, const std::function<void(QByteArrayView)> &onPayload,
+              const std::function<void(qsizetype droppedBytes)> &onOverflow = {});
+
+    bool insideFrame() const { return m_inside; }
+    qsizetype pendingBytes() const { return m_partial.size(); }
+    void reset();
+
+private:
+    qsizetype m_maxFrame;
+    bool m_inside = false;
+    bool m_overflowed = false; // inside an oversized frame: skip to its ETX
+    QByteArray m_partial;
+};

@@ -1,0 +1,148 @@
+#include "TzevSock.h"
+
+#include "link/TWendLog.h"
+
+#include <QTime>
+
+TzevSock::TzevSock(const QString &address, quint16 port, QObject *parent)
+    : QObject(parent), m_socket(new QTcpSocket(this)), m_address(address), m_port(port)
+{
+    connect(m_socket, &QTcpSocket::connected, this, [this] {
+        m_connected = true;
+        m_errorReported = false;
+        emit connectedChanged(true);
+    });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        const bool was = m_connected;
+        m_connected = false;
+        if (was) emit connectedChanged(false);
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, &TzevSock::onReadyRead);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &TzevSock::onError);
+}
+
+TzevSock::~TzevSock()
+{
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+void TzevSock::Open()
+{
+    if (m_socket->state() != QAbstractSocket::UnconnectedState) return;
+    m_socket->connectToHost(QHostAddress(m_address), m_port);
+}
+
+void TzevSock::Close()
+{
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) return;
+    m_socket->abort();
+    if (m_connected) {
+        m_connected = false;
+        emit connectedChanged(false);
+    }
+}
+
+bool TzevSock::SendData(const QByteArray &frames)
+{
+    // A closed link drops the bytes at once: waiting for a socket that cannot take
+    // them only freezes the window. QTcpSocket buffers the whole write, so a request
+    // is never sent in part, whatever its length.
+    if (!m_connected || m_socket->state() != QAbstractSocket::ConnectedState) {
+        emit logLine(QStringLiteral("연결이 끊어져 전송하지 못했습니다: %1 bytes").arg(frames.size()));
+        return false;
+    }
+    if (frames.size() > 8) trace("S: ", frames);
+    m_socket->write(frames);
+    return true;
+}
+
+bool TzevSock::PopData(QByteArray &out)
+{
+    if (m_queue.empty()) return false;
+    out = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (m_queue.empty()) m_posted = false;
+    return true;
+}
+
+void TzevSock::acceptBytes(QByteArrayView chunk)
+{
+    m_cutter.feed(
+        chunk,
+        [this](QByteArrayView payload) {
+            QByteArray envelope;
+            if (FrameCodec::acceptPayload(payload, envelope)) {
+                m_queue.push_back(std::move(envelope));
+                ++m_envelopesQueued;
+            }
+        },
+        [this](qsizetype dropped) {
+            emit logLine(QStringLiteral("너무 긴 프레임을 버렸습니다: %1 bytes 이상").arg(dropped));
+        });
+    postDataReady();
+}
+
+void TzevSock::postDataReady()
+{
+    if (m_queue.empty() || m_posted) return;
+    m_posted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // A drain may have emptied the queue in between (a nested drain inside a
+            // modal box); the flag then is already clear and the next read posts again.
+            if (!m_queue.empty()) emit dataReady();
+        },
+        Qt::QueuedConnection);
+}
+
+void TzevSock::onReadyRead()
+{
+    const QByteArray bytes = m_socket->readAll();
+    if (bytes.isEmpty()) return;
+    if (bytes.size() > 8) trace("R: ", bytes);
+    acceptBytes(bytes);
+}
+
+void TzevSock::trace(const char *prefix, QByteArrayView bytes)
+{
+    if (!m_trace) return;
+    QByteArray line(prefix);
+    line.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss ")).toLatin1());
+    line.append(bytes.data(), bytes.size());
+    try {
+        TWendLog::appendBytes(TWendLog::logFolder(), TWendLog::sockTraceName(), line);
+    } catch (const std::exception &) {
+        // A trace that cannot be written must not cost the operator the data itself.
+    }
+}
+
+QString TzevSock::errorText(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("서버 연결에 실패했습니다.");
+    case QAbstractSocket::RemoteHostClosedError: return QStringLiteral("소켓 접속이 끊어졌습니다.");
+    case QAbstractSocket::HostNotFoundError: return QString();
+    case QAbstractSocket::DatagramTooLargeError: return QStringLiteral("데이타 전송 중에 문제가 발생했습니다.");
+    default: return QStringLiteral("소켓에 문제가 발생했습니다.");
+    }
+}
+
+void TzevSock::onError(QAbstractSocket::SocketError error)
+{
+    // Bytes already read stay queued: the close below only stops further traffic.
+    const QString text = errorText(error);
+    if (m_socket->bytesAvailable() > 0) onReadyRead(); // what arrived before the failure still counts
+    if (m_socket->state() != QAbstractSocket::UnconnectedState) m_socket->abort();
+    if (m_connected) {
+        m_connected = false;
+        emit connectedChanged(false);
+    }
+    if (m_errorReported) return;
+    m_errorReported = true;
+    emit linkError(text);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The console's one connection to the bridge control server. Reads every waiting
+// byte, cuts frames (keeping a frame cut across reads), queues the envelopes and
+// announces them with one posted data-ready call while the queue is not empty.
+#include "link/FrameCodec.h"
+#include "link/LinkChannel.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpSocket>
+#include <deque>
+#include <functional>
+
+class TzevSock : public QObject, public LinkChannel
+{
+    Q_OBJECT
+public:
+    TzevSock(const QString &address, quint16 port, QObject *parent = nullptr);
+    ~TzevSock() override;
+
+    void Open();
+    void Close();
+
+    bool SendData(const QByteArray &frames) override;
+    bool isConnected() const override { return m_connected; }
+
+    // Oldest envelope, or false when the queue is empty (out text left unchanged).
+    bool PopData(QByteArray &out);
+    qsizetype queueCount() const { return qsizetype(m_queue.size()); }
+    bool postedFlag() const { return m_posted; }
+
+    void setTraceFlag(bool on) { m_trace = on; }
+    void setMaxFrameBytes(qsizetype bytes) { m_cutter = FrameCutter(bytes); }
+
+    // Feeds bytes as if the socket had read them (used by the read event; public for tests and fuzzing).
+    void acceptBytes(QByteArrayView chunk);
+
+    quint64 envelopesQueued() const { return m_envelopesQueued; }
+
+    // The link's own error texts, by kind of failure.
+    static QString errorText(QAbstractSocket::SocketError error);
+
+signals:
+    void dataReady();         // posted, at most once while the queue is not empty
+    void connectedChanged(bool connected);
+    void linkError(const QString &message); // the socket failed; the link is closed
+    void logLine(const QString &line);      // things worth telling the operator's log
+
+private:
+    void onReadyRead();
+    void onError(QAbstractSocket::SocketError error);
+    void trace(const char *prefix, QByteArrayView bytes);
+    void postDataReady();
+
+    QTcpSocket *m_socket;
+    QString m_address;
+    quint16 m_port;
+    FrameCutter m_cutter;
+    std::deque<QByteArray> m_queue;
+    bool m_posted = false;
+    bool m_trace = false;
+    bool m_connected = false;
+    bool m_errorReported = false;
+    quint64 m_envelopesQueued = 0;
+};

@@ -1,0 +1,71 @@
+#include "WideText.h"
+
+#include "startup/ConsoleError.h"
+
+namespace WideText {
+
+static const char kHex[] = "0123456789ABCDEF";
+
+QByteArray wk_SetUnicode(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 4);
+    for (QChar ch : text) {
+        const quint8 hi = ch.unicode() >> 8, lo = ch.unicode() & 0xFF;
+        auto pair = [&out](quint8 v) {
+            out.append(kHex[v >> 4]);
+            out.append(kHex[v & 0xF]);
+        };
+        if (hi == 0) {
+            pair(lo);
+            out.append("F8", 2);
+        } else if (lo == 0) {
+            pair(hi);
+            out.append("F7", 2);
+        } else {
+            pair(lo);
+            pair(hi);
+        }
+    }
+    return out;
+}
+
+static int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+static int pairValue(const char *p, QByteArrayView wire)
+{
+    const int a = hexValue(p[0]), b = hexValue(p[1]);
+    if (a < 0 || b < 0)
+        throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid wide text")
+                                           .arg(QString::fromLatin1(wire.left(64).toByteArray())));
+    return a * 16 + b;
+}
+
+QString wk_GetUnicode(QByteArrayView wire)
+{
+    const qsizetype groups = wire.size() / 4;
+    QString out;
+    out.reserve(groups);
+    for (qsizetype i = 0; i < groups; ++i) {
+        const char *g = wire.data() + 4 * i;
+        const int a = pairValue(g, wire);
+        const int b = pairValue(g + 2, wire);
+        char16_t unit;
+        if (g[2] == 'F' && g[3] == '8')
+            unit = char16_t(a);
+        else if (!(g[2] == 'F' && g[3] == '7'))
+            unit = char16_t((b << 8) | a);
+        else
+            unit = char16_t(a << 8);
+        out.append(QChar(unit));
+    }
+    return out;
+}
+
+} // namespace WideText

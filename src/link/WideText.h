@@ -1,0 +1,16 @@
+#pragma once
+// Names and other free texts cross the link as four hex characters per UTF-16 code
+// unit, low byte first, with "F8"/"F7" standing for a zero high/low byte.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace WideText {
+
+QByteArray wk_SetUnicode(const QString &text);
+
+// Throws ConsoleError (conversion) on a group that is not hexadecimal.
+// A trailing group of 1 to 3 characters is ignored.
+QString wk_GetUnicode(QByteArrayView wire);
+
+} // namespace WideText

@@ -1,0 +1,42 @@
+#pragma once
+// The fields of the envelope being routed, split once at "~", CR and LF, plus the
+// one extra empty field every handler may rely on. Fields are views into the
+// envelope; handlers read them by number.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
+
+class FieldList
+{
+public:
+    FieldList() = default;
+    explicit FieldList(QByteArray envelope) { assign(std::move(envelope)); }
+
+    // Splits the (untrimmed) envelope: "~", CR and LF separate fields (CR LF once),
+    // a zero byte ends the text, a separator at the very end adds no field.
+    void assign(QByteArray envelope);
+
+    // Entries including the extra empty field.
+    qsizetype count() const { return qsizetype(m_fields.size()); }
+    const QByteArray &envelope() const { return m_envelope; }
+
+    // Throws ConsoleError (range) past the last entry: a malformed envelope must not
+    // read beyond what it carries.
+    QByteArrayView raw(qsizetype index) const;
+    QByteArrayView trimmedRaw(qsizetype index) const;
+    QString text(qsizetype index) const;    // untrimmed, decoded from CP949
+    QString trimmed(qsizetype index) const; // trimmed, decoded from CP949
+    QString wide(qsizetype index) const;    // trimmed, decoded from the wide-text hex form
+    int integer(qsizetype index) const;     // untrimmed strict decimal
+    int trimmedInteger(qsizetype index) const;
+
+private:
+    struct Span
+    {
+        qsizetype offset;
+        qsizetype length;
+    };
+    QByteArray m_envelope;
+    std::vector<Span> m_fields;
+};

@@ -1,0 +1,98 @@
+#include "TextUtil.h"
+
+#include "startup/ConsoleError.h"
+
+#include <QCoreApplication>
+#include <limits>
+
+namespace TextUtil {
+
+QString LeftOf(const QString &text, qsizetype count)
+{
+    if (count <= 0) return {};
+    return count < text.size() ? text.left(count) : text;
+}
+
+QString RightOf(const QString &text, qsizetype count)
+{
+    if (count <= 0) return text.size() > count ? QString() : text;
+    return text.size() > count ? text.right(count) : text;
+}
+
+QString TokenBefore(const QString &text, QChar delimiter)
+{
+    const qsizetype at = text.indexOf(delimiter);
+    return at < 0 ? text : text.left(at);
+}
+
+QString trimmed(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= 32) ++b;
+    while (e > b && text.at(e - 1).unicode() <= 32) --e;
+    return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
+}
+
+QByteArrayView trimmed(QByteArrayView bytes)
+{
+    qsizetype b = 0, e = bytes.size();
+    while (b < e && static_cast<quint8>(bytes[b]) <= 32) ++b;
+    while (e > b && static_cast<quint8>(bytes[e - 1]) <= 32) --e;
+    return bytes.sliced(b, e - b);
+}
+
+QString TrimOrZero(const QString &text)
+{
+    QString t = trimmed(text);
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+QString FolderOf(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return at < 0 ? QString() : path.left(at + 1);
+}
+
+QString ExeFolder()
+{
+    return FolderOf(QCoreApplication::applicationFilePath());
+}
+
+bool tryToInt(QByteArrayView text, int &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > qint64(std::numeric_limits<int>::max()) + 1) return false;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return false;
+    value = int(v);
+    return true;
+}
+
+int toInt(QByteArrayView text)
+{
+    int v = 0;
+    if (!tryToInt(text, v))
+        throw ConsoleError::conversion(
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text.left(64).toByteArray())));
+    return v;
+}
+
+int toInt(const QString &text)
+{
+    const QByteArray latin = text.toLatin1();
+    int v = 0;
+    if (!tryToInt(latin, v))
+        throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid integer value").arg(text.left(64)));
+    return v;
+}
+
+} // namespace TextUtil
