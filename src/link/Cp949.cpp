@@ -5,6 +5,10 @@
 
 namespace Cp949 {
 
+// ICU's "CP949" is IBM's code page of that number, which lacks the extended
+// Hangul syllables; the console's code page is the Windows one.
+static constexpr const char *kCodecName = "windows-949";
+
 bool isAscii(QByteArrayView bytes)
 {
     for (char c : bytes)
@@ -17,7 +21,7 @@ QString decode(QByteArrayView bytes)
     if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
     // A fresh stateless decoder per call: a broken lead byte at the end of one text
     // must never leak into the next.
-    QStringDecoder decoder("CP949", QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
@@ -30,7 +34,7 @@ QByteArray encode(const QString &text)
             break;
         }
     if (ascii) return text.toLatin1();
-    QStringEncoder encoder("CP949", QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
     return encoder.encode(text);
 }
 

@@ -43,7 +43,7 @@ static int pairValue(const char *p, QByteArrayView wire)
     const int a = hexValue(p[0]), b = hexValue(p[1]);
     if (a < 0 || b < 0)
         throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid wide text")
-                                           .arg(QString::fromLatin1(wire.left(64).toByteArray())));
+                                           .arg(QString::fromLatin1(wire.first(std::min<qsizetype>(64, wire.size())).toByteArray())));
     return a * 16 + b;
 }
 

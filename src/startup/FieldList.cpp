@@ -37,7 +37,7 @@ QByteArrayView FieldList::raw(qsizetype index) const
                            QStringLiteral("field %1 of %2 read; envelope: %3")
                                .arg(index)
                                .arg(count())
-                               .arg(Cp949::decode(QByteArrayView(m_envelope).left(160))));
+                               .arg(Cp949::decode(QByteArrayView(m_envelope).first(std::min<qsizetype>(160, m_envelope.size())))));
     const Span s = m_fields[size_t(index)];
     return QByteArrayView(m_envelope.constData() + s.offset, s.length);
 }

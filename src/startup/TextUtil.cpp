@@ -82,7 +82,7 @@ int toInt(QByteArrayView text)
     int v = 0;
     if (!tryToInt(text, v))
         throw ConsoleError::conversion(
-            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text.left(64).toByteArray())));
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text.first(std::min<qsizetype>(64, text.size())).toByteArray())));
     return v;
 }
 

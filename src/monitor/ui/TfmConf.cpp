@@ -1,0 +1,224 @@
+#include "TfmConf.h"
+
+#include "startup/ConfSession.h"
+#include "startup/Dialogs.h"
+#include "startup/ui/MessageBoxes.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+QFont gulim(int pixels, bool bold = false)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Gulim"), QStringLiteral("NanumGothic"), QStringLiteral("NanumBarunGothic")});
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel *headerLabel(QWidget *parent, const QString &text, const QString &color, QRect geometry, Qt::Alignment align)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(gulim(12));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    l->setGeometry(geometry);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+} // namespace
+
+TfmConf::TfmConf(ConfSession &session, MessageBoxes &boxes, QWidget *parent)
+    : QWidget(parent), m_session(session), m_boxes(boxes)
+{
+    setWindowTitle(QStringLiteral("컨퍼런스"));
+    // A fixed dialog frame without the title bar's close box: closing goes through "닫기".
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(gulim(13));
+    setFixedSize(752, 638);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHeader();
+    layout->addWidget(Panel1);
+    buildTabs();
+    layout->addWidget(pc, 1);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setReadOnly(true);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(12);
+    Memo1->setFont(tahoma);
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #0000FF; color: white; }"));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFixedHeight(m_session.diagnostic ? 120 : 0);
+    Memo1->setVisible(m_session.diagnostic);
+    layout->addWidget(Memo1);
+
+    m_boxes.setParentWindow(this);
+    bindSession();
+    pc->setCurrentIndex(0);
+}
+
+void TfmConf::buildHeader()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(47);
+    Panel1->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: black; }"));
+    headerLabel(Panel1, QStringLiteral("회의명 : "), QStringLiteral("silver"), {53, 10, 48, 14}, Qt::AlignRight);
+    ConfName = headerLabel(Panel1, QString(), QStringLiteral("yellow"), {105, 10, 330, 14}, Qt::AlignLeft);
+    ConfName->setObjectName(QStringLiteral("ConfName"));
+    headerLabel(Panel1, QStringLiteral("현재참석자수 : "), QStringLiteral("silver"), {17, 28, 84, 14}, Qt::AlignRight);
+    qtyconf = headerLabel(Panel1, QString(), QStringLiteral("white"), {105, 28, 140, 14}, Qt::AlignLeft);
+    qtyconf->setObjectName(QStringLiteral("qtyconf"));
+    linkMark = headerLabel(Panel1, QStringLiteral("● 서버 연결 끊김"), QStringLiteral("#FF4040"), {250, 28, 180, 14},
+                           Qt::AlignLeft);
+    linkMark->setObjectName(QStringLiteral("linkMark"));
+    linkMark->hide();
+
+    auto button = [this](const QString &name, const QString &text, QRect g) {
+        auto *b = new QPushButton(text, Panel1);
+        b->setObjectName(name);
+        b->setGeometry(g);
+        b->setFont(gulim(12));
+        return b;
+    };
+    bt_myinfo = button(QStringLiteral("bt_myinfo"), QStringLiteral("정보수정"), {342, 12, 75, 25});
+    bt_party = button(QStringLiteral("bt_party"), QStringLiteral("참석자명단"), {508, 12, 86, 25});
+    bt_end = button(QStringLiteral("bt_end"), QStringLiteral("회의종료"), {599, 12, 75, 25});
+    bt_close = button(QStringLiteral("bt_close"), QStringLiteral("닫기"), {680, 12, 62, 25});
+    connect(bt_close, &QPushButton::clicked, this, &TfmConf::bt_closeClick);
+}
+
+void TfmConf::buildTabs()
+{
+    pc = new QTabWidget(this);
+    pc->setObjectName(QStringLiteral("pc"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(12);
+    pc->tabBar()->setFont(tahoma);
+    pc->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 122px; height: 23px; }"));
+
+    tab1 = new QWidget;
+    auto *t1 = new QVBoxLayout(tab1);
+    t1->setContentsMargins(0, 0, 0, 0);
+    t1->setSpacing(0);
+    pn = new QFrame(tab1);
+    pn->setObjectName(QStringLiteral("pn"));
+    pn->setFixedHeight(34);
+    auto *label4 = new QLabel(QStringLiteral("관리자전화번호:"), pn);
+    label4->setGeometry(8, 8, 88, 16);
+    opPhone = new QLineEdit(pn);
+    opPhone->setObjectName(QStringLiteral("opPhone"));
+    opPhone->setAlignment(Qt::AlignCenter);
+    opPhone->setGeometry(100, 5, 121, 23);
+    bt_op = new QPushButton(QStringLiteral("라인연결"), pn);
+    bt_op->setObjectName(QStringLiteral("bt_op"));
+    bt_op->setGeometry(225, 4, 72, 25);
+    chkMent = new QCheckBox(QStringLiteral("시작시멘트안내"), pn);
+    chkMent->setObjectName(QStringLiteral("chkMent"));
+    chkMent->hide();
+    chkMusic = new QCheckBox(QStringLiteral("접속시뮤직"), pn);
+    chkMusic->setObjectName(QStringLiteral("chkMusic"));
+    chkMusic->setGeometry(493, 8, 84, 17);
+    Button2 = new QPushButton(QStringLiteral("전체듣기"), pn);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(585, 3, 62, 25);
+    Button3 = new QPushButton(QStringLiteral("전체듣기해제"), pn);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(652, 3, 89, 25);
+    t1->addWidget(pn);
+
+    dg = new QTableView(tab1);
+    dg->setObjectName(QStringLiteral("dg"));
+    dg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dg->verticalHeader()->setDefaultSectionSize(18);
+    dg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t1->addWidget(dg, 1);
+
+    tab2 = new QWidget;
+    tab3 = new QWidget;
+    pc->addTab(tab1, QStringLiteral("컨퍼런스참석자"));
+    pc->addTab(tab2, QStringLiteral("질의응답"));
+    pc->addTab(tab3, QStringLiteral("투표"));
+}
+
+void TfmConf::applyRole(bool host)
+{
+    pn->setVisible(host);
+    pn->setFixedHeight(host ? 34 : 0);
+    bt_party->setVisible(host);
+    bt_end->setVisible(host);
+    bt_myinfo->setVisible(!host);
+    if (!host) bt_myinfo->move(599, 12);
+    pc->setTabVisible(1, host);
+    pc->setTabVisible(2, host);
+    pc->setCurrentIndex(0);
+}
+
+void TfmConf::bindSession()
+{
+    connect(&m_session, &ConfSession::confNameChanged, ConfName, &QLabel::setText);
+    connect(&m_session, &ConfSession::qtyconfChanged, qtyconf, &QLabel::setText);
+    connect(&m_session, &ConfSession::linkStateChanged, this, &TfmConf::setLinkMark);
+    connect(&m_session, &ConfSession::closeRequested, this, &TfmConf::closeNow);
+    connect(&m_session.log(), &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
+    connect(&m_session.log(), &LogPane::trimmedFront, Memo1, [this](int count) {
+        QTextCursor c(Memo1->document());
+        c.movePosition(QTextCursor::Start);
+        c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
+        c.removeSelectedText();
+    });
+}
+
+void TfmConf::setLinkMark(bool connected)
+{
+    // Once the link has been up, its loss stays visible for the rest of the run:
+    // there is no reconnection.
+    if (connected) m_everConnected = true;
+    linkMark->setVisible(!connected && m_everConnected);
+}
+
+void TfmConf::bt_closeClick()
+{
+    if (!m_session.launch.isHost() || m_session.partyCount() == 0) {
+        closeNow();
+        return;
+    }
+    if (m_boxes.ask(QStringLiteral("프로그램을 종료합니다.\r현재 진행중인 회의는 계속 진행 됩니다.\r회의를 완전히 "
+                                   "종료하시려면 회의종료 버튼을 클릭해 주시기 바랍니다.")))
+        closeNow();
+}
+
+void TfmConf::closeNow()
+{
+    m_closeAllowed = true;
+    close();
+}
+
+void TfmConf::closeEvent(QCloseEvent *event)
+{
+    // The title bar has no close box; a window manager's close goes the way of "닫기".
+    if (!m_closeAllowed) {
+        event->ignore();
+        bt_closeClick();
+        return;
+    }
+    m_session.FormClose();
+    event->accept();
+}

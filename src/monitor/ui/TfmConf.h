@@ -1,0 +1,58 @@
+#pragma once
+// The console window: black header with the conference name and count, the three
+// tabs, the panel above the participant grid and the log pane. It binds to the
+// core (ConfSession) and decides nothing of its own.
+#include <QWidget>
+
+class ConfSession;
+class MessageBoxes;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QPlainTextEdit;
+class QLineEdit;
+class QCheckBox;
+class QFrame;
+class QTableView;
+
+class TfmConf : public QWidget
+{
+    Q_OBJECT
+public:
+    TfmConf(ConfSession &session, MessageBoxes &boxes, QWidget *parent = nullptr);
+
+    // The role switch: "A" gives the host view, anything else the participant view.
+    void applyRole(bool host);
+
+    QLabel *ConfName = nullptr;
+    QLabel *qtyconf = nullptr;
+    QLabel *linkMark = nullptr;
+    QPushButton *bt_myinfo = nullptr, *bt_party = nullptr, *bt_end = nullptr, *bt_close = nullptr;
+    QTabWidget *pc = nullptr;
+    QWidget *tab1 = nullptr, *tab2 = nullptr, *tab3 = nullptr;
+    QFrame *pn = nullptr;
+    QLineEdit *opPhone = nullptr;
+    QPushButton *bt_op = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+    QCheckBox *chkMusic = nullptr, *chkMent = nullptr;
+    QTableView *dg = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    // Closing without asking (a close request of the core, or after the operator agreed).
+    void closeNow();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildTabs();
+    void bindSession();
+    void bt_closeClick();
+    void setLinkMark(bool connected);
+
+    ConfSession &m_session;
+    MessageBoxes &m_boxes;
+    QFrame *Panel1 = nullptr;
+    bool m_closeAllowed = false;
+    bool m_everConnected = false;
+};

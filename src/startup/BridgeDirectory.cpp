@@ -1,0 +1,78 @@
+#include "BridgeDirectory.h"
+
+#include "startup/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+QString cut(const QString &text, int width)
+{
+    return TextUtil::LeftOf(TextUtil::trimmed(text), width);
+}
+
+bool sameId(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void BridgeDirectory::BridgesAdd(const QString &bridgeId)
+{
+    BridgeRow row;
+    row.BridgeId = cut(bridgeId, 32);
+    tbBridges.push_back(row);
+}
+
+void BridgeDirectory::BridgesRemove(const QString &bridgeId)
+{
+    auto it = std::find_if(tbBridges.begin(), tbBridges.end(),
+                           [&](const BridgeRow &r) { return sameId(r.BridgeId, bridgeId); });
+    if (it != tbBridges.end()) tbBridges.erase(it);
+}
+
+void BridgeDirectory::BridgesUpdate(const BridgeRow &values)
+{
+    auto it = std::find_if(tbBridges.begin(), tbBridges.end(),
+                           [&](const BridgeRow &r) { return sameId(r.BridgeId, values.BridgeId); });
+    if (it == tbBridges.end()) return;
+    it->BrState = values.BrState;
+    it->BrName = cut(values.BrName, 32);
+    it->BrType = cut(values.BrType, 16);
+    it->SoftwareVersion = cut(values.SoftwareVersion, 16);
+    it->MaxWocs = values.MaxWocs;
+    it->TotalPorts = values.TotalPorts;
+    it->WocNumber = values.WocNumber;
+}
+
+static ActiveConfRow cutEntry(const ActiveConfRow &e)
+{
+    return {cut(e.ConfId, 16), cut(e.ConfName, 64), cut(e.ConfKey, 32), cut(e.GroupKey, 32)};
+}
+
+void BridgeDirectory::ActiveConfAdd(const ActiveConfRow &entry)
+{
+    tbActiveConf.push_back(cutEntry(entry));
+}
+
+void BridgeDirectory::ActiveConfModify(const ActiveConfRow &entry)
+{
+    auto it = std::find_if(tbActiveConf.begin(), tbActiveConf.end(),
+                           [&](const ActiveConfRow &r) { return sameId(r.ConfId, entry.ConfId); });
+    if (it != tbActiveConf.end()) *it = cutEntry(entry);
+}
+
+bool BridgeDirectory::ActiveConfRemoveRow(const QString &confId)
+{
+    auto it = std::find_if(tbActiveConf.begin(), tbActiveConf.end(),
+                           [&](const ActiveConfRow &r) { return sameId(r.ConfId, confId); });
+    if (it == tbActiveConf.end()) return false;
+    tbActiveConf.erase(it);
+    return true;
+}
+
+QString BridgeDirectory::findConfIdByKey(const QString &confKey) const
+{
+    for (const ActiveConfRow &r : tbActiveConf)
+        if (sameId(r.ConfKey, confKey)) return r.ConfId;
+    return {};
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The bridges and the running conferences as the bridge view reports them.
+#include <QString>
+#include <vector>
+
+struct BridgeRow
+{
+    QString BridgeId;
+    int BrState = 0;
+    QString BrName, BrType, SoftwareVersion;
+    int MaxWocs = 0, TotalPorts = 0, WocNumber = 0;
+};
+
+struct ActiveConfRow
+{
+    QString ConfId, ConfName, ConfKey, GroupKey;
+};
+
+class BridgeDirectory
+{
+public:
+    std::vector<BridgeRow> tbBridges;
+    std::vector<ActiveConfRow> tbActiveConf;
+
+    void BridgesAdd(const QString &bridgeId);
+    void BridgesRemove(const QString &bridgeId);
+    // Numbers are already converted by the caller; the name texts are stored trimmed and cut.
+    void BridgesUpdate(const BridgeRow &values);
+
+    void ActiveConfAdd(const ActiveConfRow &entry);
+    void ActiveConfModify(const ActiveConfRow &entry);
+    // Removes the first row with this id (letter case ignored); true when one was removed.
+    bool ActiveConfRemoveRow(const QString &confId);
+
+    // The ConfId of the first running conference whose key matches, ignoring letter case.
+    QString findConfIdByKey(const QString &confKey) const;
+};

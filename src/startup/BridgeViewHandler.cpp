@@ -1,0 +1,84 @@
+#include "BridgeViewHandler.h"
+
+#include "startup/ConfSession.h"
+#include "startup/Dialogs.h"
+#include "startup/TextUtil.h"
+
+namespace {
+ActiveConfRow entryAt(const FieldList &f, qsizetype first)
+{
+    return {f.trimmed(first), f.wide(first + 1), f.trimmed(first + 2), f.trimmed(first + 3)};
+}
+
+int intOrZero(const FieldList &f, qsizetype i)
+{
+    const QByteArrayView t = f.trimmedRaw(i);
+    return t.isEmpty() ? 0 : TextUtil::toInt(t);
+}
+} // namespace
+
+void BridgeViewHandler::ZEVBV_Work(QByteArrayView command, const FieldList &f)
+{
+    BridgeDirectory &dir = m_session.directory;
+    if (command == "BV.VER") return;
+    if (command == "BV.SA") {
+        if (m_session.link()) m_session.link()->SetKey(Slot::BridgeView, f.trimmed(0));
+    } else if (command == "BV.BL") {
+        bridgeList(f);
+    } else if (command == "BV.B.ADD") {
+        dir.BridgesAdd(f.trimmed(3));
+    } else if (command == "BV.B.DEL") {
+        dir.BridgesRemove(f.trimmed(3));
+    } else if (command == "BV.B.A") {
+        BridgeRow row;
+        row.BridgeId = f.trimmed(3);
+        row.BrState = intOrZero(f, 5);
+        if (row.BrState < -32768 || row.BrState > 32767)
+            throw ConsoleError(ConsoleError::Kind::Database,
+                               QStringLiteral("BrState 값이 범위를 벗어났습니다: %1").arg(row.BrState));
+        row.BrName = f.trimmed(6);
+        row.BrType = f.trimmed(7);
+        row.SoftwareVersion = f.trimmed(8);
+        row.MaxWocs = intOrZero(f, 9);
+        row.TotalPorts = intOrZero(f, 10);
+        row.WocNumber = intOrZero(f, 11);
+        dir.BridgesUpdate(row);
+    } else if (command == "BV.B.ACL") {
+        conferenceList(f);
+    } else if (command == "BV.B.AC.ADD") {
+        dir.ActiveConfAdd(entryAt(f, 4));
+    } else if (command == "BV.B.AC.MOD") {
+        dir.ActiveConfModify(entryAt(f, 4));
+    } else if (command == "BV.B.AC.DEL") {
+        ActiveConfRemove(f.trimmed(4));
+    }
+}
+
+void BridgeViewHandler::bridgeList(const FieldList &f)
+{
+    const int first = f.integer(4);
+    f.integer(5);
+    const int n = f.integer(6);
+    if (first == 1) m_session.directory.tbBridges.clear();
+    // The count never sizes anything: the loop stops at the last field present.
+    for (int i = 0; i < n; ++i) m_session.directory.BridgesAdd(f.trimmed(7 + i));
+}
+
+void BridgeViewHandler::conferenceList(const FieldList &f)
+{
+    const int first = f.integer(4);
+    f.integer(5);
+    const int n = f.integer(6);
+    if (first == 1) m_session.directory.tbActiveConf.clear();
+    for (int i = 0; i < n; ++i) m_session.directory.ActiveConfAdd(entryAt(f, 7 + 4 * qsizetype(i)));
+    m_session.conferenceListFlag = true;
+}
+
+void BridgeViewHandler::ActiveConfRemove(const QString &confId)
+{
+    m_session.directory.ActiveConfRemoveRow(confId);
+    if (!confId.isEmpty() && confId == m_session.confId && !m_session.closing()) {
+        m_session.dialogs().inform(QStringLiteral("회의가 종료되었습니다."));
+        m_session.requestClose();
+    }
+}

@@ -1,0 +1,179 @@
+#include "ConfSession.h"
+
+#include "link/Cp949.h"
+#include "link/TWendLog.h"
+#include "link/TzevSock.h"
+#include "monitor/ConfViewHandler.h"
+#include "startup/BridgeViewHandler.h"
+#include "startup/ControlReplyHandler.h"
+#include "startup/Dialogs.h"
+#include "startup/TextUtil.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
+
+ConfSession::ConfSession(Dialogs &dialogs, Settings &settings, bool diagnostic_, QObject *parent)
+    : QObject(parent), diagnostic(diagnostic_), m_dialogs(dialogs), m_settings(settings),
+      m_log(diagnostic_), m_reporter(dialogs, m_log), m_requests(m_log),
+      m_bridgeView(std::make_unique<BridgeViewHandler>(*this)),
+      m_controlReplies(std::make_unique<ControlReplyHandler>(*this)),
+      m_confView(std::make_unique<ConfViewHandler>(*this))
+{
+}
+
+ConfSession::~ConfSession()
+{
+    closeLink();
+}
+
+TzevSock *ConfSession::createLink(const QString &address, quint16 port)
+{
+    closeLink();
+    m_sock = std::make_unique<TzevSock>(address, port);
+    m_sock->setTraceFlag(diagnostic);
+    connect(m_sock.get(), &TzevSock::dataReady, this, &ConfSession::onDataReady);
+    connect(m_sock.get(), &TzevSock::connectedChanged, this, [this](bool up) {
+        emit linkStateChanged(up);
+        emit progress();
+    });
+    connect(m_sock.get(), &TzevSock::linkError, this, &ConfSession::onLinkError);
+    connect(m_sock.get(), &TzevSock::logLine, &m_log, &LogPane::Display);
+    attachLink(m_sock.get());
+    return m_sock.get();
+}
+
+void ConfSession::attachLink(LinkChannel *link)
+{
+    m_link = link;
+    m_requests.setLink(link);
+}
+
+void ConfSession::closeLink()
+{
+    if (m_sock) {
+        m_sock->disconnect(this);
+        m_sock->Close();
+    }
+    if (m_link == m_sock.get()) attachLink(nullptr);
+    m_sock.reset();
+}
+
+void ConfSession::onLinkError(const QString &message)
+{
+    m_reporter.MyException(ConsoleError::general(message));
+    emit progress();
+}
+
+void ConfSession::onDataReady()
+{
+    if (!m_sock) return;
+    ++m_drainDepth;
+    QByteArray envelope;
+    int n = 0;
+    while (m_sock && m_sock->PopData(envelope)) {
+        ZEVWEB_Work(envelope);
+        if (m_log.enabled()) m_log.Display(QString::number(n) + QStringLiteral(" : ") + Cp949::decode(envelope));
+        ++n;
+    }
+    --m_drainDepth;
+    emit envelopeRouted();
+    emit progress();
+    if (m_drainDepth == 0 && m_closePosted && !m_closeEmitted) {
+        m_closeEmitted = true;
+        emit closeRequested();
+    }
+}
+
+void ConfSession::ZEVWEB_Work(const QByteArray &envelope)
+{
+    if (TextUtil::trimmed(QByteArrayView(envelope)).isEmpty()) return;
+    ++m_routed;
+    // A malformed envelope (no command, a bad number, fewer fields than its count)
+    // is reported and dropped; the envelopes after it are routed as usual.
+    m_reporter.guard([&] {
+        m_fields.assign(envelope);
+        const QByteArrayView command = m_fields.raw(2);
+        const qsizetype dot = command.indexOf('.');
+        const QByteArrayView family = dot < 0 ? command : command.first(dot);
+        if (m_log.enabled()) {
+            m_log.Display(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
+            TWendLog::appendLine(TWendLog::logFolder(), TWendLog::diagnosticName(),
+                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +
+                                     QStringLiteral(" : ") + Cp949::decode(envelope));
+        }
+        if (family == "LS") return;
+        if (family == "BV") return m_bridgeView->ZEVBV_Work(command, m_fields);
+        if (family == "ACC") return m_controlReplies->ZEVACC_Work(command, m_fields);
+        if (family == "ACV") return m_confView->ZEVACV_Work(command, m_fields);
+        if (family == "-LS") {
+            if (!m_closing)
+                m_dialogs.error(QStringLiteral("해당 회의는 진행 할 수 없습니다. 관리자에게 문의 바랍니다."));
+            requestClose();
+            return;
+        }
+        if (m_log.enabled())
+            m_log.Display(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +
+                          Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(envelope));
+    });
+}
+
+bool ConfSession::waitUntil(const std::function<bool()> &condition, int milliseconds)
+{
+    if (condition()) return true;
+    if (m_closing) return false;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &ConfSession::progress, &loop, [&] {
+        if (m_closing || condition()) loop.quit();
+    });
+    deadline.start(milliseconds);
+    loop.exec();
+    return condition();
+}
+
+void ConfSession::setConfName(const QString &name)
+{
+    if (name == m_confName) return;
+    m_confName = name;
+    emit confNameChanged(name);
+}
+
+void ConfSession::setQtyconf(const QString &text)
+{
+    if (text == m_qtyconf) return;
+    m_qtyconf = text;
+    emit qtyconfChanged(text);
+}
+
+void ConfSession::resetConferenceView()
+{
+    voteRunning = false;
+    emit conferenceViewReset();
+}
+
+void ConfSession::requestClose()
+{
+    if (m_closePosted) return;
+    m_closePosted = true;
+    m_closing = true;
+    emit progress();
+    if (m_drainDepth == 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_closeEmitted) return;
+                m_closeEmitted = true;
+                emit closeRequested();
+            },
+            Qt::QueuedConnection);
+}
+
+void ConfSession::FormClose()
+{
+    m_closing = true;
+    closeLink();
+    emit progress();
+}

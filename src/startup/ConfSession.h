@@ -1,0 +1,120 @@
+#pragma once
+// The console's core: the console-wide values, the link, the router and the
+// handlers of every message family, and the state the window shows. The window
+// binds to it; everything here runs and is tested without widgets.
+#include "link/LinkChannel.h"
+#include "startup/BridgeDirectory.h"
+#include "startup/ErrorReporter.h"
+#include "startup/FieldList.h"
+#include "startup/LaunchParams.h"
+#include "startup/LogPane.h"
+#include "startup/OperatorRecord.h"
+#include "startup/RequestPath.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class Dialogs;
+class Settings;
+class TzevSock;
+class BridgeViewHandler;
+class ControlReplyHandler;
+class ConfViewHandler;
+
+class ConfSession : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kCaption = "Orvanta Conference Control v2.0.1.0";
+
+    ConfSession(Dialogs &dialogs, Settings &settings, bool diagnostic, QObject *parent = nullptr);
+    ~ConfSession() override;
+
+    // --- console-wide values -------------------------------------------------
+    const bool diagnostic;
+    LaunchParams launch;
+    QString bridgeId;
+    QString confId;
+    bool conferenceListFlag = false;
+    BridgeDirectory directory;
+    OperatorRecord FACCOper;
+    bool voteRunning = false;
+
+    Dialogs &dialogs() { return m_dialogs; }
+    Settings &settings() { return m_settings; }
+    LogPane &log() { return m_log; }
+    ErrorReporter &reporter() { return m_reporter; }
+    RequestPath &requests() { return m_requests; }
+    const FieldList &fields() const { return m_fields; }
+
+    // --- the link --------------------------------------------------------------
+    // Creates the real link to the bridge (not connected yet).
+    TzevSock *createLink(const QString &address, quint16 port);
+    // Uses a link the caller owns (tests record what is sent).
+    void attachLink(LinkChannel *link);
+    LinkChannel *link() const { return m_link; }
+    TzevSock *sock() const { return m_sock.get(); }
+    bool linkConnected() const { return m_link && m_link->isConnected(); }
+    void closeLink();
+
+    // --- routing -----------------------------------------------------------------
+    void onDataReady();                    // drains the link's queue
+    void ZEVWEB_Work(const QByteArray &envelope); // routes one envelope; reports and drops a bad one
+    quint64 routedCount() const { return m_routed; }
+
+    // --- waits -------------------------------------------------------------------
+    // Processes events until the condition holds, the time is up or the console is
+    // closing; blocks on events rather than spinning.
+    bool waitUntil(const std::function<bool()> &condition, int milliseconds);
+
+    // --- window state ------------------------------------------------------------
+    const QString &confName() const { return m_confName; }
+    const QString &qtyconf() const { return m_qtyconf; }
+    const QString &confSize() const { return m_confSize; }
+    void setConfName(const QString &name);
+    void setQtyconf(const QString &text);
+    void setConfSize(const QString &size) { m_confSize = size; }
+
+    // A fresh conference view begins: vote state and participant rows are emptied.
+    void resetConferenceView();
+
+    // Close request: takes effect after the current drain.
+    void requestClose();
+    bool closing() const { return m_closing; }
+    // FormClose: closes and frees the link.
+    void FormClose();
+
+    ConfViewHandler &confView() { return *m_confView; }
+    int partyCount() const { return 0; }
+
+signals:
+    void progress();                 // something a wait may be waiting for changed
+    void confNameChanged(const QString &name);
+    void qtyconfChanged(const QString &text);
+    void linkStateChanged(bool connected);
+    void closeRequested();
+    void conferenceViewReset();
+    void envelopeRouted();           // after every drain (for counters in tests and benchmarks)
+
+private:
+    void onLinkError(const QString &message);
+
+    Dialogs &m_dialogs;
+    Settings &m_settings;
+    LogPane m_log;
+    ErrorReporter m_reporter;
+    RequestPath m_requests;
+    FieldList m_fields;
+    std::unique_ptr<TzevSock> m_sock;
+    LinkChannel *m_link = nullptr;
+    std::unique_ptr<BridgeViewHandler> m_bridgeView;
+    std::unique_ptr<ControlReplyHandler> m_controlReplies;
+    std::unique_ptr<ConfViewHandler> m_confView;
+    QString m_confName, m_qtyconf, m_confSize;
+    bool m_closing = false;
+    bool m_closePosted = false;
+    bool m_closeEmitted = false;
+    quint64 m_routed = 0;
+    int m_drainDepth = 0;
+};

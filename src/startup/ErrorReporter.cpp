@@ -1,0 +1,68 @@
+#include "ErrorReporter.h"
+
+#include "startup/ConsoleError.h"
+#include "startup/Dialogs.h"
+#include "startup/LogPane.h"
+
+#include <QTimer>
+#include <new>
+
+void ErrorReporter::MyException(const ConsoleError &error)
+{
+    enqueue(error.caption(), error.boxText());
+}
+
+void ErrorReporter::MyException(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error)) {
+        enqueue(QStringLiteral("히프 에러"), QStringLiteral("메모리가 부족합니다."));
+        return;
+    }
+    enqueue(QStringLiteral("예기치 않은 에러"), QString::fromLocal8Bit(error.what()).left(255));
+}
+
+void ErrorReporter::enqueue(const QString &caption, const QString &text)
+{
+    ++m_reported;
+    m_history.append(caption + QStringLiteral(" : ") + text);
+    if (m_history.size() > 50) m_history.removeFirst();
+    m_log.Display(QStringLiteral("ERROR : ") + caption + QStringLiteral(" : ") + text);
+    m_pending.append({caption, text});
+    if (m_scheduled || m_showing) return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &ErrorReporter::showPending, Qt::QueuedConnection);
+}
+
+void ErrorReporter::flush()
+{
+    if (!m_showing) showPending();
+}
+
+void ErrorReporter::showPending()
+{
+    m_scheduled = false;
+    if (m_showing || m_pending.isEmpty()) return;
+    if (m_dialogs.boxOpen()) {
+        // Another box is open: show ours once it has closed, never on top of it.
+        m_scheduled = true;
+        QTimer::singleShot(100, this, &ErrorReporter::showPending);
+        return;
+    }
+    m_showing = true;
+    while (!m_pending.isEmpty()) {
+        const Pending first = m_pending.takeFirst();
+        QString text = first.text;
+        if (!m_pending.isEmpty()) {
+            // A flood of failures becomes one box: the first in full, the rest counted
+            // with the latest few, all of them in the log.
+            text += QStringLiteral("\r\r외 %1건의 에러가 더 발생했습니다.").arg(m_pending.size());
+            const qsizetype from = std::max<qsizetype>(0, m_pending.size() - 3);
+            for (qsizetype i = from; i < m_pending.size(); ++i)
+                text += QStringLiteral("\r- ") + m_pending[i].text.left(120);
+            m_pending.clear();
+        }
+        m_dialogs.beep();
+        m_dialogs.errorBox(first.caption, text);
+    }
+    m_showing = false;
+}

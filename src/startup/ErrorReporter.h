@@ -1,0 +1,62 @@
+#pragma once
+// Application-wide error reporting: beeps and shows an error box captioned by the
+// kind of error. The box is shown after the failing work has returned, so a drain
+// of received envelopes never waits on it; while a box is open, further errors are
+// collected and summed up in one box afterwards, never nested.
+#include <QObject>
+#include <QStringList>
+
+#include "startup/ConsoleError.h"
+class Dialogs;
+class LogPane;
+
+class ErrorReporter : public QObject
+{
+    Q_OBJECT
+public:
+    ErrorReporter(Dialogs &dialogs, LogPane &log, QObject *parent = nullptr)
+        : QObject(parent), m_dialogs(dialogs), m_log(log)
+    {
+    }
+
+    void MyException(const ConsoleError &error);
+    void MyException(const std::exception &error); // anything that is not a ConsoleError
+
+    // Runs the work and reports whatever it throws; returns false when it threw.
+    template <typename F> bool guard(F &&work)
+    {
+        try {
+            work();
+            return true;
+        } catch (const ConsoleError &e) {
+            MyException(e);
+        } catch (const std::exception &e) {
+            MyException(e);
+        }
+        return false;
+    }
+
+    int reportedCount() const { return m_reported; }
+    bool boxPending() const { return m_scheduled || m_showing; }
+    QStringList lastMessages() const { return m_history; }
+
+    // Shows the pending boxes now (tests without an event loop).
+    void flush();
+
+private:
+    struct Pending
+    {
+        QString caption;
+        QString text;
+    };
+    void enqueue(const QString &caption, const QString &text);
+    void showPending();
+
+    Dialogs &m_dialogs;
+    LogPane &m_log;
+    QList<Pending> m_pending;
+    QStringList m_history;
+    bool m_scheduled = false;
+    bool m_showing = false;
+    int m_reported = 0;
+};

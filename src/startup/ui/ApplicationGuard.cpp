@@ -1,0 +1,16 @@
+#include "ApplicationGuard.h"
+
+#include "startup/ConsoleError.h"
+#include "startup/ErrorReporter.h"
+
+bool ApplicationGuard::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ConsoleError &e) {
+        if (m_reporter) m_reporter->MyException(e);
+    } catch (const std::exception &e) {
+        if (m_reporter) m_reporter->MyException(e);
+    }
+    return false;
+}

@@ -1,0 +1,277 @@
+// The codecs' worked examples and edges: frames, wide text, launch cipher, text
+// utilities and the splitting of an envelope into fields.
+#include "link/Cp949.h"
+#include "link/FrameCodec.h"
+#include "link/WideText.h"
+#include "startup/ConsoleError.h"
+#include "startup/FieldList.h"
+#include "startup/LaunchCipher.h"
+#include "startup/LaunchParams.h"
+#include "startup/TextUtil.h"
+
+#include <QtTest>
+
+class TstCodecs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void framesCarryBothChecksums_data();
+    void framesCarryBothChecksums();
+    void cutterAcceptsPayloads_data();
+    void cutterAcceptsPayloads();
+    void frameSplitAtEveryBytePosition();
+    void oversizedFrameIsDroppedAndNextKept();
+    void wideTextEncodes_data();
+    void wideTextEncodes();
+    void wideTextDecodesEdges();
+    void launchCipherRoundTrips_data();
+    void launchCipherRoundTrips();
+    void launchCipherRefusesNonHex();
+    void passcodeIsNormalised_data();
+    void passcodeIsNormalised();
+    void launchArgumentsAreChecked();
+    void textUtilities();
+    void fieldsAreSplit_data();
+    void fieldsAreSplit();
+    void cutToWidthNeverHalvesKorean();
+};
+
+void TstCodecs::framesCarryBothChecksums_data()
+{
+    QTest::addColumn<QByteArray>("envelope");
+    QTest::addColumn<QByteArray>("checksums");
+    QTest::newRow("login") << QByteArray("0~1~LS.CS~BV") << QByteArray("4A56");
+    QTest::newRow("version") << QByteArray("0~5~BV.VER~3.1") << QByteArray("2C24");
+    QTest::newRow("empty") << QByteArray() << QByteArray("0000");
+    QTest::newRow("korean") << Cp949::encode(QStringLiteral("회의")) << FrameCodec::checksumText(Cp949::encode(QStringLiteral("회의")));
+}
+
+void TstCodecs::framesCarryBothChecksums()
+{
+    QFETCH(QByteArray, envelope);
+    QFETCH(QByteArray, checksums);
+    const QByteArray frame = FrameCodec::wk_SetPacket(envelope);
+    QCOMPARE(frame, QByteArray(1, '\x02') + envelope + checksums + QByteArray(1, '\x03'));
+    QCOMPARE(frame.size(), envelope.size() + 6);
+}
+
+void TstCodecs::cutterAcceptsPayloads_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QByteArrayList>("queued");
+    const QByteArray stx(1, '\x02'), etx(1, '\x03');
+    QTest::newRow("keep-alive then envelope")
+        << stx + "LT" + etx + stx + "0~5~BV.VER~3.12C24" + etx << QByteArrayList{"0~5~BV.VER~3.1"};
+    QTest::newRow("keep-alive with checksums is not one") << stx + "LT0000" + etx << QByteArrayList{"LT"};
+    QTest::newRow("three characters queue an empty text") << stx + "abc" + etx << QByteArrayList{""};
+    QTest::newRow("blank payload dropped") << stx + " \t " + etx << QByteArrayList{};
+    QTest::newRow("wrong checksums queued like right ones") << stx + "A~1~X" + "ZZZZ" + etx << QByteArrayList{"A~1~X"};
+    QTest::newRow("bytes before STX ignored, stray ETX dropped")
+        << QByteArray("junk") + etx + stx + "A~1~B.C0000" + etx << QByteArrayList{"A~1~B.C"};
+    QTest::newRow("STX inside a frame is payload") << stx + "A" + stx + "B~1~C0000" + etx
+                                                   << QByteArrayList{"A" + stx + "B~1~C"};
+}
+
+void TstCodecs::cutterAcceptsPayloads()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QByteArrayList, queued);
+    QByteArrayList got;
+    FrameCutter cutter;
+    cutter.feed(stream, [&](QByteArrayView p) {
+        QByteArray env;
+        if (FrameCodec::acceptPayload(p, env)) got << env;
+    });
+    QCOMPARE(got, queued);
+}
+
+void TstCodecs::frameSplitAtEveryBytePosition()
+{
+    // Two envelopes with keep-alives between them, cut into two reads at every position.
+    const QByteArray a = "K1~7~ACV.P.A~P0001~2~1~2~0~0~~~~0~", b = "K1~8~ACV.P.TALKER~P0001~1";
+    const QByteArray ka = QByteArray(1, '\x02') + "LT" + QByteArray(1, '\x03');
+    const QByteArray stream = ka + FrameCodec::wk_SetPacket(a) + ka + ka + FrameCodec::wk_SetPacket(b) + ka;
+    for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+        QByteArrayList got;
+        FrameCutter cutter;
+        auto sink = [&](QByteArrayView p) {
+            QByteArray env;
+            if (FrameCodec::acceptPayload(p, env)) got << env;
+        };
+        cutter.feed(QByteArrayView(stream).first(cut), sink);
+        cutter.feed(QByteArrayView(stream).sliced(cut), sink);
+        QCOMPARE(got, (QByteArrayList{a, b}));
+    }
+}
+
+void TstCodecs::oversizedFrameIsDroppedAndNextKept()
+{
+    FrameCutter cutter(64);
+    QByteArrayList got;
+    qsizetype dropped = 0;
+    auto sink = [&](QByteArrayView p) { got << p.toByteArray(); };
+    auto overflow = [&](qsizetype n) { dropped = n; };
+    cutter.feed(QByteArray(1, '\x02') + QByteArray(40, 'x'), sink, overflow);
+    cutter.feed(QByteArray(40, 'y'), sink, overflow); // now beyond the bound
+    cutter.feed(QByteArray(10, 'z') + '\x03' + FrameCodec::wk_SetPacket("A~1~B"), sink, overflow);
+    QVERIFY(dropped > 64);
+    QCOMPARE(got, QByteArrayList{"A~1~B" + FrameCodec::checksumText("A~1~B")});
+    // A long frame that arrives whole in one read is handed over whole.
+    FrameCutter big;
+    const QByteArray env(100000, 'q');
+    big.feed(FrameCodec::wk_SetPacket(env), [&](QByteArrayView p) { QCOMPARE(p.size(), env.size() + 4); });
+}
+
+void TstCodecs::wideTextEncodes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::newRow("회의") << QStringLiteral("회의") << QByteArray("8CD658C7");
+    QTest::newRow("A1") << QStringLiteral("A1") << QByteArray("41F831F8");
+    QTest::newRow("가") << QStringLiteral("가") << QByteArray("ACF7");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("U+0000") << QString(QChar(0)) << QByteArray("00F8");
+}
+
+void TstCodecs::wideTextEncodes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, wire);
+    QCOMPARE(WideText::wk_SetUnicode(text), wire);
+    QCOMPARE(WideText::wk_GetUnicode(wire), text);
+}
+
+void TstCodecs::wideTextDecodesEdges()
+{
+    QCOMPARE(WideText::wk_GetUnicode("41F831F8X"), QStringLiteral("A1")); // a ninth character is ignored
+    QCOMPARE(WideText::wk_GetUnicode("8cd658c7"), QStringLiteral("회의"));  // lower case accepted
+    // Lower-case "f8" is an ordinary high byte, not the zero marker.
+    QCOMPARE(WideText::wk_GetUnicode("41f8"), QString(QChar(char16_t(0xF841))));
+    // A private-use unit with high byte F8 does not survive the round trip.
+    QVERIFY(WideText::wk_GetUnicode(WideText::wk_SetUnicode(QString(QChar(char16_t(0xF812))))) !=
+            QString(QChar(char16_t(0xF812))));
+    QVERIFY_THROWS_EXCEPTION(ConsoleError, WideText::wk_GetUnicode("41G8"));
+}
+
+void TstCodecs::launchCipherRoundTrips_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("key") << QStringLiteral("CONF2026");
+    QTest::newRow("korean") << QStringLiteral("주주총회-서울");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("longer than 255 bytes") << QString(400, QLatin1Char('k')) + QStringLiteral("끝");
+}
+
+void TstCodecs::launchCipherRoundTrips()
+{
+    QFETCH(QString, plain);
+    const QByteArray scrambled = LaunchCipher::encode(plain);
+    QCOMPARE(LaunchCipher::decode(scrambled), plain);
+    QCOMPARE(LaunchCipher::decode(scrambled.toLower()), plain);
+    if (!scrambled.isEmpty()) QCOMPARE(LaunchCipher::decode(scrambled + "7"), plain); // odd digit ignored
+}
+
+void TstCodecs::launchCipherRefusesNonHex()
+{
+    QVERIFY_THROWS_EXCEPTION(ConsoleError, LaunchCipher::decode("12G4"));
+    try {
+        LaunchCipher::decode("zz");
+    } catch (const ConsoleError &e) {
+        QCOMPARE(e.kind(), ConsoleError::Kind::Conversion);
+        QCOMPARE(e.caption(), QStringLiteral("변환 에러"));
+    }
+}
+
+void TstCodecs::passcodeIsNormalised_data()
+{
+    QTest::addColumn<QString>("decoded");
+    QTest::addColumn<QString>("passcode");
+    QTest::newRow("two digits") << "12" << "0012";
+    QTest::newRow("six digits between blanks") << " 123456 " << "3456";
+    QTest::newRow("empty") << "" << "0000";
+}
+
+void TstCodecs::passcodeIsNormalised()
+{
+    QFETCH(QString, decoded);
+    QFETCH(QString, passcode);
+    QCOMPARE(LaunchParams::normalisePasscode(decoded), passcode);
+}
+
+void TstCodecs::launchArgumentsAreChecked()
+{
+    const QString key = LaunchCipher::encode("K1"), pass = LaunchCipher::encode("77"),
+                  dir = LaunchCipher::encode("4021");
+    auto ok = LaunchParams::read({key, pass, dir, "A"}, false);
+    QCOMPARE(int(ok.status), int(LaunchParams::Status::Ok));
+    QCOMPARE(ok.params.confKey, QStringLiteral("K1"));
+    QCOMPARE(ok.params.passcode, QStringLiteral("0077"));
+    QCOMPARE(ok.params.directoryNumber, 4021);
+    QVERIFY(ok.params.isHost());
+    QVERIFY(!LaunchParams::read({key, pass, dir, "a"}, false).params.isHost());
+    QCOMPARE(int(LaunchParams::read({key, pass, dir}, false).status), int(LaunchParams::Status::WrongArgumentCount));
+    QCOMPARE(int(LaunchParams::read({key, pass, dir, "A", "x"}, false).status),
+             int(LaunchParams::Status::WrongArgumentCount));
+    QCOMPARE(int(LaunchParams::read({key}, true).status), int(LaunchParams::Status::Ok)); // diagnostic stand-ins
+    auto bad = LaunchParams::read({key, pass, LaunchCipher::encode("12x"), "B"}, false);
+    QCOMPARE(int(bad.status), int(LaunchParams::Status::ConversionFailed));
+    QCOMPARE(bad.params.passcode, QStringLiteral("0077")); // decoded before the failure
+    QCOMPARE(bad.params.role, QStringLiteral("B"));        // the role is never lost
+}
+
+void TstCodecs::textUtilities()
+{
+    using namespace TextUtil;
+    QCOMPARE(RightOf("000012", 4), QStringLiteral("0012"));
+    QCOMPARE(RightOf("abc", 4), QStringLiteral("abc"));
+    QCOMPARE(TokenBefore("ACC.P.MOVE", '.'), QStringLiteral("ACC"));
+    QCOMPARE(TokenBefore("ACC", '.'), QStringLiteral("ACC"));
+    QCOMPARE(TokenBefore(".X", '.'), QString());
+    QCOMPARE(TrimOrZero("   "), QStringLiteral("0"));
+    QCOMPARE(TrimOrZero(" 7\t"), QStringLiteral("7"));
+    QCOMPARE(LeftOf("abc", 3), QStringLiteral("abc"));
+    QCOMPARE(LeftOf("abc", 0), QString());
+    QCOMPARE(FolderOf("file.vote"), QString());
+    QCOMPARE(FolderOf("/opt/x/file.vote"), QStringLiteral("/opt/x/"));
+    QCOMPARE(FolderOf("C:\\x\\file.vote"), QStringLiteral("C:\\x\\"));
+    QVERIFY(ExeFolder().endsWith('/'));
+    QCOMPARE(toInt(QByteArrayView("-12")), -12);
+    QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView(" 1")));
+    QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView("")));
+    QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView("99999999999")));
+}
+
+void TstCodecs::fieldsAreSplit_data()
+{
+    QTest::addColumn<QByteArray>("envelope");
+    QTest::addColumn<QByteArrayList>("fields");
+    QTest::newRow("trailing separator") << QByteArray("A~1~BV.VER~") << QByteArrayList{"A", "1", "BV.VER", ""};
+    QTest::newRow("no trailing separator") << QByteArray("A~1~BV.VER") << QByteArrayList{"A", "1", "BV.VER", ""};
+    QTest::newRow("empty command") << QByteArray("A~1~~X") << QByteArrayList{"A", "1", "", "X", ""};
+    QTest::newRow("CR LF counts once") << QByteArray("A\r\nB\rC\nD") << QByteArrayList{"A", "B", "C", "D", ""};
+    QTest::newRow("tilde then CR LF") << QByteArray("A~\r\nB") << QByteArrayList{"A", "", "B", ""};
+    QTest::newRow("zero byte ends") << QByteArray("A~B\0~C", 6) << QByteArrayList{"A", "B", ""};
+    QTest::newRow("no tilde") << QByteArray("garbage") << QByteArrayList{"garbage", ""};
+}
+
+void TstCodecs::fieldsAreSplit()
+{
+    QFETCH(QByteArray, envelope);
+    QFETCH(QByteArrayList, fields);
+    FieldList f(envelope);
+    QCOMPARE(f.count(), fields.size());
+    for (qsizetype i = 0; i < fields.size(); ++i) QCOMPARE(f.raw(i).toByteArray(), fields[i]);
+    QVERIFY_THROWS_EXCEPTION(ConsoleError, f.raw(fields.size())); // never past the extra field
+}
+
+void TstCodecs::cutToWidthNeverHalvesKorean()
+{
+    const QString name = QStringLiteral("가나다라마바사아자차카타파하거너더러머버"); // 40 bytes
+    QCOMPARE(Cp949::byteWidth(name), 40);
+    QCOMPARE(Cp949::cutToWidth(name, 30), name.left(15));
+    QCOMPARE(Cp949::cutToWidth(QStringLiteral("a가나"), 4), QStringLiteral("a가")); // 5 bytes cut at 4: no half 나
+    QCOMPARE(Cp949::cutToWidth(QStringLiteral("abc"), 16), QStringLiteral("abc"));
+}
+
+QTEST_GUILESS_MAIN(TstCodecs)
+#include "tst_codecs.moc"
