@@ -1,0 +1,212 @@
+// Routing of received envelopes by family, the bridge and conference tables, the
+// control replies, and what happens to envelopes that do not fit.
+#include "link/Cp949.h"
+#include "link/TzevSock.h"
+#include "link/WideText.h"
+#include "support/SessionFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstRouter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void channelKeysAndConferenceAttributes();
+    void rejectionClosesAfterTheDrain();
+    void badEnvelopesAreDroppedAndTheRestRouted_data();
+    void badEnvelopesAreDroppedAndTheRestRouted();
+    void floodOfErrorsShowsOneBox();
+    void bridgeAndConferenceTables();
+    void watchedConferenceEndingClosesTheConsole();
+    void operatorAttributes();
+    void linkPostsDataReadyOncePerBurst();
+    void sendOnClosedLinkReturnsAtOnce();
+    void logPaneKeepsAtMost201Lines();
+};
+
+// Envelopes cross the wire in CP949.
+static QByteArray wire(const char *utf8)
+{
+    return Cp949::encode(QString::fromUtf8(utf8));
+}
+
+static QByteArray acl(const QByteArray &flag, const QList<QByteArrayList> &entries)
+{
+    QByteArray e = "B1~3~BV.B.ACL~1~" + flag + "~0~" + QByteArray::number(entries.size());
+    for (const auto &entry : entries) e += "~" + entry.join('~');
+    return e;
+}
+
+void TstRouter::channelKeysAndConferenceAttributes()
+{
+    SessionFixture fx;
+    QSignalSpy name(&fx.session, &ConfSession::confNameChanged);
+    fx.route({"KB~1~BV.SA", " KC ~1~ACC.SA~x", "KV~1~ACV.SA~1~2",
+              "KV~2~ACV.A~2~" + WideText::wk_SetUnicode("다른이름"),
+              "KV~3~ACV.A~1~" + WideText::wk_SetUnicode("정기총회") + "~a~b~c~d~e~f~g~50"});
+    QCOMPARE(fx.link.GetKey(1), QStringLiteral("KB"));
+    QCOMPARE(fx.link.GetKey(3), QStringLiteral("KC"));
+    QCOMPARE(fx.link.GetKey(2), QStringLiteral("KV"));
+    QCOMPARE(fx.session.confName(), QStringLiteral("정기총회"));
+    QCOMPARE(name.size(), 1); // form 2 changes nothing
+    QCOMPARE(fx.session.qtyconf(), QStringLiteral("0 / 50 명"));
+    QCOMPARE(fx.dialogs.errorBoxes.size() + fx.session.reporter().reportedCount(), 0);
+}
+
+void TstRouter::rejectionClosesAfterTheDrain()
+{
+    SessionFixture fx;
+    TzevSock *sock = fx.session.createLink("127.0.0.1", 9); // never opened: fed by hand
+    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
+    sock->acceptBytes(FrameCodec::wk_SetPacket("0~1~-LS.CS~ACV") + FrameCodec::wk_SetPacket("KB~2~BV.SA"));
+    QTRY_COMPARE(closed.size(), 1);
+    QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의는 진행 할 수 없습니다. 관리자에게 문의 바랍니다."});
+    QCOMPARE(sock->GetKey(1), QStringLiteral("KB")); // the rest of the drain still ran
+}
+
+void TstRouter::badEnvelopesAreDroppedAndTheRestRouted_data()
+{
+    QTest::addColumn<QByteArray>("bad");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("no field 2") << QByteArray("garbage") << "계산 에러";
+    QTest::newRow("count not a number") << QByteArray("B~1~BV.BL~1~0~x") << "변환 에러";
+    QTest::newRow("fewer fields than count") << acl("1", {{"C9", "", "K9", "G"}}).replace("~1~0~1~", "~1~0~3~")
+                                             << "계산 에러";
+    QTest::newRow("bad wide text") << QByteArray("KV~3~ACV.A~1~ZZZZ~~~~~~~~50") << "변환 에러";
+    QTest::newRow("bad form") << QByteArray("K~1~ACC.A~one") << "변환 에러";
+}
+
+void TstRouter::badEnvelopesAreDroppedAndTheRestRouted()
+{
+    QFETCH(QByteArray, bad);
+    QFETCH(QString, caption);
+    SessionFixture fx;
+    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    sock->acceptBytes(FrameCodec::wk_SetPacket(bad) + FrameCodec::wk_SetPacket("KC~1~ACC.SA"));
+    QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1);
+    QVERIFY2(fx.dialogs.errorBoxes[0].startsWith(caption + "|"), qPrintable(fx.dialogs.errorBoxes[0]));
+    QCOMPARE(sock->GetKey(3), QStringLiteral("KC"));
+    QCOMPARE(sock->queueCount(), 0);
+    QVERIFY(!sock->postedFlag()); // data-ready is never left stuck
+    sock->acceptBytes(FrameCodec::wk_SetPacket("KB~1~BV.SA"));
+    QTRY_COMPARE(sock->GetKey(1), QStringLiteral("KB"));
+}
+
+void TstRouter::floodOfErrorsShowsOneBox()
+{
+    SessionFixture fx;
+    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    QByteArray burst;
+    for (int i = 0; i < 1000; ++i) burst += FrameCodec::wk_SetPacket("K~" + QByteArray::number(i) + "~ACC.A~x");
+    sock->acceptBytes(burst);
+    QTRY_COMPARE(fx.session.reporter().reportedCount(), 1000);
+    QTRY_VERIFY(!fx.session.reporter().boxPending());
+    QCOMPARE(fx.dialogs.errorBoxes.size(), 1);
+    QVERIFY(fx.dialogs.errorBoxes[0].contains("외 999건"));
+}
+
+void TstRouter::bridgeAndConferenceTables()
+{
+    SessionFixture fx;
+    BridgeDirectory &dir = fx.session.directory;
+    fx.route({"B~1~BV.BL~x~1~0~2~ 1 ~2", wire("B~2~BV.B.A~2~x~~ 정상 ~T~v1~~~")});
+    QCOMPARE(dir.tbBridges.size(), size_t(2));
+    QCOMPARE(dir.tbBridges[0].BridgeId, QStringLiteral("1"));
+    QCOMPARE(dir.tbBridges[1].BrName, QStringLiteral("정상"));
+    QCOMPARE(dir.tbBridges[1].MaxWocs, 0);
+    fx.route({"B~3~BV.B.DEL~1", "B~4~BV.B.ADD~7"});
+    QCOMPARE(dir.tbBridges.size(), size_t(2));
+    QCOMPARE(dir.tbBridges[1].BridgeId, QStringLiteral("7"));
+
+    const QByteArray name = WideText::wk_SetUnicode("주주총회");
+    fx.route(acl("1", {{"C1", name, "KeyOne", "G"}, {"C2", name, "KeyTwo", "G"}}));
+    QVERIFY(fx.session.conferenceListFlag);
+    QCOMPARE(dir.findConfIdByKey("KEYTWO"), QStringLiteral("C2")); // letter case ignored
+    QCOMPARE(dir.tbActiveConf[0].ConfName, QStringLiteral("주주총회"));
+    fx.route("B~5~BV.B.AC.MOD~x~C9~" + name + "~K9~G");
+    QCOMPARE(dir.findConfIdByKey("K9"), QString());
+    fx.route("B~6~BV.B.AC.ADD~x~C3~~K3~G");
+    QCOMPARE(dir.tbActiveConf.size(), size_t(3));
+    fx.session.conferenceListFlag = false;
+    fx.route(acl("1", {}));
+    QVERIFY(fx.session.conferenceListFlag);
+    QVERIFY(dir.tbActiveConf.empty());
+}
+
+void TstRouter::watchedConferenceEndingClosesTheConsole()
+{
+    SessionFixture fx;
+    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
+    fx.session.confId = "C1";
+    fx.route({acl("1", {{"C1", "", "K1", ""}, {"C2", "", "K2", ""}}), "B~1~BV.B.AC.DEL~x~C2", "B~1~BV.B.AC.DEL~x~c1"});
+    QCOMPARE(fx.session.directory.tbActiveConf.size(), size_t(0));
+    QVERIFY(fx.dialogs.informs.isEmpty()); // "c1" removed the row but is not the watched id exactly
+    fx.route({acl("1", {{"C1", "", "K1", ""}}), "B~1~BV.B.AC.DEL~x~C1"});
+    QCOMPARE(fx.dialogs.informs, QStringList{"회의가 종료되었습니다."});
+    QTRY_COMPARE(closed.size(), 1);
+}
+
+void TstRouter::operatorAttributes()
+{
+    SessionFixture fx;
+    const OperatorRecord &op = fx.session.FACCOper;
+    fx.route({wire("K~1~ACC.A~1~a~b~OP7~s~ 운영자 ~3"), "K~2~ACC.A~2~4~5"});
+    QCOMPARE(op.operatorId, QStringLiteral("OP7"));
+    QCOMPARE(op.operatorName, QStringLiteral("운영자"));
+    QCOMPARE(op.firstNumber + op.secondNumber + op.thirdNumber, 12);
+    fx.route("K~3~ACC.A~1~a~b~OP8~s~n~1");
+    QCOMPARE(op.secondNumber, 0);
+    fx.route({"K~4~ACC.C.ACTIVATE~ C5 ", "K~5~ACC.C.CREATE~C6"});
+    QCOMPARE(fx.session.confId, QStringLiteral("C6"));
+    fx.route("K~6~ACC.C.ACTIVATE~  ");
+    QVERIFY(fx.session.confId.isEmpty());
+}
+
+void TstRouter::linkPostsDataReadyOncePerBurst()
+{
+    SessionFixture fx;
+    TzevSock sock("127.0.0.1", 9);
+    QSignalSpy ready(&sock, &TzevSock::dataReady);
+    for (int i = 0; i < 3; ++i) sock.acceptBytes(FrameCodec::wk_SetPacket("K~" + QByteArray::number(i) + "~ACV.X"));
+    QCoreApplication::processEvents();
+    QCOMPARE(ready.size(), 1);
+    QByteArray out = "unchanged";
+    while (sock.PopData(out)) {}
+    QCOMPARE(out, QByteArray("K~2~ACV.X"));
+    QVERIFY(!sock.postedFlag());
+    QVERIFY(!sock.PopData(out));
+    QCOMPARE(out, QByteArray("K~2~ACV.X"));
+    sock.acceptBytes(FrameCodec::wk_SetPacket("K~9~ACV.X"));
+    QCoreApplication::processEvents();
+    QCOMPARE(ready.size(), 2);
+    QCOMPARE(sock.NextSeq(3), 1);
+    QCOMPARE(sock.NextSeq(3), 2);
+    QCOMPARE(sock.NextSeq(2), 1);
+}
+
+void TstRouter::sendOnClosedLinkReturnsAtOnce()
+{
+    TzevSock sock("127.0.0.1", 9);
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!sock.SendData(FrameCodec::wk_SetPacket("K~1~ACC.C.MUTE~1")));
+    QVERIFY(t.elapsed() < 1000);
+}
+
+void TstRouter::logPaneKeepsAtMost201Lines()
+{
+    SessionFixture quiet(false);
+    quiet.route("KB~1~BV.SA");
+    QVERIFY(quiet.session.log().lines().isEmpty());
+    LogPane pane(true);
+    for (int i = 0; i < 200; ++i) pane.Display(QString::number(i));
+    pane.Display("200");
+    QCOMPARE(pane.lines().size(), 201);
+    pane.Display("201");
+    QCOMPARE(pane.lines().size(), 152);
+    QCOMPARE(pane.lines().first(), QStringLiteral("50"));
+}
+
+QTEST_GUILESS_MAIN(TstRouter)
+#include "tst_router.moc"

@@ -1,0 +1,89 @@
+// Start-up over loopback TCP: against the simulator for the running and the
+// activation paths, against a silent server for each time-out, and with no server.
+#include "link/TzevSock.h"
+#include "startup/StartupSequence.h"
+#include "support/RecordingServer.h"
+#include "support/SessionFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#ifdef ORVANTA_WITH_SIM
+#include "SimTestHooks.h"
+#endif
+
+namespace {
+StartupLimits shortLimits()
+{
+    StartupLimits l;
+    l.connectMs = 2000;
+    l.conferenceListMs = 150;
+    l.controlKeyMs = 150;
+    l.activationMs = 150;
+    return l;
+}
+} // namespace
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void silentServerRunsOutEveryWait();
+    void noServerReportsTheFailure();
+    void missingConferenceInformationCloses();
+#ifdef ORVANTA_WITH_SIM
+    void runningConferenceIsJoinedWithoutActivation();
+    void conferenceIsActivatedByPasscode();
+    void unknownConferenceIsRejected();
+#endif
+};
+
+void TstStartup::silentServerRunsOutEveryWait()
+{
+    SessionFixture fx;
+    fx.session.attachLink(nullptr);
+    fx.session.launch.confKey = "K1";
+    fx.session.launch.passcode = "0042";
+    RecordingServer server;
+    StartupSequence startup(fx.session, "127.0.0.1", server.port(), shortLimits());
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
+    QVERIFY(t.elapsed() < 2000);
+    QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
+    QTRY_COMPARE(server.received.size(), 3);
+    QCOMPARE(server.received[0], QByteArray("0~1~LS.CS~BV"));
+    QCOMPARE(server.received[1], QByteArray("0~2~LS.CS~ACC~1"));
+    // No control key ever came: the activation goes out with an empty key field.
+    QCOMPARE(server.received[2], QByteArray("~1~ACC.C.ACTIVATE~1~0042~1"));
+}
+
+void TstStartup::noServerReportsTheFailure()
+{
+    SessionFixture fx;
+    fx.session.launch.confKey = "K1";
+    quint16 freePort;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        freePort = probe.serverPort();
+    }
+    StartupSequence startup(fx.session, "127.0.0.1", freePort, shortLimits());
+    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NotConnected));
+    QCOMPARE(fx.dialogs.errors, QStringList{"통신장애!!! 통신연결에 실패했습니다!!"});
+    QTRY_COMPARE(fx.dialogs.errorBoxes, QStringList{"예기치 않은 에러|서버 연결에 실패했습니다."});
+}
+
+void TstStartup::missingConferenceInformationCloses()
+{
+    SessionFixture fx;
+    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
+    StartupSequence startup(fx.session, "127.0.0.1", 9, shortLimits());
+    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Closed));
+    QCOMPARE(fx.dialogs.errors, QStringList{"회의정보가 존재하지 않습니다!!!"});
+    QTRY_COMPARE(closed.size(), 1);
+    QVERIFY(!fx.session.sock()); // nothing was connected
+}
+
+QTEST_GUILESS_MAIN(TstStartup)
+#include "tst_startup.moc"

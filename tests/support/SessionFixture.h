@@ -1,0 +1,33 @@
+#pragma once
+// A console core with scripted boxes, a settings file in a temporary folder and a
+// link that records what would be sent.
+#include "FakeLink.h"
+#include "ScriptedDialogs.h"
+#include "link/FrameCodec.h"
+#include "startup/ConfSession.h"
+#include "startup/Settings.h"
+
+#include <QTemporaryDir>
+
+struct SessionFixture
+{
+    explicit SessionFixture(bool diagnostic = false)
+        : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, diagnostic)
+    {
+        session.attachLink(&link);
+        session.launch.role = QStringLiteral("A");
+    }
+
+    // Routes envelopes as if they had arrived, one at a time.
+    void route(std::initializer_list<QByteArray> envelopes)
+    {
+        for (const QByteArray &e : envelopes) session.ZEVWEB_Work(e);
+    }
+    void route(const QByteArray &envelope) { session.ZEVWEB_Work(envelope); }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    Settings settings;
+    FakeLink link;
+    ConfSession session;
+};
