@@ -14,5 +14,9 @@ public:
 
 private:
     void conferenceAttributes(const FieldList &f);
+    void participantList(const FieldList &f);
+    void participantAttributes(const FieldList &f);
+    void talkers(const FieldList &f);
+    void operatorList(const FieldList &f);
     ConfSession &m_session;
 };

@@ -4,6 +4,9 @@
 #include "link/TWendLog.h"
 #include "link/TzevSock.h"
 #include "monitor/ConfViewHandler.h"
+#include "monitor/Operators.h"
+#include "monitor/PartyUpdates.h"
+#include "control/ModeControl.h"
 #include "startup/BridgeViewHandler.h"
 #include "startup/ControlReplyHandler.h"
 #include "startup/Dialogs.h"
@@ -18,7 +21,8 @@ ConfSession::ConfSession(Dialogs &dialogs, Settings &settings, bool diagnostic_,
       m_log(diagnostic_), m_reporter(dialogs, m_log), m_requests(m_log),
       m_bridgeView(std::make_unique<BridgeViewHandler>(*this)),
       m_controlReplies(std::make_unique<ControlReplyHandler>(*this)),
-      m_confView(std::make_unique<ConfViewHandler>(*this))
+      m_confView(std::make_unique<ConfViewHandler>(*this)),
+      m_partyUpdates(std::make_unique<PartyUpdates>(*this)), m_operators(std::make_unique<Operators>(*this))
 {
 }
 
@@ -148,9 +152,62 @@ void ConfSession::setQtyconf(const QString &text)
     emit qtyconfChanged(text);
 }
 
+void ConfSession::wk_PartyQty()
+{
+    setQtyconf(QString::number(tbParty.presentCount()) + QStringLiteral(" / ") + m_confSize + QStringLiteral(" 명"));
+}
+
+void ConfSession::enableOperatorEntries()
+{
+    if (m_operatorEntries) return;
+    m_operatorEntries = true;
+    emit operatorEntriesEnabledChanged(true);
+}
+
+void ConfSession::musicOnConnect(const QString &partyId)
+{
+    if (chkMusic) ModeControl(*this).wk_SetMusic(partyId);
+}
+
+void ConfSession::setOpLineTag(int tag)
+{
+    if (tag == m_opLineTag) return;
+    m_opLineTag = tag;
+    emit opLineChanged(tag);
+}
+
+void ConfSession::TalkSlot1Click()
+{
+    const char *value = m_talkSlot == 0 ? "1" : "0";
+    const QByteArray env =
+        m_requests.envelope(Slot::ConfView, Request("ACV.SA.ALTER").arg("TalkerUpdatesEnabled").arg(value));
+    m_talkSlot = m_talkSlot == 0 ? 1 : 0;
+    emit talkSlotChanged(m_talkSlot);
+    m_requests.sendEnvelope(env, RequestPath::Echo::Yes);
+}
+
+void ConfSession::menu_accPopup()
+{
+    m_editPartyEnabled = !tbParty.isEmpty();
+}
+
+void ConfSession::dgTitleClick(PartyColumn column)
+{
+    const bool ascending = tbParty.sortColumn() == column && !tbParty.sortAscending();
+    tbParty.sortBy(column, ascending);
+}
+
+void ConfSession::toggleCurrentChk()
+{
+    if (tbParty.isEmpty()) return;
+    tbParty.toggleChk(tbParty.currentPos());
+    wk_PartyQty();
+}
+
 void ConfSession::resetConferenceView()
 {
     voteRunning = false;
+    tbParty.clear();
     emit conferenceViewReset();
 }
 

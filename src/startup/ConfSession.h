@@ -3,6 +3,7 @@
 // handlers of every message family, and the state the window shows. The window
 // binds to it; everything here runs and is tested without widgets.
 #include "link/LinkChannel.h"
+#include "monitor/PartyTable.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/ErrorReporter.h"
 #include "startup/FieldList.h"
@@ -21,6 +22,8 @@ class TzevSock;
 class BridgeViewHandler;
 class ControlReplyHandler;
 class ConfViewHandler;
+class PartyUpdates;
+class Operators;
 
 class ConfSession : public QObject
 {
@@ -86,7 +89,42 @@ public:
     void FormClose();
 
     ConfViewHandler &confView() { return *m_confView; }
-    int partyCount() const { return 0; }
+
+    // --- the conference view -----------------------------------------------------
+    PartyTable tbParty;
+    PartyUpdates &partyUpdates() { return *m_partyUpdates; }
+    Operators &operators() { return *m_operators; }
+    int partyCount() const { return int(tbParty.size()); }
+
+    // wk_PartyQty: "n / size 명" from the kept present count; O(1).
+    void wk_PartyQty();
+
+    // The five operator-dependent entries, unlocked once for the life of the window.
+    bool operatorEntriesEnabled() const { return m_operatorEntries; }
+    void enableOperatorEntries();
+
+    // "접속시뮤직": a participant who joins is sent to music.
+    bool chkMusic = false;
+    // "시작시멘트안내": never shown or ticked; its state travels with listen-mode requests.
+    bool chkMent = false;
+    void musicOnConnect(const QString &partyId);
+
+    // The operator line button's tag: 0 "라인연결", 1 "라인끊기" (what the console last asked for).
+    int opLineTag() const { return m_opLineTag; }
+    void setOpLineTag(int tag);
+
+    // The talk-slot switch: asks the server to start or stop talker updates.
+    int talkSlotMark() const { return m_talkSlot; }
+    void TalkSlot1Click();
+
+    // The popup menu is opening: "참석자 수정" follows whether the table has rows.
+    void menu_accPopup();
+    bool menuEditPartyEnabled() const { return m_editPartyEnabled; }
+
+    // A title click: the first click on a column sorts it descending, the next ascending.
+    void dgTitleClick(PartyColumn column);
+    // Double click, Space or F1 on the grid: toggles the current row's mark.
+    void toggleCurrentChk();
 
 signals:
     void progress();                 // something a wait may be waiting for changed
@@ -95,6 +133,9 @@ signals:
     void linkStateChanged(bool connected);
     void closeRequested();
     void conferenceViewReset();
+    void operatorEntriesEnabledChanged(bool enabled);
+    void opLineChanged(int tag);
+    void talkSlotChanged(int mark);
     void envelopeRouted();           // after every drain (for counters in tests and benchmarks)
 
 private:
@@ -111,6 +152,12 @@ private:
     std::unique_ptr<BridgeViewHandler> m_bridgeView;
     std::unique_ptr<ControlReplyHandler> m_controlReplies;
     std::unique_ptr<ConfViewHandler> m_confView;
+    std::unique_ptr<PartyUpdates> m_partyUpdates;
+    std::unique_ptr<Operators> m_operators;
+    bool m_operatorEntries = false;
+    int m_opLineTag = 0;
+    int m_talkSlot = 0;
+    bool m_editPartyEnabled = false;
     QString m_confName, m_qtyconf, m_confSize;
     bool m_closing = false;
     bool m_closePosted = false;

@@ -1,0 +1,50 @@
+#include "PartyCodes.h"
+
+#include "startup/TextUtil.h"
+
+namespace PartyCodes {
+
+QString statusText(const QString &connectState, const QString &location)
+{
+    switch (TextUtil::toInt(TextUtil::TrimOrZero(connectState))) {
+    case 0: return QStringLiteral("끊김");
+    case 1: return QStringLiteral("종료");
+    case 2: return QStringLiteral("연결");
+    case 3:
+        if (location == QLatin1String("1024")) return QStringLiteral("대기");
+        if (location == QLatin1String("1025")) return QStringLiteral("보류");
+        if (location == QLatin1String("1026")) return QStringLiteral("뮤직");
+        return QString();
+    case 4: return QStringLiteral("듣기");
+    case 5: return location == QLatin1String("1") ? QStringLiteral("대화") : QStringLiteral("OP대화");
+    default: return QString();
+    }
+}
+
+QString categoryLetter(const QString &isModerator)
+{
+    switch (TextUtil::toInt(TextUtil::TrimOrZero(isModerator))) {
+    case 0: return QStringLiteral("G");
+    case 1: return QStringLiteral("H");
+    case 2: return QStringLiteral("O");
+    default: return QStringLiteral("A");
+    }
+}
+
+bool countsAsPresent(const QString &connectState)
+{
+    if (connectState.isEmpty()) return false;
+    int v = 0;
+    // Stored states were checked when stored; a text that is not a number never counts.
+    return TextUtil::tryToInt(QByteArrayView(connectState.toLatin1()), v) && v >= 2;
+}
+
+QString phoneRule(const QString &phone)
+{
+    QString p = TextUtil::trimmed(phone);
+    if (p.startsWith(QLatin1Char('-'))) p.remove(0, 1);
+    if (p.startsWith(QLatin1String("031"))) p.remove(0, 3);
+    return p;
+}
+
+} // namespace PartyCodes

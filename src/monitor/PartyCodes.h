@@ -1,0 +1,38 @@
+#pragma once
+// The participant table's value codes: status text by line state and location,
+// category letter by role code, the phone rule and the field widths.
+#include <QString>
+
+namespace PartyCodes {
+
+inline const QString kOperatorLineName = QStringLiteral("##관리자");
+
+// ConStatus for a line state code and a location. Throws ConsoleError (conversion)
+// when the code, trimmed, is neither empty nor a decimal integer.
+QString statusText(const QString &connectState, const QString &location);
+
+// gbModerator for a role code; throws like statusText.
+QString categoryLetter(const QString &isModerator);
+
+// A row counts as present when its line state is not empty and is 2 or more.
+bool countsAsPresent(const QString &connectState);
+
+// A live row has a call: its line state is neither "0" nor "1" (compared as text).
+inline bool isLive(const QString &connectState)
+{
+    return connectState != QLatin1String("0") && connectState != QLatin1String("1");
+}
+
+// Trimmed, then a leading "-" and then a leading "031" removed.
+QString phoneRule(const QString &phone);
+
+// Byte widths of the text fields in the console's code page.
+namespace Width {
+constexpr int PartyId = 16, Initialized = 1, PartyName = 30, Phone = 60, OperatorId = 16, UserDefined = 60,
+              PIN = 10, DNIS = 40, ANI = 40, BillingField = 32, BillingType = 10, isModerator = 1,
+              HostCtrlLevel = 1, Location = 10, ConnectState = 1, DisconnectReason = 1, Time = 17,
+              DataConfId = 17, ConStatus = 12, gbModerator = 4, ynTalk = 4, OperHelpReq = 1, BeingVetted = 1,
+              AGC = 1, DTMF = 50;
+}
+
+} // namespace PartyCodes

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+// One participant as the server reports it (tbParty's row). Texts are stored cut
+// to their byte widths in the console's code page.
+struct PartyRow
+{
+    QString PartyId, Initialized, PartyName, Phone, OperatorId, UserDefined, UserDefined2, UserDefined3,
+        UserDefined4, PIN, DNIS, ANI, BillingField, BillingType, isModerator, HostCtrlLevel, Location,
+        ConnectState, DisconnectReason, BridgeTime, OperatorTime, ConferenceTime, DataConfId, ConStatus,
+        gbModerator, ynTalk, OperHelpReq, BeingVetted, AGC, DTMF;
+    bool chk = false;
+
+    // Bookkeeping of the table, not data.
+    qsizetype pos = 0;      // position in table order
+    bool counted = false;   // counted as present in the header's count
+    bool talking = false;   // carries the talker mark
+};
+
+// The columns of the participant grid, left to right.
+enum class PartyColumn { ynTalk, gbModerator, PartyName, Phone, PIN, ConStatus, chk, Count };

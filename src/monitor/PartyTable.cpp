@@ -1,0 +1,253 @@
+#include "PartyTable.h"
+
+#include "monitor/PartyCodes.h"
+
+#include <QStringList>
+#include <algorithm>
+
+PartyRow *PartyTable::find(const QString &partyId)
+{
+    auto it = m_index.constFind(fold(partyId));
+    if (it == m_index.constEnd() || it->empty()) return nullptr;
+    PartyRow *first = it->front();
+    for (PartyRow *r : *it)
+        if (r->pos < first->pos) first = r;
+    return first;
+}
+
+const PartyRow *PartyTable::current() const
+{
+    return m_current;
+}
+
+void PartyTable::setCurrent(PartyRow *row)
+{
+    if (row == m_current) return;
+    m_current = row;
+    if (m_observer) m_observer->currentChanged(row ? row->pos : -1);
+}
+
+void PartyTable::setCurrentPos(qsizetype pos)
+{
+    if (m_rows.empty()) return setCurrent(nullptr);
+    setCurrent(m_rows[size_t(std::clamp<qsizetype>(pos, 0, size() - 1))].get());
+}
+
+void PartyTable::moveCurrentTo(const PartyRow *row)
+{
+    if (row) setCurrentPos(row->pos);
+}
+
+void PartyTable::clear()
+{
+    if (m_rows.empty()) return;
+    if (m_observer) m_observer->beginReset();
+    m_rows.clear();
+    m_index.clear();
+    m_talkers.clear();
+    m_present = 0;
+    m_current = nullptr;
+    if (m_observer) m_observer->endReset();
+    if (m_observer) m_observer->currentChanged(-1);
+}
+
+void PartyTable::indexAdd(PartyRow *row)
+{
+    m_index[fold(row->PartyId)].push_back(row);
+}
+
+void PartyTable::indexRemove(PartyRow *row)
+{
+    auto it = m_index.find(fold(row->PartyId));
+    if (it == m_index.end()) return;
+    std::erase(*it, row);
+    if (it->empty()) m_index.erase(it);
+}
+
+void PartyTable::recount(PartyRow &row)
+{
+    const bool now = PartyCodes::countsAsPresent(row.ConnectState);
+    if (now == row.counted) return;
+    row.counted = now;
+    m_present += now ? 1 : -1;
+}
+
+void PartyTable::renumberFrom(qsizetype pos)
+{
+    for (qsizetype i = pos; i < size(); ++i) m_rows[size_t(i)]->pos = i;
+}
+
+void PartyTable::append(std::vector<PartyRow> rows)
+{
+    if (rows.empty()) return;
+    const bool wasEmpty = m_rows.empty();
+    if (!sorted() || m_rows.empty() || rows.size() > 64) {
+        // Bulk: one insert notification for the whole batch (a list page), then one
+        // re-sort if the table is ordered by a column.
+        const qsizetype first = size();
+        if (m_observer) m_observer->beginInsert(first, first + qsizetype(rows.size()) - 1);
+        for (PartyRow &r : rows) {
+            auto row = std::make_unique<PartyRow>(std::move(r));
+            row->pos = size();
+            row->counted = false;
+            row->talking = false;
+            recount(*row);
+            indexAdd(row.get());
+            m_rows.push_back(std::move(row));
+        }
+        if (m_observer) m_observer->endInsert();
+        if (sorted()) sortBy(m_sortColumn, m_sortAscending);
+    } else {
+        for (PartyRow &r : rows) {
+            auto row = std::make_unique<PartyRow>(std::move(r));
+            row->counted = false;
+            row->talking = false;
+            recount(*row);
+            const qsizetype at = sortedPlace(*row);
+            if (m_observer) m_observer->beginInsert(at, at);
+            indexAdd(row.get());
+            m_rows.insert(m_rows.begin() + at, std::move(row));
+            renumberFrom(at);
+            if (m_observer) m_observer->endInsert();
+        }
+    }
+    if (wasEmpty) setCurrent(m_rows.front().get());
+}
+
+void PartyTable::remove(PartyRow *row)
+{
+    if (!row) return;
+    const qsizetype at = row->pos;
+    if (at < 0 || at >= size() || m_rows[size_t(at)].get() != row) return;
+    if (m_observer) m_observer->beginRemove(at);
+    indexRemove(row);
+    std::erase(m_talkers, row);
+    if (row->counted) --m_present;
+    const bool wasCurrent = (m_current == row);
+    if (wasCurrent) m_current = nullptr;
+    m_rows.erase(m_rows.begin() + at);
+    renumberFrom(at);
+    if (m_observer) m_observer->endRemove();
+    // The table stays next to the removed row: on the next one, or the previous at the end.
+    if (m_rows.empty())
+        setCurrent(nullptr);
+    else
+        setCurrent(m_rows[size_t(std::min<qsizetype>(at, size() - 1))].get());
+}
+
+bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
+{
+    int c;
+    if (m_sortColumn == PartyColumn::chk)
+        c = int(a.chk) - int(b.chk);
+    else
+        c = columnText(a, m_sortColumn).compare(columnText(b, m_sortColumn));
+    return m_sortAscending ? c < 0 : c > 0;
+}
+
+qsizetype PartyTable::sortedPlace(const PartyRow &row) const
+{
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), &row,
+                               [this](const PartyRow *x, const std::unique_ptr<PartyRow> &y) { return less(*x, *y); });
+    return qsizetype(it - m_rows.begin());
+}
+
+void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
+{
+    if (!row) return;
+    recount(*row);
+    if (sorted() && m_sortColumn >= first && m_sortColumn <= last && size() > 1) {
+        const qsizetype from = row->pos;
+        const bool afterPrev = from == 0 || !less(*row, *m_rows[size_t(from - 1)]);
+        const bool beforeNext = from == size() - 1 || !less(*m_rows[size_t(from + 1)], *row);
+        if (!afterPrev || !beforeNext) {
+            // The changed value moved the row: find its sorted place among the others
+            // (announced before anything moves), then rotate it there.
+            auto byLess = [this](const PartyRow *x, const std::unique_ptr<PartyRow> &y) { return less(*x, *y); };
+            qsizetype to;
+            if (!afterPrev)
+                to = qsizetype(std::upper_bound(m_rows.begin(), m_rows.begin() + from, row, byLess) - m_rows.begin());
+            else
+                to = qsizetype(std::upper_bound(m_rows.begin() + from + 1, m_rows.end(), row, byLess) - m_rows.begin()) - 1;
+            if (m_observer) m_observer->beginMove(from, to);
+            if (to < from)
+                std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
+            else
+                std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
+            const qsizetype lo = std::min(from, to), hi = std::max(from, to);
+            for (qsizetype i = lo; i <= hi; ++i) m_rows[size_t(i)]->pos = i;
+            if (m_observer) m_observer->endMove();
+        }
+    }
+    if (m_observer) m_observer->rowChanged(row->pos, first, last);
+}
+
+void PartyTable::toggleChk(qsizetype pos)
+{
+    if (pos < 0 || pos >= size()) return;
+    PartyRow *row = m_rows[size_t(pos)].get();
+    row->chk = !row->chk;
+    stored(row, PartyColumn::chk, PartyColumn::chk);
+}
+
+void PartyTable::setTalker(const QString &partyId, bool talking)
+{
+    std::vector<PartyRow *> previous;
+    previous.swap(m_talkers);
+    for (PartyRow *r : previous) {
+        r->talking = false;
+        r->ynTalk.clear();
+    }
+    if (talking) {
+        auto it = m_index.constFind(fold(partyId));
+        if (it != m_index.constEnd())
+            for (PartyRow *r : *it)
+                if (r->PartyId == partyId) { // letter case counts for the talker mark
+                    r->talking = true;
+                    r->ynTalk = QStringLiteral("*");
+                    m_talkers.push_back(r);
+                }
+    }
+    for (PartyRow *r : previous)
+        if (!r->talking) stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
+    for (PartyRow *r : m_talkers)
+        if (std::find(previous.begin(), previous.end(), r) == previous.end())
+            stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
+}
+
+QStringList PartyTable::selectedIds() const
+{
+    QStringList ids;
+    for (const auto &r : m_rows)
+        if (r->chk) ids << r->PartyId;
+    return ids;
+}
+
+void PartyTable::sortBy(PartyColumn column, bool ascending)
+{
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    if (m_observer) m_observer->beginReset();
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const std::unique_ptr<PartyRow> &a, const std::unique_ptr<PartyRow> &b) {
+                         return less(*a, *b);
+                     });
+    renumberFrom(0);
+    if (m_observer) m_observer->endReset();
+    if (m_observer && m_current) m_observer->currentChanged(m_current->pos);
+}
+
+QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
+{
+    switch (column) {
+    case PartyColumn::ynTalk: return row.ynTalk;
+    case PartyColumn::gbModerator: return row.gbModerator;
+    case PartyColumn::PartyName: return row.PartyName;
+    case PartyColumn::Phone: return row.Phone;
+    case PartyColumn::PIN: return row.PIN;
+    case PartyColumn::ConStatus: return row.ConStatus;
+    case PartyColumn::chk: return row.chk ? QStringLiteral("True") : QStringLiteral("False");
+    case PartyColumn::Count: break;
+    }
+    return {};
+}

@@ -1,0 +1,99 @@
+#pragma once
+// tbParty: the console's picture of the watched conference. Rows in table order
+// plus an index by case-folded PartyId, so finding a row, storing a change, the
+// present count and the talker mark each cost O(1) in the size of the table.
+// The table tells its observer exactly what changed, so a grid repaints only that.
+#include "monitor/PartyRow.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PartyTableObserver
+{
+public:
+    virtual ~PartyTableObserver() = default;
+    virtual void beginReset() {}
+    virtual void endReset() {}
+    virtual void beginInsert(qsizetype /*first*/, qsizetype /*last*/) {}
+    virtual void endInsert() {}
+    virtual void beginRemove(qsizetype /*pos*/) {}
+    virtual void endRemove() {}
+    virtual void beginMove(qsizetype /*from*/, qsizetype /*to*/) {}
+    virtual void endMove() {}
+    virtual void rowChanged(qsizetype /*pos*/, PartyColumn /*first*/, PartyColumn /*last*/) {}
+    virtual void currentChanged(qsizetype /*pos*/) {}
+};
+
+class PartyTable
+{
+public:
+    PartyTable() = default;
+    PartyTable(const PartyTable &) = delete;
+    PartyTable &operator=(const PartyTable &) = delete;
+
+    void setObserver(PartyTableObserver *observer) { m_observer = observer; }
+
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    const PartyRow &at(qsizetype pos) const { return *m_rows[size_t(pos)]; }
+
+    // --- find and position ---------------------------------------------------------
+    // First row (in table order) whose PartyId matches, letters compared without regard to case.
+    PartyRow *find(const QString &partyId);
+    // The row under the grid cursor; nullptr when the table is empty.
+    const PartyRow *current() const;
+    qsizetype currentPos() const { return m_current ? m_current->pos : -1; }
+    void setCurrentPos(qsizetype pos); // from the grid; clamped
+    void moveCurrentTo(const PartyRow *row);
+
+    // --- changes --------------------------------------------------------------------
+    void clear();
+    // Appends rows (at their sorted place when the table is sorted); one notification per batch.
+    void append(std::vector<PartyRow> rows);
+    // Removes the row and positions the table on its neighbour (the next row, or the previous at the end).
+    void remove(PartyRow *row);
+    // A row was edited: recount, notify, and move it to its sorted place if needed.
+    void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
+    void toggleChk(qsizetype pos);
+    // The talker mark: only rows whose id equals the id exactly carry "*", and only for state "1".
+    void setTalker(const QString &partyId, bool talking);
+
+    // --- counts and walks -----------------------------------------------------------
+    int presentCount() const { return m_present; }
+    QStringList selectedIds() const; // PartyId of every ticked row, in table order
+    template <typename F> void forEach(F &&f) const
+    {
+        for (const auto &r : m_rows) f(*r);
+    }
+
+    // --- sorting --------------------------------------------------------------------
+    // Orders the table by one column; later additions and changes keep that order.
+    void sortBy(PartyColumn column, bool ascending);
+    bool sorted() const { return m_sortColumn != PartyColumn::Count; }
+    PartyColumn sortColumn() const { return m_sortColumn; }
+    bool sortAscending() const { return m_sortAscending; }
+
+    static QString columnText(const PartyRow &row, PartyColumn column);
+
+private:
+    static QString fold(const QString &id) { return id.toCaseFolded(); }
+    bool less(const PartyRow &a, const PartyRow &b) const;
+    qsizetype sortedPlace(const PartyRow &row) const;
+    void setCurrent(PartyRow *row);
+    void renumberFrom(qsizetype pos);
+    void indexAdd(PartyRow *row);
+    void indexRemove(PartyRow *row);
+    void recount(PartyRow &row);
+
+    std::vector<std::unique_ptr<PartyRow>> m_rows;
+    QHash<QString, std::vector<PartyRow *>> m_index;
+    std::vector<PartyRow *> m_talkers;
+    PartyTableObserver *m_observer = nullptr;
+    PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves
+    int m_present = 0;
+    PartyColumn m_sortColumn = PartyColumn::Count;
+    bool m_sortAscending = true;
+};

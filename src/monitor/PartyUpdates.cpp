@@ -1,0 +1,121 @@
+#include "PartyUpdates.h"
+
+#include "link/Cp949.h"
+#include "monitor/Operators.h"
+#include "monitor/PartyCodes.h"
+#include "startup/ConfSession.h"
+
+namespace W = PartyCodes::Width;
+
+namespace {
+QString cut(const QString &text, int width)
+{
+    return Cp949::cutToWidth(text, width);
+}
+
+PartyRow newRow(const QString &partyId, const QString &name)
+{
+    PartyRow r;
+    r.PartyId = cut(partyId, W::PartyId);
+    r.PartyName = cut(name, W::PartyName);
+    r.gbModerator = QStringLiteral("A");
+    r.isModerator = QStringLiteral("2");
+    return r;
+}
+} // namespace
+
+void PartyUpdates::wk_PartyAdd(const QString &partyId, const QString &name)
+{
+    wk_PartyAddMany({partyId}, {name});
+}
+
+void PartyUpdates::wk_PartyAddMany(const QStringList &ids, const QStringList &names)
+{
+    std::vector<PartyRow> rows;
+    rows.reserve(size_t(ids.size()));
+    for (qsizetype i = 0; i < ids.size(); ++i) rows.push_back(newRow(ids[i], names.value(i)));
+    m_session.tbParty.append(std::move(rows));
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        if (names.value(i) == PartyCodes::kOperatorLineName)
+            m_session.operators().wk_OperAdd(ids[i], names[i], QStringLiteral("0")); // the operator line has joined
+    m_session.wk_PartyQty();
+}
+
+void PartyUpdates::wk_PartyRemove(const QString &partyId)
+{
+    PartyRow *row = m_session.tbParty.find(partyId);
+    if (row) m_session.tbParty.remove(row);
+    if (m_session.FACCOper.operatorId == partyId) m_session.FACCOper.operatorId.clear();
+    m_session.wk_PartyQty(); // a removal changes the count too
+}
+
+void PartyUpdates::wk_PartyUpdates1(const PartyDetails &d)
+{
+    const QString role = d.PartyName == PartyCodes::kOperatorLineName ? QStringLiteral("2") : d.isModerator;
+    const QString letter = PartyCodes::categoryLetter(role); // a bad code stops here, nothing changed
+    PartyRow *row = m_session.tbParty.find(d.PartyId);
+    if (!row) return;
+    row->Initialized = cut(d.Initialized, W::Initialized);
+    row->PartyName = cut(d.PartyName, W::PartyName);
+    row->Phone = cut(PartyCodes::phoneRule(d.Phone), W::Phone);
+    row->OperatorId = cut(d.OperatorId, W::OperatorId);
+    row->UserDefined = cut(d.UserDefined, W::UserDefined);
+    row->PIN = cut(d.PIN, W::PIN);
+    row->DNIS = cut(d.DNIS, W::DNIS);
+    row->ANI = cut(d.ANI, W::ANI);
+    row->BillingField = cut(d.BillingField, W::BillingField);
+    row->BillingType = cut(d.BillingType, W::BillingType);
+    row->isModerator = cut(role, W::isModerator);
+    row->gbModerator = letter;
+    row->HostCtrlLevel = cut(d.HostCtrlLevel, W::HostCtrlLevel);
+    m_session.tbParty.stored(row, PartyColumn::gbModerator, PartyColumn::PIN);
+    m_session.wk_PartyQty();
+}
+
+void PartyUpdates::wk_PartyUpdates2(const PartyState &s)
+{
+    const QString status = PartyCodes::statusText(s.ConnectState, s.Location); // a bad code stops here
+    PartyRow *row = m_session.tbParty.find(s.PartyId);
+    if (!row) return;
+    row->Location = cut(s.Location, W::Location);
+    row->ConnectState = cut(s.ConnectState, W::ConnectState);
+    row->ConStatus = cut(status, W::ConStatus);
+    row->DisconnectReason = cut(s.DisconnectReason, W::DisconnectReason);
+    row->OperHelpReq = cut(s.OperHelpReq, W::OperHelpReq);
+    row->UserDefined2 = cut(s.UserDefined2, W::UserDefined);
+    row->UserDefined3 = cut(s.UserDefined3, W::UserDefined);
+    row->UserDefined4 = cut(s.UserDefined4, W::UserDefined);
+    row->BeingVetted = cut(s.BeingVetted, W::BeingVetted);
+    row->BridgeTime = cut(s.BridgeTime, W::Time);
+    row->OperatorTime = cut(s.OperatorTime, W::Time);
+    row->ConferenceTime = cut(s.ConferenceTime, W::Time);
+    row->AGC = cut(s.AGC, W::AGC);
+    row->DataConfId = cut(s.DataConfId, W::DataConfId);
+    m_session.tbParty.stored(row, PartyColumn::ConStatus, PartyColumn::ConStatus);
+    m_session.wk_PartyQty();
+}
+
+void PartyUpdates::wk_PartyDTMF(const QString &partyId, const QString &digits)
+{
+    PartyRow *row = m_session.tbParty.find(partyId);
+    if (!row) return;
+    m_session.tbParty.moveCurrentTo(row);
+    row->DTMF = cut(row->DTMF + digits, W::DTMF);
+    m_session.tbParty.stored(row, PartyColumn::Count, PartyColumn::Count);
+    m_session.wk_PartyQty();
+}
+
+void PartyUpdates::wk_PartyVET(const QString &partyId)
+{
+    PartyRow *row = m_session.tbParty.find(partyId);
+    if (!row) return;
+    m_session.tbParty.moveCurrentTo(row);
+    row->BeingVetted = QStringLiteral("1");
+    m_session.tbParty.stored(row, PartyColumn::Count, PartyColumn::Count);
+    m_session.wk_PartyQty();
+}
+
+void PartyUpdates::wk_TalkUpdate(const QString &partyId, const QString &state)
+{
+    m_session.tbParty.setTalker(partyId, state == QLatin1String("1"));
+}
