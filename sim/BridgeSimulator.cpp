@@ -1,0 +1,203 @@
+#include "BridgeSimulator.h"
+
+#include "activity/AmbientActivity.h"
+#include "activity/Dialer.h"
+#include "activity/LoadGenerator.h"
+#include "model/Bridge.h"
+#include "model/Rosters.h"
+#include "server/LoginHandler.h"
+#include "server/Publisher.h"
+#include "server/RequestRouter.h"
+#include "server/SessionHub.h"
+#include "server/SimLog.h"
+
+#include <QHostAddress>
+
+using namespace Qt::StringLiterals;
+
+BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
+    : QObject(parent), m_options(options)
+{
+    m_log = std::make_unique<SimLog>();
+    m_log->setTracing(options.traceEnvelopes);
+    m_bridge = std::make_unique<Bridge>();
+    SessionConfig sessionConfig;
+    sessionConfig.keepAliveMs = options.keepAliveMs;
+    m_hub = std::make_unique<SessionHub>(sessionConfig, *m_log, options.seed);
+    m_publisher = std::make_unique<Publisher>(*m_bridge, *m_hub);
+    m_dialer = std::make_unique<Dialer>(*m_bridge, options.ringMs);
+    // Outside quiet runs some calls go unanswered, as they do.
+    if (!options.quiet) m_dialer->setNoAnswerShare(0.1, options.seed + 1);
+    m_login = std::make_unique<LoginHandler>(*m_bridge, *m_hub, *m_log);
+    m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_login, *m_log);
+    m_ambient = std::make_unique<AmbientActivity>(*m_bridge, *m_dialer, options.seed + 2);
+    m_load = std::make_unique<LoadGenerator>(*m_bridge);
+    m_load->setRate(options.rate);
+    m_load->setDuration(options.duration);
+
+    Rosters::DemoSetup demo;
+    demo.key = options.confKey;
+    demo.passcode = options.passcode;
+    demo.active = options.startActive;
+    demo.load = options.load;
+    m_demo = &Rosters::addDemoConference(*m_bridge, demo);
+    if (options.otherConferences) Rosters::addOtherConferences(*m_bridge);
+
+    connect(m_hub.get(), &SessionHub::envelopeReceived, this, [this](ConsoleSession *session, const QByteArray &envelope) {
+        m_requests.append(envelope);
+        emit requestReceived(session->id(), envelope);
+        m_router->route(*session, envelope);
+    });
+    connect(m_login.get(), &LoginHandler::conferenceWatched, this, [this](Conference *conf, ConsoleSession *) {
+        if (conf == m_demo && !m_loadStarted && m_load->rate() > 0) startLoad();
+    });
+    connect(m_load.get(), &LoadGenerator::finished, this, [this] {
+        m_log->event(QStringLiteral("load finished: %1 state changes").arg(m_load->changesMade()));
+        emit loadFinished();
+    });
+}
+
+BridgeSimulator::~BridgeSimulator()
+{
+    stop();
+}
+
+bool BridgeSimulator::start()
+{
+    QHostAddress address;
+    if (!address.setAddress(m_options.host)) address = QHostAddress(QHostAddress::LocalHost);
+    if (!m_hub->listen(address, m_options.port)) return false;
+    if (!m_options.quiet) m_ambient->start();
+    m_log->event(QStringLiteral("bridge listening on %1:%2; demo conference %3, key %4, passcode %5%6")
+                     .arg(address.toString())
+                     .arg(m_hub->port())
+                     .arg(m_demo->id(), m_demo->key(), m_demo->passcode(),
+                          m_demo->active ? QString() : QStringLiteral(" (not yet running)")));
+    return true;
+}
+
+void BridgeSimulator::stop()
+{
+    m_ambient->stop();
+    m_load->stop();
+    m_hub->close();
+}
+
+quint16 BridgeSimulator::port() const { return m_hub->port(); }
+QString BridgeSimulator::errorString() const { return m_hub->errorString(); }
+Bridge &BridgeSimulator::bridge() { return *m_bridge; }
+Conference &BridgeSimulator::demoConference() { return *m_demo; }
+SimLog &BridgeSimulator::log() { return *m_log; }
+
+quint64 BridgeSimulator::checksumMismatches() const
+{
+    quint64 n = 0;
+    for (const SessionStats &s : m_hub->allStats()) n += s.checksumMismatches;
+    return n;
+}
+
+quint64 BridgeSimulator::keyMismatches() const
+{
+    quint64 n = 0;
+    for (const SessionStats &s : m_hub->allStats()) n += s.keyMismatches;
+    return n;
+}
+
+QList<SessionStats> BridgeSimulator::sessionStats() const
+{
+    return m_hub->allStats();
+}
+
+quint64 BridgeSimulator::envelopesSent() const
+{
+    quint64 n = 0;
+    for (const SessionStats &s : m_hub->allStats()) n += s.envelopesSent;
+    return n;
+}
+
+BridgeSimulator::Located BridgeSimulator::locate(const QString &partyId)
+{
+    for (Conference *conf : m_bridge->conferences())
+        if (Participant *p = conf->find(partyId)) return {conf, p};
+    return {};
+}
+
+QString BridgeSimulator::joinParticipant(const QString &name, const QString &phone)
+{
+    QRandomGenerator rng(m_options.seed);
+    Participant caller = Rosters::dialInCaller(*m_bridge, rng);
+    caller.name = name;
+    caller.phone = caller.ani = phone;
+    Participant &added = m_bridge->addParticipant(*m_demo, caller);
+    m_dialer->dial(*m_demo, added);
+    return added.id;
+}
+
+bool BridgeSimulator::setTalking(const QString &partyId, bool talking)
+{
+    const Located at = locate(partyId);
+    return at && m_bridge->setTalking(*at.conf, partyId, talking);
+}
+
+bool BridgeSimulator::setParticipantState(const QString &partyId, CallState call, const QString &location, bool listenOnly)
+{
+    const Located at = locate(partyId);
+    if (!at) return false;
+    Participant &p = *at.party;
+    switch (call) {
+    case CallState::CutOff:
+    case CallState::Ended: m_bridge->hangUp(*at.conf, p, call, call == CallState::CutOff ? u"2"_s : u"0"_s); break;
+    case CallState::Ringing: m_bridge->startRinging(*at.conf, p); break;
+    case CallState::Connected:
+        p.call = CallState::Connected;
+        p.location = location.isEmpty() ? Locations::Room : location;
+        p.listenOnly = listenOnly;
+        p.withOperator = false;
+        m_bridge->announceState(*at.conf, p);
+        break;
+    }
+    return true;
+}
+
+bool BridgeSimulator::pressKeys(const QString &partyId, const QString &digits)
+{
+    const Located at = locate(partyId);
+    if (at) m_bridge->pressKeys(*at.conf, partyId, digits);
+    return bool(at);
+}
+
+bool BridgeSimulator::raiseVetAlert(const QString &partyId)
+{
+    const Located at = locate(partyId);
+    if (at) m_bridge->raiseVetAlert(*at.conf, partyId);
+    return bool(at);
+}
+
+bool BridgeSimulator::removeParticipant(const QString &partyId)
+{
+    const Located at = locate(partyId);
+    return at && m_bridge->removeParticipant(*at.conf, partyId);
+}
+
+void BridgeSimulator::setAmbient(bool on)
+{
+    if (on)
+        m_ambient->start();
+    else
+        m_ambient->stop();
+}
+
+void BridgeSimulator::setRingMs(int ms) { m_dialer->setRingMs(ms); }
+void BridgeSimulator::setLoad(int participants) { Rosters::fillLoadRoster(*m_bridge, *m_demo, std::max(participants, 0)); }
+void BridgeSimulator::setRate(double changesPerSecond) { m_load->setRate(changesPerSecond); }
+void BridgeSimulator::setDuration(double seconds) { m_load->setDuration(seconds); }
+
+void BridgeSimulator::startLoad()
+{
+    m_loadStarted = true;
+    m_log->event(QStringLiteral("load started: %1 state changes per second in conference %2").arg(m_load->rate()).arg(m_demo->id()));
+    m_load->start(m_demo->id());
+}
+
+quint64 BridgeSimulator::loadChanges() const { return m_load->changesMade(); }
+bool BridgeSimulator::loadRunning() const { return m_load->isRunning(); }

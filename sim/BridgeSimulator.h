@@ -1,0 +1,98 @@
+#pragma once
+// The simulated bridge control server as one object: start it on a port, point
+// consoles at it, look at what they sent and at what they were sent, and make things
+// happen in the demo conference by hand.
+#include "SimOptions.h"
+#include "model/Participant.h"
+#include "server/SessionStats.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <memory>
+
+class AmbientActivity;
+class Bridge;
+class Conference;
+class Dialer;
+class LoadGenerator;
+class LoginHandler;
+class Publisher;
+class RequestRouter;
+class SessionHub;
+class SimLog;
+
+class BridgeSimulator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BridgeSimulator(const SimOptions &options = {}, QObject *parent = nullptr);
+    ~BridgeSimulator() override;
+
+    bool start(); // listens on the options' host and port
+    void stop();
+    quint16 port() const;
+    QString errorString() const;
+
+    Bridge &bridge();
+    Conference &demoConference();
+    SimLog &log();
+
+    // What the consoles sent: every request envelope, in arrival order.
+    const QList<QByteArray> &receivedRequests() const { return m_requests; }
+    void clearReceivedRequests() { m_requests.clear(); }
+    quint64 checksumMismatches() const;
+    quint64 keyMismatches() const;
+
+    // What the consoles were sent, per connection (ended ones included).
+    QList<SessionStats> sessionStats() const;
+    quint64 envelopesSent() const;
+
+    // Events by hand; participants are found by id in any conference.
+    QString joinParticipant(const QString &name, const QString &phone); // a caller dials in
+    bool setTalking(const QString &partyId, bool talking);
+    bool setParticipantState(const QString &partyId, CallState call, const QString &location = QString(),
+                             bool listenOnly = false);
+    bool pressKeys(const QString &partyId, const QString &digits);
+    bool raiseVetAlert(const QString &partyId);
+    bool removeParticipant(const QString &partyId);
+    void setAmbient(bool on);
+    void setRingMs(int ms);
+
+    // Load: the demo roster regrown to n generated participants, and state changes
+    // at a rate for a duration (they start with the first console that watches the
+    // demo conference, or with startLoad).
+    void setLoad(int participants);
+    void setRate(double changesPerSecond);
+    void setDuration(double seconds);
+    void startLoad();
+    quint64 loadChanges() const;
+    bool loadRunning() const;
+
+signals:
+    void requestReceived(int session, const QByteArray &envelope);
+    void loadFinished();
+
+private:
+    struct Located
+    {
+        Conference *conf = nullptr;
+        Participant *party = nullptr;
+        explicit operator bool() const { return party; }
+    };
+    Located locate(const QString &partyId);
+
+    SimOptions m_options;
+    std::unique_ptr<SimLog> m_log;
+    std::unique_ptr<Bridge> m_bridge;
+    std::unique_ptr<SessionHub> m_hub;
+    std::unique_ptr<Publisher> m_publisher;
+    std::unique_ptr<Dialer> m_dialer;
+    std::unique_ptr<LoginHandler> m_login;
+    std::unique_ptr<RequestRouter> m_router;
+    std::unique_ptr<AmbientActivity> m_ambient;
+    std::unique_ptr<LoadGenerator> m_load;
+    Conference *m_demo = nullptr;
+    QList<QByteArray> m_requests;
+    bool m_loadStarted = false;
+};

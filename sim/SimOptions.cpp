@@ -1,0 +1,85 @@
+#include "SimOptions.h"
+
+#include "startup/LaunchCipher.h"
+
+#include <QCommandLineParser>
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    const SimOptions defaults;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated bridge control server: serves the operator console's bridge view, conference "
+        "control and conference view channels with a demo conference."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (default %1).").arg(defaults.host), QStringLiteral("address"), defaults.host);
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one (default %1).").arg(defaults.port), QStringLiteral("port"), QString::number(defaults.port));
+    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Conference key of the demo conference (default %1).").arg(defaults.confKey), QStringLiteral("key"), defaults.confKey);
+    const QCommandLineOption passcode(QStringLiteral("passcode"), QStringLiteral("Passcode of the demo conference (default %1).").arg(defaults.passcode), QStringLiteral("passcode"), defaults.passcode);
+    const QCommandLineOption inactive(QStringLiteral("inactive"), QStringLiteral("The demo conference waits to be activated by its passcode."));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No spontaneous joins, talk, keys or alerts; every dialled call answers."));
+    const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Demo conference of N generated participants."), QStringLiteral("N"));
+    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("M participant state changes per second in the demo conference, from the first console that watches it."), QStringLiteral("M"));
+    const QCommandLineOption duration(QStringLiteral("duration"), QStringLiteral("Run the state changes for S seconds, then exit (without --rate: exit after S seconds)."), QStringLiteral("S"));
+    const QCommandLineOption keepAlive(QStringLiteral("keepalive"), QStringLiteral("Seconds between keep-alive frames; 0 for none (default 5)."), QStringLiteral("S"), QStringLiteral("5"));
+    const QCommandLineOption ring(QStringLiteral("ring-ms"), QStringLiteral("Ring time of a dialled call in ms (default %1).").arg(defaults.ringMs), QStringLiteral("ms"), QString::number(defaults.ringMs));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random activity and keys."), QStringLiteral("n"), QString::number(defaults.seed));
+    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every envelope received and sent to stderr."));
+    const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and exit."));
+    parser.addOptions({help, host, port, key, passcode, inactive, quiet, load, rate, duration, keepAlive, ring, seed, log, encode});
+    parser.addPositionalArgument(QStringLiteral("KEY PASSCODE DIRNO"), QStringLiteral("With --encode only."));
+
+    CommandLine out;
+    auto fail = [&out](const QString &why) {
+        out.action = CommandLine::Action::Error;
+        out.text = why;
+        return out;
+    };
+    if (!parser.parse(arguments)) return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        out.action = CommandLine::Action::Help;
+        out.text = parser.helpText();
+        return out;
+    }
+    if (parser.isSet(encode)) {
+        if (parser.positionalArguments().size() != 3) return fail(QStringLiteral("--encode takes KEY PASSCODE DIRNO"));
+        out.action = CommandLine::Action::Encode;
+        out.encodeArgs = parser.positionalArguments();
+        return out;
+    }
+    if (!parser.positionalArguments().isEmpty()) return fail(QStringLiteral("unexpected argument: ") + parser.positionalArguments().first());
+
+    SimOptions &o = out.options;
+    bool ok = true;
+    auto number = [&](const QCommandLineOption &opt, double min, double max, double fallback) {
+        if (!parser.isSet(opt) && opt.defaultValues().isEmpty()) return fallback;
+        bool good = false;
+        const double v = parser.value(opt).toDouble(&good);
+        if (!good || v < min || v > max) {
+            ok = false;
+            out.text = QStringLiteral("--%1 must be a number from %2 to %3").arg(opt.names().first()).arg(min).arg(max);
+        }
+        return v;
+    };
+    o.host = parser.value(host);
+    o.port = quint16(number(port, 0, 65535, 0));
+    o.confKey = parser.value(key);
+    o.passcode = parser.value(passcode);
+    o.startActive = !parser.isSet(inactive);
+    o.quiet = parser.isSet(quiet);
+    o.load = int(number(load, 0, 1000000, 0));
+    o.rate = number(rate, 0, 1000000, 0);
+    o.duration = number(duration, 0, 1e7, 0);
+    o.keepAliveMs = int(number(keepAlive, 0, 3600, 5) * 1000);
+    o.ringMs = int(number(ring, 0, 600000, defaults.ringMs));
+    o.seed = quint32(number(seed, 0, 4294967295.0, defaults.seed));
+    o.traceEnvelopes = parser.isSet(log);
+    if (!ok) out.action = CommandLine::Action::Error;
+    return out;
+}
+
+QStringList encodeLaunchParameters(const QString &key, const QString &passcode, const QString &directoryNumber)
+{
+    return {QString::fromLatin1(LaunchCipher::encode(key)), QString::fromLatin1(LaunchCipher::encode(passcode)),
+            QString::fromLatin1(LaunchCipher::encode(directoryNumber))};
+}

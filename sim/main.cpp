@@ -1,0 +1,109 @@
+// orvanta-bridge-sim: a bridge control server for the operator console to talk to.
+#include "BridgeSimulator.h"
+#include "SimOptions.h"
+#include "server/SimLog.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop from inside it, so the counters still print.
+void quitOnSignals(QCoreApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void printCounters(QTextStream &out, const BridgeSimulator &sim)
+{
+    for (const SessionStats &s : sim.sessionStats()) {
+        out << "SESSION " << s.session << ' ' << s.peer << " envelopes-sent " << s.envelopesSent
+            << " keepalives-sent " << s.keepAlivesSent << " frames-received " << s.framesReceived
+            << " checksum-mismatches " << s.checksumMismatches << " key-mismatches " << s.keyMismatches
+            << " ignored " << s.ignoredRequests << '\n';
+        QList<QByteArray> commands = s.sentByCommand.keys();
+        std::sort(commands.begin(), commands.end());
+        for (const QByteArray &c : commands) out << "  " << c << ' ' << s.sentByCommand.value(c) << '\n';
+    }
+    out << "TOTAL envelopes-sent " << sim.envelopesSent() << " checksum-mismatches " << sim.checksumMismatches()
+        << " key-mismatches " << sim.keyMismatches() << " load-changes " << sim.loadChanges() << '\n';
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvanta-bridge-sim"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const CommandLine cmd = parseCommandLine(app.arguments());
+    switch (cmd.action) {
+    case CommandLine::Action::Help: out << cmd.text; return 0;
+    case CommandLine::Action::Error: err << cmd.text << "\n"; return 2;
+    case CommandLine::Action::Encode:
+        for (const QString &line : encodeLaunchParameters(cmd.encodeArgs[0], cmd.encodeArgs[1], cmd.encodeArgs[2]))
+            out << line << '\n';
+        return 0;
+    case CommandLine::Action::Run: break;
+    }
+
+    quitOnSignals(app);
+    BridgeSimulator sim(cmd.options);
+    QObject::connect(&sim.log(), &SimLog::eventLine, &app, [&err](const QString &line) {
+        err << line << '\n';
+        err.flush();
+    });
+    QObject::connect(&sim.log(), &SimLog::trafficLine, &app, [&err](const QString &line) {
+        err << line << '\n';
+        err.flush();
+    });
+    if (!sim.start()) {
+        err << "cannot listen on " << cmd.options.host << ':' << cmd.options.port << ": " << sim.errorString() << '\n';
+        return 1;
+    }
+    out << "PORT " << sim.port() << '\n';
+    out.flush();
+
+    if (cmd.options.duration > 0) {
+        if (cmd.options.rate > 0) {
+            // A moment after the last change, so it has left the socket.
+            QObject::connect(&sim, &BridgeSimulator::loadFinished, &app, [] { QTimer::singleShot(1000, qApp, &QCoreApplication::quit); });
+        } else {
+            QTimer::singleShot(qint64(cmd.options.duration * 1000), &app, &QCoreApplication::quit);
+        }
+    }
+    const int rc = app.exec();
+    sim.stop();
+    printCounters(out, sim);
+    return rc;
+}

@@ -1,0 +1,46 @@
+#include "protocol/Message.h"
+
+#include "link/Cp949.h"
+#include "link/WideText.h"
+
+// Separators and frame bytes inside a plain field would split the envelope or the
+// frame on the console's side; they are sent as blanks instead.
+static void appendClean(QByteArray &out, QByteArrayView field)
+{
+    for (char c : field) {
+        const bool breaks = c == '~' || c == '\r' || c == '\n' || c == '\0' || c == 0x02 || c == 0x03;
+        out.append(breaks ? ' ' : c);
+    }
+}
+
+Message &Message::add(QByteArrayView field)
+{
+    m_body.append('~');
+    appendClean(m_body, field);
+    return *this;
+}
+
+Message &Message::add(const QString &text)
+{
+    return add(QByteArrayView(Cp949::encode(text)));
+}
+
+Message &Message::add(qint64 number)
+{
+    m_body.append('~');
+    m_body.append(QByteArray::number(number));
+    return *this;
+}
+
+Message &Message::addWide(const QString &text)
+{
+    m_body.append('~');
+    m_body.append(WideText::wk_SetUnicode(text));
+    return *this;
+}
+
+QByteArrayView Message::command() const
+{
+    const qsizetype tilde = m_body.indexOf('~');
+    return QByteArrayView(m_body).first(tilde < 0 ? m_body.size() : tilde);
+}

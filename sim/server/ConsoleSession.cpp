@@ -1,0 +1,125 @@
+#include "server/ConsoleSession.h"
+
+#include "link/Cp949.h"
+#include "protocol/Message.h"
+#include "server/SimLog.h"
+
+ConsoleSession::ConsoleSession(QTcpSocket *socket, int id, const SessionConfig &config, SimLog &log,
+                               QObject *parent)
+    : QObject(parent), m_socket(socket), m_log(log), m_config(config), m_cutter(config.maxFrameBytes)
+{
+    socket->setParent(this);
+    m_stats.session = id;
+    m_stats.peer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    connect(socket, &QTcpSocket::readyRead, this, &ConsoleSession::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, [this] { disconnectFromConsole(QStringLiteral("closed by the console")); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (m_socket) disconnectFromConsole(m_socket->errorString());
+    });
+    if (m_config.keepAliveMs > 0) {
+        connect(&m_keepAlive, &QTimer::timeout, this, &ConsoleSession::sendKeepAlive);
+        m_keepAlive.start(m_config.keepAliveMs);
+    }
+}
+
+ConsoleSession::~ConsoleSession() = default;
+
+bool ConsoleSession::watches(const QString &confId) const
+{
+    const ChannelState &view = channel(Channel::ConferenceView);
+    return !m_closing && view.open && view.confId == confId;
+}
+
+void ConsoleSession::openChannel(Channel c, const QByteArray &key, const QString &confId)
+{
+    ChannelState &ch = channel(c);
+    ch = ChannelState{};
+    ch.open = true;
+    ch.key = key;
+    ch.confId = confId;
+}
+
+void ConsoleSession::send(Channel c, const Message &message)
+{
+    ChannelState &ch = channel(c);
+    QByteArray envelope;
+    envelope.reserve(ch.key.size() + message.body().size() + 14);
+    envelope.append(ch.key).append('~').append(QByteArray::number(++ch.seq)).append('~').append(message.body());
+    sendEnvelope(envelope, message.command());
+}
+
+void ConsoleSession::sendUnkeyed(const Message &message)
+{
+    sendEnvelope("0~" + QByteArray::number(++m_loginSeq) + '~' + message.body(), message.command());
+}
+
+void ConsoleSession::sendKeepAlive()
+{
+    if (m_closing) return;
+    ++m_stats.keepAlivesSent;
+    write(QByteArray(1, FrameCodec::STX) + FrameCodec::kKeepAlive.toByteArray() + QByteArray(1, FrameCodec::ETX));
+}
+
+void ConsoleSession::sendEnvelope(const QByteArray &envelope, QByteArrayView command)
+{
+    if (m_closing) return;
+    ++m_stats.envelopesSent;
+    ++m_stats.sentByCommand[command.toByteArray()];
+    m_log.traffic(id(), 'S', envelope);
+    write(FrameCodec::wk_SetPacket(envelope));
+}
+
+void ConsoleSession::write(const QByteArray &bytes)
+{
+    if (!m_socket) return;
+    m_socket->write(bytes);
+    if (m_socket->bytesToWrite() > m_config.maxBacklogBytes)
+        disconnectFromConsole(QStringLiteral("the console is not reading (%1 bytes waiting)").arg(m_socket->bytesToWrite()));
+}
+
+void ConsoleSession::onReadyRead()
+{
+    if (!m_socket) return;
+    const QByteArray chunk = m_socket->readAll();
+    m_cutter.feed(
+        chunk, [this](QByteArrayView payload) { onPayload(payload); },
+        [this](qsizetype dropped) {
+            ++m_stats.oversizedFrames;
+            m_log.event(QStringLiteral("#%1 dropped an oversized frame (%2 bytes so far)").arg(id()).arg(dropped));
+        });
+}
+
+void ConsoleSession::onPayload(QByteArrayView payload)
+{
+    if (m_closing) return;
+    ++m_stats.framesReceived;
+    QByteArray envelope;
+    if (!FrameCodec::acceptPayload(payload, envelope)) return;
+    const QByteArrayView sent = payload.size() >= 4 ? payload.last(4) : payload;
+    if (sent != FrameCodec::checksumText(envelope)) {
+        // Logged and counted, and the request is still served: the console's frames are
+        // what is under test here, and a refused frame would hide the rest of its run.
+        ++m_stats.checksumMismatches;
+        m_log.event(QStringLiteral("#%1 checksum mismatch: got \"%2\", expected \"%3\" for %4")
+                        .arg(id())
+                        .arg(Cp949::decode(sent), QString::fromLatin1(FrameCodec::checksumText(envelope)),
+                             SimLog::preview(envelope, 200)));
+        emit checksumMismatch(this, envelope);
+    }
+    m_log.traffic(id(), 'R', envelope);
+    emit envelopeReceived(this, envelope);
+}
+
+void ConsoleSession::disconnectFromConsole(const QString &why)
+{
+    if (m_closing) return;
+    m_closing = true;
+    m_stats.connected = false;
+    m_keepAlive.stop();
+    m_log.event(QStringLiteral("#%1 %2 disconnected: %3").arg(id()).arg(m_stats.peer, why));
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+    emit disconnected(this);
+}

@@ -1,0 +1,27 @@
+#include "server/ControlHandlers.h"
+
+#include <QHash>
+
+namespace ControlHandlers {
+
+RequestHandler find(QByteArrayView command)
+{
+    static const QHash<QByteArray, RequestHandler> table = {
+        {"ACC.P.CONNECT", connectParty},
+        {"ACC.P.DESTROY", destroyParty},
+        {"ACC.P.MOVE", moveParties},
+        {"ACC.P.Blast", blastDial},
+        {"ACC.P.MODE", setMode},
+        {"ACC.C.MUTE", muteConference},
+        {"ACC.C.ACTIVATE", activateConference},
+        {"ACC.C.ASSOC", associateOperator},
+        {"ACC.C.DESTROY", destroyConference},
+        {"ACC.P.CREATE", createParty},
+        {"ACC.P.A.ALTER", alterParty},
+        {"ACC.O.TA", operatorTalkEnd},
+        {"ACC.O.AA", operatorAttach},
+    };
+    return table.value(command.toByteArray(), nullptr);
+}
+
+} // namespace ControlHandlers

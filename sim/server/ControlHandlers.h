@@ -1,0 +1,29 @@
+#pragma once
+// The requests of the conference-control channel ("ACC."), one small handler each.
+// Handlers change the bridge; what they change reaches the consoles through the
+// bridge's announcements, never by a reply of their own (activation excepted).
+#include "server/RequestContext.h"
+
+namespace ControlHandlers {
+
+// The handler for a command, or nullptr when the bridge does not know it.
+RequestHandler find(QByteArrayView command);
+
+// Calls: CallHandlers.cpp.
+void connectParty(const RequestContext &ctx);
+void destroyParty(const RequestContext &ctx);
+void moveParties(const RequestContext &ctx);
+void blastDial(const RequestContext &ctx);
+void setMode(const RequestContext &ctx);
+void muteConference(const RequestContext &ctx);
+
+// Conference, roster and operator line: ConferenceHandlers.cpp.
+void activateConference(const RequestContext &ctx);
+void associateOperator(const RequestContext &ctx);
+void destroyConference(const RequestContext &ctx);
+void createParty(const RequestContext &ctx);
+void alterParty(const RequestContext &ctx);
+void operatorTalkEnd(const RequestContext &ctx);
+void operatorAttach(const RequestContext &ctx);
+
+} // namespace ControlHandlers
