@@ -2,7 +2,15 @@
 
 #include "startup/ConfSession.h"
 #include "startup/Dialogs.h"
+#include "control/ConferenceEnd.h"
+#include "control/ModeControl.h"
+#include "control/OperatorLine.h"
+#include "monitor/ui/PartyGridModel.h"
+#include "monitor/ui/PartyMenu.h"
 #include "startup/ui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -70,6 +78,10 @@ TfmConf::TfmConf(ConfSession &session, MessageBoxes &boxes, QWidget *parent)
 
     m_boxes.setParentWindow(this);
     bindSession();
+    bindGrid();
+    bindPanel();
+    // Key preview: F4 reaches the window whatever control has the focus.
+    qApp->installEventFilter(this);
     pc->setCurrentIndex(0);
 }
 
@@ -158,8 +170,83 @@ void TfmConf::buildTabs()
     pc->addTab(tab3, QStringLiteral("투표"));
 }
 
+void TfmConf::bindGrid()
+{
+    gridModel = new PartyGridModel(m_session.tbParty, this);
+    dg->setModel(gridModel);
+    dg->setFont(gulim(13));
+    dg->horizontalHeader()->setFont(gulim(13));
+    dg->horizontalHeader()->setSectionsClickable(true);
+    dg->horizontalHeader()->setSortIndicatorShown(false);
+    dg->setWordWrap(false);
+    dg->setTabKeyNavigation(true);
+    // Widths in proportion to the design, fitted once to the grid's width.
+    const int total = 25 + 34 + 182 + 238 + 127 + 61 + 40;
+    const int available = 752 - 40;
+    for (int c = 0; c < int(PartyColumn::Count); ++c)
+        dg->setColumnWidth(c, PartyGridModel::kWidths[c] * available / total);
+    dg->horizontalHeader()->setStretchLastSection(true);
+    dg->viewport()->installEventFilter(this);
+    dg->installEventFilter(this);
+
+    connect(dg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_session.reporter().guard([&] { m_session.dgTitleClick(PartyColumn(column)); });
+        dg->horizontalHeader()->setSortIndicatorShown(true);
+        dg->horizontalHeader()->setSortIndicator(column, m_session.tbParty.sortAscending() ? Qt::AscendingOrder
+                                                                                           : Qt::DescendingOrder);
+    });
+    // The table's cursor and the grid's current row follow each other.
+    connect(gridModel, &PartyGridModel::currentRowChanged, this, [this](int row) {
+        if (row < 0 || dg->currentIndex().row() == row) return;
+        const int column = std::max(0, dg->currentIndex().column());
+        dg->selectionModel()->setCurrentIndex(gridModel->index(row, column),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+    connect(dg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != m_session.tbParty.currentPos())
+                    m_session.tbParty.setCurrentPos(current.row());
+            });
+    connect(dg, &QTableView::doubleClicked, this, [this] { m_session.toggleCurrentChk(); });
+}
+
+void TfmConf::bindPanel()
+{
+    ConfSession &s = m_session;
+    connect(bt_end, &QPushButton::clicked, this, [&s] { s.reporter().guard([&] { ConferenceEnd(s).bt_endClick(); }); });
+    connect(bt_op, &QPushButton::clicked, this,
+            [this, &s] { s.reporter().guard([&] { OperatorLine(s).bt_opClick(opPhone->text()); }); });
+    connect(Button2, &QPushButton::clicked, this, [&s] { s.reporter().guard([&] { ModeControl(s).menuMuteClick(); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [&s] { s.reporter().guard([&] { ModeControl(s).menuUnmuteClick(); }); });
+    connect(chkMusic, &QCheckBox::toggled, this, [&s](bool on) { s.chkMusic = on; });
+    connect(&s, &ConfSession::opLineChanged, this,
+            [this](int tag) { bt_op->setText(tag ? QStringLiteral("라인끊기") : QStringLiteral("라인연결")); });
+}
+
+bool TfmConf::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key->key() == Qt::Key_F4 && !key->isAutoRepeat() && widget && widget->window() == this &&
+            !QApplication::activeModalWidget()) {
+            // When the host view's grid has the focus its popup entry takes F4 first,
+            // so each press runs the conference-wide listen mode exactly once.
+            m_session.reporter().guard([&] { ModeControl(m_session).menuMuteClick(); });
+            return true;
+        }
+        if (watched == dg && (key->key() == Qt::Key_Space || key->key() == Qt::Key_F1)) {
+            m_session.toggleCurrentChk();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfmConf::applyRole(bool host)
 {
+    if (host && !partyMenu) partyMenu = new PartyMenu(m_session, *dg, *opPhone);
     pn->setVisible(host);
     pn->setFixedHeight(host ? 34 : 0);
     bt_party->setVisible(host);

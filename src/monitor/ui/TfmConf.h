@@ -14,6 +14,8 @@ class QLineEdit;
 class QCheckBox;
 class QFrame;
 class QTableView;
+class PartyGridModel;
+class PartyMenu;
 
 class TfmConf : public QWidget
 {
@@ -36,12 +38,15 @@ public:
     QCheckBox *chkMusic = nullptr, *chkMent = nullptr;
     QTableView *dg = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
+    PartyGridModel *gridModel = nullptr;
+    PartyMenu *partyMenu = nullptr; // host view only
 
     // Closing without asking (a close request of the core, or after the operator agreed).
     void closeNow();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
@@ -49,6 +54,8 @@ private:
     void bindSession();
     void bt_closeClick();
     void setLinkMark(bool connected);
+    void bindGrid();
+    void bindPanel();
 
     ConfSession &m_session;
     MessageBoxes &m_boxes;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The demo: the console in the host view on the simulator's demo conference.
+# Without a display it runs under Xvfb, saves out/demo.png once the conference is
+# fully running, and ends. Options: ROLE=P for the participant view.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+
+ROLE="${ROLE:-A}"
+KEY="${DEMO_KEY:-DEMO2026}"
+PASSCODE="${DEMO_PASSCODE:-4821}"
+DIRNO="${DEMO_DIRNO:-1001}"
+SHOT="${SHOT:-out/demo.png}"
+mkdir -p out "$(dirname "$SHOT")"
+
+SIM=build/sim/orvanta-bridge-sim
+CONSOLE=build/src/orvanta-console
+
+"$SIM" --host 127.0.0.1 --port 0 --key "$KEY" --passcode "$PASSCODE" >out/sim.log 2>&1 &
+SIM_PID=$!
+trap 'kill $SIM_PID 2>/dev/null || true' EXIT
+PORT=""
+for _ in $(seq 1 100); do
+  PORT=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' out/sim.log | head -1)
+  [ -n "$PORT" ] && break
+  sleep 0.1
+done
+[ -n "$PORT" ] || { echo "the simulator did not start:"; cat out/sim.log; exit 1; }
+
+cat >"$(dirname "$CONSOLE")/orvanta-console.ini" <<INI
+[WebConf]
+opPhone=010-5555-0100
+
+[Bridge]
+Host=127.0.0.1
+Port=$PORT
+
+[Directory]
+Url=http://127.0.0.1/
+INI
+
+mapfile -t SCRAMBLED < <("$SIM" --encode "$KEY" "$PASSCODE" "$DIRNO")
+echo "launch: $CONSOLE ${SCRAMBLED[*]} $ROLE"
+
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+  "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
+else
+  ORVANTA_SCREENSHOT="$SHOT" ORVANTA_SCREENSHOT_DELAY_MS="${DELAY_MS:-2500}" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
+  echo "screenshot: $SHOT"
+fi

@@ -1,0 +1,84 @@
+#include "PartyGridModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+PartyGridModel::PartyGridModel(PartyTable &table, QObject *parent) : QAbstractTableModel(parent), m_table(table)
+{
+    m_table.setObserver(this);
+}
+
+PartyGridModel::~PartyGridModel()
+{
+    m_table.setObserver(nullptr);
+}
+
+int PartyGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_table.size());
+}
+
+int PartyGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(PartyColumn::Count);
+}
+
+QVariant PartyGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_table.size()) return {};
+    const PartyRow &row = m_table.at(index.row());
+    const auto column = PartyColumn(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == PartyColumn::chk) return {};
+        return PartyTable::columnText(row, column);
+    case Qt::CheckStateRole:
+        if (column == PartyColumn::chk) return row.chk ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::BackgroundRole:
+        // A ticked row stands out in light yellow.
+        if (row.chk) return QBrush(QColor(255, 255, 128));
+        return {};
+    case Qt::ForegroundRole:
+        if (column == PartyColumn::ynTalk) return QBrush(Qt::red);
+        return {};
+    case Qt::FontRole:
+        if (column == PartyColumn::ynTalk) {
+            QFont f(QStringLiteral("Tahoma"));
+            f.setPixelSize(12);
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column == PartyColumn::ynTalk || column == PartyColumn::gbModerator || column == PartyColumn::ConStatus ||
+            column == PartyColumn::chk)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant PartyGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const titles[] = {"*", "구분", "참석자명", "전화번호", "개인비밀번호", "상태", "선택"};
+    if (section < 0 || section >= int(PartyColumn::Count)) return {};
+    return QString::fromUtf8(titles[section]);
+}
+
+void PartyGridModel::beginMove(qsizetype from, qsizetype to)
+{
+    // The model counts the destination before the move: moving down lands after "to".
+    beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
+}
+
+void PartyGridModel::rowChanged(qsizetype pos, PartyColumn first, PartyColumn last)
+{
+    if (first >= PartyColumn::Count) return; // a field the grid does not show
+    const int lastColumn = int(std::min(last, PartyColumn::chk));
+    // The mark colours the whole row, so a change of it repaints every cell of the row.
+    const int firstColumn = last >= PartyColumn::chk ? 0 : int(first);
+    emit dataChanged(index(int(pos), firstColumn), index(int(pos), lastColumn));
+}

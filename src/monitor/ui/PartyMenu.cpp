@@ -1,0 +1,107 @@
+#include "PartyMenu.h"
+
+#include "control/CallControl.h"
+#include "control/ModeControl.h"
+#include "control/OperatorLine.h"
+#include "startup/ConfSession.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+
+PartyMenu::PartyMenu(ConfSession &session, QTableView &grid, QLineEdit &opPhone)
+    : QObject(&grid), m_session(session), m_grid(grid)
+{
+    menu_acc = new QMenu(&grid);
+    menu_acc->setObjectName(QStringLiteral("menu_acc"));
+    ConfSession &s = session;
+    auto guard = [&s](auto work) { return [&s, work] { s.reporter().guard(work); }; };
+
+    menuOp = entry("menuOp", QStringLiteral("관리자추가"), {});
+    mnOpJoin = entry("mnOpJoin", QStringLiteral("관리자연결"), {}, false);
+    N9 = entry("N9", QStringLiteral("관리자회의실로"), {});
+    menu_acc->addSeparator();
+    menuMuteOne = entry("menuMuteOne", QStringLiteral("듣기모드"), Qt::Key_F2);
+    N4 = entry("N4", QStringLiteral("듣기모드해제"), Qt::Key_F3);
+    N6 = entry("N6", QStringLiteral("그룹듣기모드"), {});
+    N7 = entry("N7", QStringLiteral("그룹듣기모드해제"), {});
+    menuMute = entry("menuMute", QStringLiteral("전체듣기모드"), Qt::Key_F4);
+    menuUnmute = entry("menuUnmute", QStringLiteral("전체듣기모드해제"), {});
+    N8 = entry("N8", QStringLiteral("뮤직모드"), {});
+    menuModeConf = entry("menuModeConf", QStringLiteral("회의모드"), {});
+    N11 = entry("N11", QStringLiteral("전체뮤직모드"), {});
+    N12 = entry("N12", QStringLiteral("전체회의모드"), {});
+    TalkSlot1 = entry("TalkSlot1", QStringLiteral("TalkSlot 활성화"), {});
+    menu_acc->addSeparator();
+    menuAddParty = entry("menuAddParty", QStringLiteral("참석자 추가"), Qt::Key_Insert);
+    menuEditParty = entry("menuEditParty", QStringLiteral("참석자 수정"), Qt::Key_Return, false);
+    mnConnParty = entry("mnConnParty", QStringLiteral("참석자 연결"), Qt::Key_F10, false);
+    mnMoveParty = entry("mnMoveParty", QStringLiteral("참석자 회의실로"), Qt::Key_F9, false);
+    menuDisconnParty = entry("menuDisconnParty", QStringLiteral("참석자 연결종료"), Qt::Key_Delete);
+    menuDisconnAll = entry("menuDisconnAll", QStringLiteral("전체연결종료"), {});
+    menu_acc->addSeparator();
+    mnBlastDialAll = entry("mnBlastDialAll", QStringLiteral("전체전화연결"), Qt::Key_F11, false);
+    mnBlastDialGroup = entry("mnBlastDialGroup", QStringLiteral("선택참석자 전화연결"), Qt::Key_F12, false);
+    saveLog = entry("saveLog", QStringLiteral("로그저장"), {});
+    saveLog->setVisible(s.diagnostic);
+
+    connect(menuOp, &QAction::triggered, this, guard([&s, &opPhone] { OperatorLine(s).bt_opClick(opPhone.text()); }));
+    connect(mnOpJoin, &QAction::triggered, this, guard([&s] { OperatorLine(s).mnOpJoinClick(); }));
+    connect(N9, &QAction::triggered, this, guard([&s] { OperatorLine(s).N9Click(); }));
+    connect(menuMuteOne, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("0", "0"); }));
+    connect(N4, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("1", "0"); }));
+    connect(N6, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("0", "1"); }));
+    connect(N7, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("1", "1"); }));
+    connect(menuMute, &QAction::triggered, this, guard([&s] { ModeControl(s).menuMuteClick(); }));
+    connect(menuUnmute, &QAction::triggered, this, guard([&s] { ModeControl(s).menuUnmuteClick(); }));
+    connect(N8, &QAction::triggered, this, guard([&s] { ModeControl(s).N8Click(); }));
+    connect(menuModeConf, &QAction::triggered, this, guard([&s] { ModeControl(s).menuModeConfClick(); }));
+    connect(N11, &QAction::triggered, this, guard([&s] { ModeControl(s).N11Click(); }));
+    connect(N12, &QAction::triggered, this, guard([&s] { ModeControl(s).N12Click(); }));
+    connect(TalkSlot1, &QAction::triggered, this, guard([&s] { s.TalkSlot1Click(); }));
+    connect(mnConnParty, &QAction::triggered, this, guard([&s] { CallControl(s).mnConnPartyClick(); }));
+    connect(mnMoveParty, &QAction::triggered, this, guard([&s] { CallControl(s).mnMovePartyClick(); }));
+    connect(menuDisconnParty, &QAction::triggered, this, guard([&s] { CallControl(s).menuDisconnPartyClick(); }));
+    connect(menuDisconnAll, &QAction::triggered, this, guard([&s] { CallControl(s).menuDisconnAllClick(); }));
+    connect(mnBlastDialAll, &QAction::triggered, this, guard([&s] { CallControl(s).mnBlastDialAllClick(); }));
+    connect(mnBlastDialGroup, &QAction::triggered, this, guard([&s] { CallControl(s).mnBlastDialGroupClick(); }));
+    connect(saveLog, &QAction::triggered, this, guard([&s] { s.log().saveTo(QStringLiteral("log.txt")); }));
+
+    connect(menu_acc, &QMenu::aboutToShow, this, [this] {
+        m_session.menu_accPopup();
+        menuEditParty->setEnabled(m_session.menuEditPartyEnabled());
+    });
+    connect(&s, &ConfSession::operatorEntriesEnabledChanged, this, &PartyMenu::operatorEntries);
+    connect(&s, &ConfSession::talkSlotChanged, this, [this](int mark) {
+        TalkSlot1->setText(mark ? QStringLiteral("TalkSlot 비활성화") : QStringLiteral("TalkSlot 활성화"));
+    });
+    operatorEntries(s.operatorEntriesEnabled());
+
+    grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { menu_acc->popup(m_grid.viewport()->mapToGlobal(at)); });
+}
+
+QAction *PartyMenu::entry(const char *name, const QString &caption, const QKeySequence &shortcut, bool enabled)
+{
+    auto *a = new QAction(caption, menu_acc);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WidgetShortcut); // only while the grid has the focus
+    a->setEnabled(enabled);
+    menu_acc->addAction(a);
+    m_grid.addAction(a);
+    return a;
+}
+
+void PartyMenu::operatorEntries(bool enabled)
+{
+    if (!enabled) return; // once unlocked, they stay so for the life of the window
+    for (QAction *a : {mnConnParty, mnMoveParty, mnBlastDialAll, mnBlastDialGroup, mnOpJoin}) a->setEnabled(true);
+}
+
+QAction *PartyMenu::byName(const QString &objectName) const
+{
+    return menu_acc->findChild<QAction *>(objectName);
+}

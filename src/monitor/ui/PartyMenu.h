@@ -1,0 +1,31 @@
+#pragma once
+// menu_acc, the participant grid's popup menu (host view): every command of the
+// console with its caption and shortcut. Shortcuts act only while the grid has the
+// focus and only for enabled entries.
+#include <QObject>
+
+class ConfSession;
+class QAction;
+class QMenu;
+class QTableView;
+class QLineEdit;
+
+class PartyMenu : public QObject
+{
+    Q_OBJECT
+public:
+    PartyMenu(ConfSession &session, QTableView &grid, QLineEdit &opPhone);
+
+    QMenu *menu_acc = nullptr;
+    QAction *menuOp, *mnOpJoin, *N9, *menuMuteOne, *N4, *N6, *N7, *menuMute, *menuUnmute, *N8, *menuModeConf, *N11,
+        *N12, *TalkSlot1, *menuAddParty, *menuEditParty, *mnConnParty, *mnMoveParty, *menuDisconnParty,
+        *menuDisconnAll, *mnBlastDialAll, *mnBlastDialGroup, *saveLog;
+
+    QAction *byName(const QString &objectName) const;
+
+private:
+    QAction *entry(const char *name, const QString &caption, const QKeySequence &shortcut, bool enabled = true);
+    void operatorEntries(bool enabled);
+    ConfSession &m_session;
+    QTableView &m_grid;
+};

@@ -1,0 +1,192 @@
+// What only the widgets show: the role layouts, the popup menu's shortcuts acting
+// only while the grid has the focus and only when enabled, F4 anywhere, the colour
+// of a ticked row, and the grid model's consistency under live changes.
+#include "link/Cp949.h"
+#include "link/WideText.h"
+#include "monitor/ui/PartyGridModel.h"
+#include "monitor/ui/PartyMenu.h"
+#include "monitor/ui/TfmConf.h"
+#include "startup/ui/MessageBoxes.h"
+#include "support/SessionFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+QByteArray wire(const QString &text)
+{
+    return Cp949::encode(text);
+}
+
+QByteArray listPage(int page, const QStringList &ids)
+{
+    QByteArray e = "KV~1~ACV.PL~" + QByteArray::number(page) + "~0~" + QByteArray::number(ids.size());
+    for (const QString &id : ids) e += "~" + id.toLatin1() + "~" + WideText::wk_SetUnicode("참석자" + id);
+    return e;
+}
+
+QByteArray state(const QString &id, const char *connectState, const char *location = "1")
+{
+    return "KV~2~ACV.P.A~" + id.toLatin1() + "~2~" + location + "~" + connectState + "~0~0~~~~0~";
+}
+
+struct Window
+{
+    explicit Window(bool host)
+    {
+        fx.session.launch.role = host ? "A" : "P";
+        window = std::make_unique<TfmConf>(fx.session, boxes);
+        window->applyRole(host);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    SessionFixture fx;
+    MessageBoxes boxes;
+    std::unique_ptr<TfmConf> window;
+};
+} // namespace
+
+class TstConsoleWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roleLayouts_data();
+    void roleLayouts();
+    void shortcutsActOnlyWithGridFocusAndWhenEnabled();
+    void f4RunsListenModeOnceAnywhere_data();
+    void f4RunsListenModeOnceAnywhere();
+    void tickedRowIsLightYellow();
+    void gridModelStaysConsistent();
+};
+
+void TstConsoleWindow::roleLayouts_data()
+{
+    QTest::addColumn<bool>("host");
+    QTest::newRow("host") << true;
+    QTest::newRow("participant") << false;
+}
+
+void TstConsoleWindow::roleLayouts()
+{
+    QFETCH(bool, host);
+    Window w(host);
+    TfmConf &win = *w.window;
+    QCOMPARE(win.pn->isVisible(), host);
+    QCOMPARE(win.bt_party->isVisible(), host);
+    QCOMPARE(win.bt_end->isVisible(), host);
+    QCOMPARE(win.bt_myinfo->isVisible(), !host);
+    if (!host) QCOMPARE(win.bt_myinfo->pos(), QPoint(599, 12));
+    QVERIFY(win.pc->isTabVisible(0));
+    QCOMPARE(win.pc->isTabVisible(1), host);
+    QCOMPARE(win.pc->isTabVisible(2), host);
+    QCOMPARE(win.pc->currentIndex(), 0);
+    QCOMPARE(win.partyMenu != nullptr, host);
+    QVERIFY(!win.Memo1->isVisible()); // the log pane is only for diagnostic builds
+}
+
+void TstConsoleWindow::shortcutsActOnlyWithGridFocusAndWhenEnabled()
+{
+    Window w(true);
+    TfmConf &win = *w.window;
+    w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2"})});
+    win.dg->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    QTRY_VERIFY(win.dg->hasFocus());
+
+    QTest::keyClick(win.dg, Qt::Key_F10); // no operator yet: disabled, nothing sent
+    QCOMPARE(w.fx.link.envelopes.size(), 0);
+    w.fx.route(QByteArray("KV~3~ACV.O.ADD~OP1~OPNAME~0"));
+    QVERIFY(win.partyMenu->mnConnParty->isEnabled());
+    QTest::keyClick(win.dg, Qt::Key_F10);
+    QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.P.CONNECT~P1"});
+    QTest::keyClick(win.dg, Qt::Key_F2);
+    QCOMPARE(w.fx.link.envelopes.last(), QByteArray("KC~2~ACC.P.MODE~0~0~1~P1"));
+
+    win.opPhone->setFocus(); // the grid's shortcuts do nothing elsewhere
+    QTRY_VERIFY(win.opPhone->hasFocus());
+    QTest::keyClick(win.opPhone, Qt::Key_F10);
+    QTest::keyClick(win.opPhone, Qt::Key_F2);
+    QCOMPARE(w.fx.link.envelopes.size(), 2);
+
+    // "참석자 수정" follows the table's state at the last opening of the menu.
+    win.partyMenu->menu_acc->popup(win.dg->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(win.partyMenu->menuEditParty->isEnabled());
+    win.partyMenu->menu_acc->hide();
+    QCOMPARE(win.partyMenu->TalkSlot1->text(), QStringLiteral("TalkSlot 활성화"));
+    win.partyMenu->TalkSlot1->trigger();
+    QCOMPARE(win.partyMenu->TalkSlot1->text(), QStringLiteral("TalkSlot 비활성화"));
+}
+
+void TstConsoleWindow::f4RunsListenModeOnceAnywhere_data()
+{
+    QTest::addColumn<bool>("host");
+    QTest::addColumn<bool>("gridFocus");
+    QTest::newRow("host, grid focused") << true << true;
+    QTest::newRow("host, phone edit focused") << true << false;
+    QTest::newRow("participant") << false << true;
+}
+
+void TstConsoleWindow::f4RunsListenModeOnceAnywhere()
+{
+    QFETCH(bool, host);
+    QFETCH(bool, gridFocus);
+    Window w(host);
+    TfmConf &win = *w.window;
+    w.fx.route("KC~1~ACC.SA");
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    QWidget *target = gridFocus ? static_cast<QWidget *>(win.dg) : win.opPhone;
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_F4);
+    QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.C.MUTE~1"});
+}
+
+void TstConsoleWindow::tickedRowIsLightYellow()
+{
+    Window w(true);
+    TfmConf &win = *w.window;
+    w.fx.route({listPage(1, {"P1", "P2", "P3"}), state("P2", "2")});
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    win.dg->setFocus();
+    win.dg->setCurrentIndex(win.gridModel->index(1, 2));
+    QTest::keyClick(win.dg, Qt::Key_Space);
+    QVERIFY(w.fx.session.tbParty.at(1).chk);
+    const QModelIndex ticked = win.gridModel->index(1, 3), plain = win.gridModel->index(0, 3);
+    QCOMPARE(ticked.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 128));
+    QVERIFY(!plain.data(Qt::BackgroundRole).isValid());
+    QCOMPARE(win.gridModel->index(1, int(PartyColumn::chk)).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTest::keyClick(win.dg, Qt::Key_F1);
+    QVERIFY(!w.fx.session.tbParty.at(1).chk);
+}
+
+void TstConsoleWindow::gridModelStaysConsistent()
+{
+    SessionFixture fx;
+    PartyGridModel model(fx.session.tbParty);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList ids;
+    for (int i = 0; i < 200; ++i) ids << QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+    fx.route(listPage(1, ids.mid(0, 120)));
+    fx.route(listPage(2, ids.mid(120)));
+    fx.session.dgTitleClick(PartyColumn::ConStatus);
+    for (int i = 0; i < 200; i += 3) fx.route(state(ids[i], i % 2 ? "2" : "4"));
+    fx.route({"KV~3~ACV.P.DEL~P0003", "KV~4~ACV.P.ADD~PX~" + WideText::wk_SetUnicode("새참석자"),
+              "KV~5~ACV.P.TALKER~P0009~1", "KV~6~ACV.P.TALKER~P0010~1"});
+    QCOMPARE(model.rowCount(), 200);
+    // Sorted descending by status: every row is in its place after the live changes.
+    for (int r = 1; r < model.rowCount(); ++r)
+        QVERIFY(model.index(r - 1, int(PartyColumn::ConStatus)).data().toString() >=
+                model.index(r, int(PartyColumn::ConStatus)).data().toString());
+    fx.route(listPage(1, {"Q1"}));
+    QCOMPARE(model.rowCount(), 1);
+}
+
+QTEST_MAIN(TstConsoleWindow)
+#include "tst_console_window.moc"
