@@ -82,8 +82,9 @@ Participant &Bridge::addParticipant(Conference &conf, Participant p)
     return added;
 }
 
-bool Bridge::removeParticipant(Conference &conf, const QString &partyId)
+bool Bridge::removeParticipant(Conference &conf, const QString &id)
 {
+    const QString partyId = id; // the caller's text may live in the entry removed here
     if (!conf.find(partyId)) return false;
     if (conf.talkers.contains(partyId)) setTalking(conf, partyId, false);
     conf.remove(partyId);
@@ -156,8 +157,9 @@ bool Bridge::setWithOperator(Conference &conf, Participant &p, bool withOperator
     return true;
 }
 
-bool Bridge::setTalking(Conference &conf, const QString &partyId, bool talking)
+bool Bridge::setTalking(Conference &conf, const QString &id, bool talking)
 {
+    const QString partyId = id; // may be an entry of the talker list changed here
     Participant *p = conf.find(partyId);
     if (!p || conf.talkers.contains(partyId) == talking) return false;
     if (talking && !p->canTalk() && !p->withOperator) return false;
