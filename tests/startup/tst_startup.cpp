@@ -9,7 +9,8 @@
 #include <QtTest>
 
 #ifdef ORVANTA_WITH_SIM
-#include "SimTestHooks.h"
+#include "BridgeSimulator.h"
+#include "model/Conference.h"
 #endif
 
 namespace {
@@ -34,7 +35,7 @@ private slots:
 #ifdef ORVANTA_WITH_SIM
     void runningConferenceIsJoinedWithoutActivation();
     void conferenceIsActivatedByPasscode();
-    void unknownConferenceIsRejected();
+    void unknownPasscodeFindsNoConference();
 #endif
 };
 
@@ -84,6 +85,79 @@ void TstStartup::missingConferenceInformationCloses()
     QTRY_COMPARE(closed.size(), 1);
     QVERIFY(!fx.session.sock()); // nothing was connected
 }
+
+#ifdef ORVANTA_WITH_SIM
+namespace {
+struct SimFixture
+{
+    explicit SimFixture(bool active)
+    {
+        SimOptions o;
+        o.port = 0;
+        o.quiet = true;
+        o.startActive = active;
+        o.confKey = "Agm2026";
+        o.passcode = "4827";
+        sim = std::make_unique<BridgeSimulator>(o);
+        QVERIFY(sim->start());
+    }
+    bool hasRequest(const QByteArray &command) const
+    {
+        for (const QByteArray &e : sim->receivedRequests())
+            if (e.split('~').value(2) == command) return true;
+        return false;
+    }
+    std::unique_ptr<BridgeSimulator> sim;
+};
+} // namespace
+
+void TstStartup::runningConferenceIsJoinedWithoutActivation()
+{
+    SimFixture s(true);
+    SessionFixture fx;
+    fx.session.attachLink(nullptr);
+    fx.session.launch.confKey = "AGM2026"; // the bridge knows it as "Agm2026"
+    fx.session.launch.passcode = "4827";
+    StartupSequence startup(fx.session, "127.0.0.1", s.sim->port());
+    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
+    QCOMPARE(fx.session.confId, s.sim->demoConference().id());
+    QTRY_VERIFY(!fx.session.confName().isEmpty());
+    QCOMPARE(fx.session.confName(), s.sim->demoConference().name());
+    QTRY_COMPARE(fx.session.tbParty.size(), s.sim->demoConference().count());
+    QVERIFY(!s.hasRequest("ACC.C.ACTIVATE"));
+    QVERIFY(fx.dialogs.errors.isEmpty());
+    QCOMPARE(s.sim->checksumMismatches(), quint64(0));
+}
+
+void TstStartup::conferenceIsActivatedByPasscode()
+{
+    SimFixture s(false);
+    SessionFixture fx;
+    fx.session.attachLink(nullptr);
+    fx.session.launch.confKey = "AGM2026";
+    fx.session.launch.passcode = "4827";
+    QElapsedTimer t;
+    t.start();
+    StartupSequence startup(fx.session, "127.0.0.1", s.sim->port());
+    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
+    QVERIFY(t.elapsed() < 5000); // the answer ends the wait; no limit is waited out
+    QVERIFY(s.hasRequest("ACC.C.ACTIVATE"));
+    QCOMPARE(fx.session.confId, s.sim->demoConference().id());
+    QTRY_VERIFY(!fx.session.confName().isEmpty());
+}
+
+void TstStartup::unknownPasscodeFindsNoConference()
+{
+    SimFixture s(false);
+    SessionFixture fx;
+    fx.session.attachLink(nullptr);
+    fx.session.launch.confKey = "NOPE";
+    fx.session.launch.passcode = "0000";
+    StartupSequence startup(fx.session, "127.0.0.1", s.sim->port(), shortLimits());
+    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
+    QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
+}
+#endif
 
 QTEST_GUILESS_MAIN(TstStartup)
 #include "tst_startup.moc"
