@@ -3,6 +3,8 @@
 #include "startup/ConfSession.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +37,22 @@ void ScreenshotOnRun::startupFinished(bool running)
 
 void ScreenshotOnRun::shoot()
 {
-    const bool saved = m_window.grab().save(m_path, "PNG");
+    // Under Xvfb no window manager draws the title bar, so the picture gets one
+    // drawn here with the window's caption, as the operator sees it on a desktop.
+    const QPixmap client = m_window.grab();
+    const int bar = 28;
+    QImage image(client.width(), client.height() + bar, QImage::Format_RGB32);
+    image.fill(QColor(0xDD, 0xDD, 0xDD));
+    QPainter p(&image);
+    p.fillRect(0, 0, image.width(), bar, QColor(0x2B, 0x4C, 0x7E));
+    QFont font = m_window.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(10, 0, image.width() - 20, bar), Qt::AlignVCenter | Qt::AlignLeft, m_window.windowTitle());
+    p.drawPixmap(0, bar, client);
+    p.end();
+    const bool saved = image.save(m_path, "PNG");
     std::fprintf(stderr, "%s %s\n", saved ? "screenshot saved:" : "screenshot FAILED:", qPrintable(m_path));
 }
