@@ -44,6 +44,7 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     if (options.otherConferences) Rosters::addOtherConferences(*m_bridge);
 
     connect(m_hub.get(), &SessionHub::envelopeReceived, this, [this](ConsoleSession *session, const QByteArray &envelope) {
+        if (m_requests.size() >= kMaxKeptRequests) m_requests.remove(0, kMaxKeptRequests / 10);
         m_requests.append(envelope);
         emit requestReceived(session->id(), envelope);
         m_router->route(*session, envelope);
@@ -185,6 +186,11 @@ void BridgeSimulator::setAmbient(bool on)
         m_ambient->start();
     else
         m_ambient->stop();
+}
+
+void BridgeSimulator::ambientSteps(int count)
+{
+    for (int i = 0; i < count; ++i) m_ambient->step();
 }
 
 void BridgeSimulator::setRingMs(int ms) { m_dialer->setRingMs(ms); }

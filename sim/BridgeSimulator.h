@@ -38,7 +38,9 @@ public:
     Conference &demoConference();
     SimLog &log();
 
-    // What the consoles sent: every request envelope, in arrival order.
+    // What the consoles sent: every request envelope, in arrival order (the latest
+    // kMaxKeptRequests of them, so that a flood cannot exhaust memory).
+    static constexpr qsizetype kMaxKeptRequests = 100000;
     const QList<QByteArray> &receivedRequests() const { return m_requests; }
     void clearReceivedRequests() { m_requests.clear(); }
     quint64 checksumMismatches() const;
@@ -57,6 +59,7 @@ public:
     bool raiseVetAlert(const QString &partyId);
     bool removeParticipant(const QString &partyId);
     void setAmbient(bool on);
+    void ambientSteps(int count); // that many spontaneous events, now
     void setRingMs(int ms);
 
     // Load: the demo roster regrown to n generated participants, and state changes

@@ -5,6 +5,7 @@
 #include "link/WideText.h"
 #include "model/Bridge.h"
 #include "model/Rosters.h"
+#include "protocol/BvMessages.h"
 #include "startup/LaunchCipher.h"
 
 #include <QRandomGenerator>
@@ -428,6 +429,60 @@ private slots:
         QTRY_COMPARE(c.envelopesReceived(), expected);
         QCOMPARE(m_sim->sessionStats().first().envelopesSent, expected);
         QCOMPARE(m_sim->sessionStats().first().sentByCommand.value("ACV.P.A"), 800u);
+    }
+
+    void longConferenceListComesInParts()
+    {
+        Bridge bridge;
+        QList<Conference *> running;
+        for (int i = 0; i < 120; ++i) running.append(&bridge.addConference(u"회의"_s, "K" + QString::number(i), u"0000"_s));
+        const QList<Message> parts = BvMessages::activeConferenceList(running, 50);
+        QCOMPARE(parts.size(), 3);
+        QSet<QByteArray> seen;
+        for (int p = 0; p < 3; ++p) {
+            const Fields f = QByteArray("k~1~" + parts[p].body()).split('~');
+            QCOMPARE(f.mid(3, 3), (Fields{QByteArray::number(p + 1), p == 0 ? "1" : "0", "120"}));
+            const int n = f[6].toInt();
+            QCOMPARE(n, p < 2 ? 50 : 20);
+            QCOMPARE(f.size(), 7 + 4 * n);
+            for (int e = 0; e < n; ++e) seen.insert(f[7 + 4 * e]);
+        }
+        QCOMPARE(seen.size(), 120);
+        // Nothing running is still a list: one first part with no entries.
+        QCOMPARE(QByteArray("k~1~" + BvMessages::activeConferenceList({}, 50).at(0).body()).split('~').mid(3),
+                 (Fields{"1", "1", "0", "0"}));
+    }
+
+    void spontaneousActivityKeepsEveryConsoleInStep()
+    {
+        // A console that followed every change by message must end up with the picture
+        // that a console logging in afterwards is given.
+        startSim();
+        ConsoleProbe follower(m_sim->port());
+        const QByteArray conf = m_sim->demoConference().id().toLatin1();
+        QVERIFY(!follower.login("ACV~1~" + conf).isEmpty());
+        QVERIFY(!follower.next("ACV.OL").isEmpty());
+        m_sim->ambientSteps(1500);
+        QTest::qWait(200); // rings still pending answer
+        QTRY_COMPARE(follower.envelopesReceived(), m_sim->sessionStats().first().envelopesSent);
+
+        QMap<QByteArray, QPair<QByteArray, QByteArray>> followed;
+        for (const Fields &f : follower.waiting()) {
+            if (f[2] == "ACV.P.ADD") followed[f[3]] = {};
+            else if (f[2] == "ACV.P.DEL") followed.remove(f[3]);
+            else if (f[2] == "ACV.P.A" && f[4] == "2" && followed.contains(f[3])) followed[f[3]] = placeOf(f);
+            else if (f[2] == "ACV.PL" && f[3] == "1") followed.clear();
+            if (f[2] == "ACV.PL")
+                for (int k = 0; k < f[5].toInt(); ++k) followed[f[6 + 2 * k]] = {};
+        }
+        ConsoleProbe late(m_sim->port());
+        QVERIFY(!late.login("ACV~1~" + conf).isEmpty());
+        QVERIFY(!late.next("ACV.OL").isEmpty());
+        QMap<QByteArray, QPair<QByteArray, QByteArray>> given;
+        for (const Fields &f : late.takeAll("ACV.P.A", 0))
+            if (f[4] == "2") given[f[3]] = placeOf(f);
+        QCOMPARE(followed, given);
+        QVERIFY(given.size() > 12); // callers did come in
     }
 
     void commandLine_data()
