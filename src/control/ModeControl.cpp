@@ -32,7 +32,7 @@ void ModeControl::menuUnmuteClick()
 void ModeControl::N8Click()
 {
     const PartyRow *row = m_session.tbParty.current();
-    if (row && row->ConStatus == QLatin1String("대기")) {
+    if (row && row->ConStatus == QStringLiteral("대기")) {
         m_session.dialogs().error(QStringLiteral("현재 음악모드 입니다."));
         return;
     }

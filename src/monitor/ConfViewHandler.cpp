@@ -1,6 +1,7 @@
 #include "ConfViewHandler.h"
 
 #include "monitor/Operators.h"
+#include "monitor/PartyCodes.h"
 #include "monitor/PartyUpdates.h"
 #include "startup/ConfSession.h"
 #include "startup/TextUtil.h"
@@ -76,8 +77,10 @@ void ConfViewHandler::participantList(const FieldList &f)
     try {
         for (int k = 0; k < n; ++k) {
             const qsizetype at = 6 + 2 * qsizetype(k);
-            ids << f.trimmed(at);
-            names << f.wide(at + 1);
+            QString id = f.trimmed(at);
+            QString name = f.wide(at + 1);
+            ids << id;
+            names << name;
         }
     } catch (...) {
         m_session.partyUpdates().wk_PartyAddMany(ids, names);
@@ -89,7 +92,17 @@ void ConfViewHandler::participantList(const FieldList &f)
 void ConfViewHandler::participantAttributes(const FieldList &f)
 {
     PartyUpdates &up = m_session.partyUpdates();
-    if (f.trimmedRaw(4) == "1") {
+    const bool details = f.trimmedRaw(4) == "1";
+    // The codes are checked first (a bad one stops the message whether or not the row
+    // exists); the rest is decoded only for a participant the table holds.
+    if (details) {
+        const QString name = f.wide(6);
+        PartyCodes::categoryLetter(name == PartyCodes::kOperatorLineName ? QStringLiteral("2") : f.trimmed(15));
+    } else {
+        PartyCodes::statusText(f.trimmed(6), f.trimmed(5));
+    }
+    if (!m_session.tbParty.find(f.trimmed(3))) return;
+    if (details) {
         PartyDetails d;
         d.PartyId = f.trimmed(3);
         d.Initialized = f.trimmed(5);

@@ -33,10 +33,19 @@ QString categoryLetter(const QString &isModerator)
 
 bool countsAsPresent(const QString &connectState)
 {
-    if (connectState.isEmpty()) return false;
-    int v = 0;
     // Stored states were checked when stored; a text that is not a number never counts.
-    return TextUtil::tryToInt(QByteArrayView(connectState.toLatin1()), v) && v >= 2;
+    if (connectState.isEmpty()) return false;
+    qint64 v = 0;
+    qsizetype i = 0;
+    const bool negative = connectState.front() == QLatin1Char('-');
+    if (negative || connectState.front() == QLatin1Char('+')) ++i;
+    if (i == connectState.size()) return false;
+    for (; i < connectState.size(); ++i) {
+        const char16_t c = connectState.at(i).unicode();
+        if (c < '0' || c > '9') return false;
+        if (v < 1000000) v = v * 10 + (c - '0');
+    }
+    return !negative && v >= 2;
 }
 
 QString phoneRule(const QString &phone)

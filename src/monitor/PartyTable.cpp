@@ -5,12 +5,23 @@
 #include <QStringList>
 #include <algorithm>
 
+size_t PartyTable::FoldedHash::operator()(const QString &id) const noexcept
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : id) {
+        char16_t u = c.unicode();
+        u = u < 128 ? char16_t((u >= 'A' && u <= 'Z') ? u + 32 : u) : c.toCaseFolded().unicode();
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
 PartyRow *PartyTable::find(const QString &partyId)
 {
-    auto it = m_index.constFind(fold(partyId));
-    if (it == m_index.constEnd() || it->empty()) return nullptr;
-    PartyRow *first = it->front();
-    for (PartyRow *r : *it)
+    auto it = m_index.find(partyId);
+    if (it == m_index.end() || it->second.empty()) return nullptr;
+    PartyRow *first = it->second.front();
+    for (PartyRow *r : it->second)
         if (r->pos < first->pos) first = r;
     return first;
 }
@@ -53,15 +64,15 @@ void PartyTable::clear()
 
 void PartyTable::indexAdd(PartyRow *row)
 {
-    m_index[fold(row->PartyId)].push_back(row);
+    m_index[row->PartyId].push_back(row);
 }
 
 void PartyTable::indexRemove(PartyRow *row)
 {
-    auto it = m_index.find(fold(row->PartyId));
+    auto it = m_index.find(row->PartyId);
     if (it == m_index.end()) return;
-    std::erase(*it, row);
-    if (it->empty()) m_index.erase(it);
+    std::erase(it->second, row);
+    if (it->second.empty()) m_index.erase(it);
 }
 
 void PartyTable::recount(PartyRow &row)
@@ -123,16 +134,14 @@ void PartyTable::remove(PartyRow *row)
     indexRemove(row);
     std::erase(m_talkers, row);
     if (row->counted) --m_present;
-    const bool wasCurrent = (m_current == row);
-    if (wasCurrent) m_current = nullptr;
+    m_current = nullptr; // never left pointing at the freed row
     m_rows.erase(m_rows.begin() + at);
     renumberFrom(at);
     if (m_observer) m_observer->endRemove();
     // The table stays next to the removed row: on the next one, or the previous at the end.
-    if (m_rows.empty())
-        setCurrent(nullptr);
-    else
-        setCurrent(m_rows[size_t(std::min<qsizetype>(at, size() - 1))].get());
+    PartyRow *next = m_rows.empty() ? nullptr : m_rows[size_t(std::min<qsizetype>(at, size() - 1))].get();
+    m_current = next;
+    if (m_observer) m_observer->currentChanged(next ? next->pos : -1);
 }
 
 bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
@@ -199,9 +208,9 @@ void PartyTable::setTalker(const QString &partyId, bool talking)
         r->ynTalk.clear();
     }
     if (talking) {
-        auto it = m_index.constFind(fold(partyId));
-        if (it != m_index.constEnd())
-            for (PartyRow *r : *it)
+        auto it = m_index.find(partyId);
+        if (it != m_index.end())
+            for (PartyRow *r : it->second)
                 if (r->PartyId == partyId) { // letter case counts for the talker mark
                     r->talking = true;
                     r->ynTalk = QStringLiteral("*");

@@ -6,6 +6,7 @@
 #include "monitor/PartyRow.h"
 
 #include <QHash>
+#include <unordered_map>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -79,7 +80,18 @@ public:
     static QString columnText(const PartyRow &row, PartyColumn column);
 
 private:
-    static QString fold(const QString &id) { return id.toCaseFolded(); }
+    // Ids are found without regard to letter case, without building a folded copy per lookup.
+    struct FoldedHash
+    {
+        size_t operator()(const QString &id) const noexcept;
+    };
+    struct FoldedEqual
+    {
+        bool operator()(const QString &a, const QString &b) const noexcept
+        {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
     bool less(const PartyRow &a, const PartyRow &b) const;
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
@@ -89,7 +101,7 @@ private:
     void recount(PartyRow &row);
 
     std::vector<std::unique_ptr<PartyRow>> m_rows;
-    QHash<QString, std::vector<PartyRow *>> m_index;
+    std::unordered_map<QString, std::vector<PartyRow *>, FoldedHash, FoldedEqual> m_index;
     std::vector<PartyRow *> m_talkers;
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves

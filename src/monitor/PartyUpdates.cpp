@@ -118,4 +118,5 @@ void PartyUpdates::wk_PartyVET(const QString &partyId)
 void PartyUpdates::wk_TalkUpdate(const QString &partyId, const QString &state)
 {
     m_session.tbParty.setTalker(partyId, state == QLatin1String("1"));
+    m_session.wk_PartyQty(); // the marked rows were stored: the label is recounted
 }

@@ -147,6 +147,7 @@ void ConfSession::setConfName(const QString &name)
 
 void ConfSession::setQtyconf(const QString &text)
 {
+    m_qtyCount = -1; // whoever wrote the label last, the next recount writes it again
     if (text == m_qtyconf) return;
     m_qtyconf = text;
     emit qtyconfChanged(text);
@@ -154,7 +155,11 @@ void ConfSession::setQtyconf(const QString &text)
 
 void ConfSession::wk_PartyQty()
 {
+    // Called after every stored row: the text is only rebuilt when the count changed.
+    if (tbParty.presentCount() == m_qtyCount && m_confSize == m_qtySize && !m_qtyconf.isEmpty()) return;
     setQtyconf(QString::number(tbParty.presentCount()) + QStringLiteral(" / ") + m_confSize + QStringLiteral(" 명"));
+    m_qtyCount = tbParty.presentCount();
+    m_qtySize = m_confSize;
 }
 
 void ConfSession::enableOperatorEntries()

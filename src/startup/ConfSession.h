@@ -159,6 +159,8 @@ private:
     int m_talkSlot = 0;
     bool m_editPartyEnabled = false;
     QString m_confName, m_qtyconf, m_confSize;
+    int m_qtyCount = -1;
+    QString m_qtySize;
     bool m_closing = false;
     bool m_closePosted = false;
     bool m_closeEmitted = false;

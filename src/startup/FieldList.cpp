@@ -6,25 +6,58 @@
 #include "startup/TextUtil.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+// Position of the next "~", CR, LF or zero byte at or after i, or end. Sixteen bytes
+// a step: splitting is on the path of every received envelope.
+qsizetype nextSpecial(const char *data, qsizetype i, qsizetype end)
+{
+#if defined(__SSE2__)
+    const __m128i tilde = _mm_set1_epi8('~'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                  nul = _mm_setzero_si128();
+    while (i + 16 <= end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, cr)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask) return i + __builtin_ctz(unsigned(mask));
+        i += 16;
+    }
+#endif
+    for (; i < end; ++i) {
+        const char c = data[i];
+        if (c == '~' || c == '\r' || c == '\n' || c == 0) return i;
+    }
+    return end;
+}
+} // namespace
 
 void FieldList::assign(QByteArray envelope)
 {
     m_envelope = std::move(envelope);
     m_fields.clear();
     const char *data = m_envelope.constData();
-    qsizetype end = m_envelope.size();
-    if (const void *nul = std::memchr(data, 0, size_t(end))) end = static_cast<const char *>(nul) - data;
+    const qsizetype size = m_envelope.size();
 
     qsizetype start = 0;
     bool endedOnSeparator = false;
-    for (qsizetype i = 0; i < end; ++i) {
+    qsizetype end = size;
+    for (qsizetype i = nextSpecial(data, 0, size); i < size; i = nextSpecial(data, i + 1, size)) {
         const char c = data[i];
-        if (c != '~' && c != '\r' && c != '\n') continue;
+        if (c == 0) { // a zero byte ends the text
+            end = i;
+            break;
+        }
         m_fields.push_back({start, i - start});
-        if (c == '\r' && i + 1 < end && data[i + 1] == '\n') ++i;
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
         start = i + 1;
-        endedOnSeparator = (start == end);
+        endedOnSeparator = true;
     }
+    if (start < end) endedOnSeparator = false;
+    if (start > end) start = end;
     if (!endedOnSeparator && (start < end || end == 0 || m_fields.empty()))
         m_fields.push_back({start, end - start});
     m_fields.push_back({end, 0}); // the extra empty field
