@@ -39,7 +39,7 @@ QByteArray state(const QString &id, const char *connectState, const char *locati
 
 struct Window
 {
-    explicit Window(bool host)
+    explicit Window(bool host, bool diagnostic = false) : fx(diagnostic)
     {
         fx.session.launch.role = host ? "A" : "P";
         window = std::make_unique<TfmConf>(fx.session, boxes);
@@ -64,6 +64,7 @@ private slots:
     void f4RunsListenModeOnceAnywhere();
     void tickedRowIsLightYellow();
     void gridModelStaysConsistent();
+    void diagnosticBuildShowsTheLogPane();
 };
 
 void TstConsoleWindow::roleLayouts_data()
@@ -186,6 +187,18 @@ void TstConsoleWindow::gridModelStaysConsistent()
                 model.index(r, int(PartyColumn::ConStatus)).data().toString());
     fx.route(listPage(1, {"Q1"}));
     QCOMPARE(model.rowCount(), 1);
+}
+
+void TstConsoleWindow::diagnosticBuildShowsTheLogPane()
+{
+    Window w(true, true);
+    QVERIFY(w.window->Memo1->isVisible());
+    QCOMPARE(w.window->Memo1->height(), 120);
+    QVERIFY(w.window->partyMenu->saveLog->isVisible());
+    w.fx.session.log().Display("S : K~1~ACC.C.MUTE~1");
+    QCOMPARE(w.window->Memo1->toPlainText(), QStringLiteral("S : K~1~ACC.C.MUTE~1"));
+    Window normal(true);
+    QVERIFY(!normal.window->partyMenu->saveLog->isVisible());
 }
 
 QTEST_MAIN(TstConsoleWindow)

@@ -1,0 +1,89 @@
+// Diagnostic mode: the log pane lines, the daily envelope log and the link's frame
+// trace exist only when it is on.
+#include "link/TWendLog.h"
+#include "link/TzevSock.h"
+#include "support/RecordingServer.h"
+#include "support/SessionFixture.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+static QString readLog(const QString &name)
+{
+    QFile f(QDir(TWendLog::logFolder()).filePath(name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+class TstTraces : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QDir(TWendLog::logFolder()).removeRecursively(); }
+    void cleanupTestCase() { QDir(TWendLog::logFolder()).removeRecursively(); }
+    void normalModeLeavesNoTrace();
+    void diagnosticModeLogsEveryEnvelope();
+    void linkTracesFramesLongerThanEightBytes();
+    void savingTheLogReplacesTheFile();
+};
+
+void TstTraces::normalModeLeavesNoTrace()
+{
+    SessionFixture fx(false);
+    fx.route({"KB~1~BV.SA", "X~1~WHAT.EVER"});
+    QVERIFY(!QDir(TWendLog::logFolder()).exists());
+    QVERIFY(fx.session.log().lines().isEmpty());
+}
+
+void TstTraces::diagnosticModeLogsEveryEnvelope()
+{
+    SessionFixture fx(true);
+    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    sock->acceptBytes(FrameCodec::wk_SetPacket("KB~1~BV.SA") + FrameCodec::wk_SetPacket("X~2~ODD.CMD"));
+    QTRY_COMPARE(sock->queueCount(), 0);
+    const QStringList lines = fx.session.log().lines();
+    QCOMPARE(lines, (QStringList{"BV : BV.SA", "0 : KB~1~BV.SA", "ODD : ODD.CMD",
+                                 "ERROR : ODD : ODD.CMD : X~2~ODD.CMD", "1 : X~2~ODD.CMD"}));
+    const QString log = readLog(TWendLog::diagnosticName());
+    QVERIFY2(QRegularExpression("^\\d{8} \\d{6} : KB~1~BV\\.SA\r\n\\d{8} \\d{6} : X~2~ODD\\.CMD\r\n$").match(log).hasMatch(),
+             qPrintable(log));
+}
+
+void TstTraces::linkTracesFramesLongerThanEightBytes()
+{
+    SessionFixture fx(true);
+    RecordingServer server;
+    TzevSock *sock = fx.session.createLink("127.0.0.1", server.port());
+    sock->Open();
+    QTRY_VERIFY(sock->isConnected() && server.peer);
+    server.peer->write(QByteArray("\x02LT\x03")); // a lone keep-alive is not traced
+    QTest::qWait(100);
+    server.send("KB~1~BV.SA");
+    QTRY_VERIFY(!sock->GetKey(1).isEmpty());
+    fx.session.requests().send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
+    QTRY_COMPARE(server.received.size(), 1);
+    const QString trace = readLog(TWendLog::sockTraceName());
+    const QStringList lines = trace.split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(QRegularExpression("^R: \\d\\d:\\d\\d:\\d\\d \x02KB~1~BV\\.SA....\x03$").match(lines[0]).hasMatch(), qPrintable(lines[0]));
+    QVERIFY2(QRegularExpression("^S: \\d\\d:\\d\\d:\\d\\d \x02~1~ACC\\.C\\.MUTE~1....\x03$").match(lines[1]).hasMatch(), qPrintable(lines[1]));
+    QVERIFY(fx.session.log().lines().contains("S : ~1~ACC.C.MUTE~1"));
+}
+
+void TstTraces::savingTheLogReplacesTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    LogPane pane(true);
+    pane.Display("first");
+    pane.saveTo(path);
+    LogPane other(true);
+    other.Display("second");
+    other.saveTo(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("second\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TstTraces)
+#include "tst_traces.moc"
