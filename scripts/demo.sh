@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo: the console in the host view on the simulator's demo conference.
 # Without a display it runs under Xvfb, saves out/demo.png once the conference is
-# fully running, and ends. Options: ROLE=P for the participant view.
+# fully running, and ends. Options: ROLE=P for the participant view; SCENE=review
+# ticks two rows, asks for talker updates and opens the popup menu for the picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -46,7 +47,7 @@ echo "launch: $CONSOLE ${SCRAMBLED[*]} $ROLE"
 if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
   "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
 else
-  ORVANTA_SCREENSHOT="$SHOT" ORVANTA_SCREENSHOT_DELAY_MS="${DELAY_MS:-2500}" \
+  ORVANTA_SCREENSHOT="$SHOT" ORVANTA_SCREENSHOT_DELAY_MS="${DELAY_MS:-2500}" ORVANTA_SCREENSHOT_SCENE="${SCENE:-}" \
     xvfb-run -a -s "-screen 0 1024x768x24" "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
   echo "screenshot: $SHOT"
 fi

@@ -7,7 +7,7 @@
 #include "startup/StartupSequence.h"
 #include "startup/ui/ApplicationGuard.h"
 #include "startup/ui/MessageBoxes.h"
-#include "startup/ui/ScreenshotOnRun.h"
+#include "app/ScreenshotOnRun.h"
 
 #include <QApplication>
 #include <QFont>

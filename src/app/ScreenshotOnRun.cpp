@@ -1,6 +1,13 @@
 #include "ScreenshotOnRun.h"
 
+#include "monitor/ui/PartyMenu.h"
+#include "monitor/ui/TfmConf.h"
 #include "startup/ConfSession.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
 
 #include <QApplication>
 #include <QImage>
@@ -10,8 +17,9 @@
 #include <QWidget>
 #include <cstdio>
 
-ScreenshotOnRun::ScreenshotOnRun(QWidget &window, ConfSession &session)
-    : m_window(window), m_session(session), m_path(qEnvironmentVariable("ORVANTA_SCREENSHOT"))
+ScreenshotOnRun::ScreenshotOnRun(TfmConf &window, ConfSession &session)
+    : m_window(window), m_session(session), m_path(qEnvironmentVariable("ORVANTA_SCREENSHOT")),
+      m_scene(qEnvironmentVariable("ORVANTA_SCREENSHOT_SCENE"))
 {
     bool ok = false;
     const int delay = qEnvironmentVariableIntValue("ORVANTA_SCREENSHOT_DELAY_MS", &ok);
@@ -29,17 +37,38 @@ void ScreenshotOnRun::startupFinished(bool running)
     }
     // Fully running: subscribed, and the conference's name has arrived.
     m_session.waitUntil([this] { return !m_session.confName().isEmpty(); }, 10000);
+    if (m_scene == QLatin1String("review")) prepareReviewScene();
     QTimer::singleShot(m_delayMs, this, [this] {
         shoot();
         QApplication::exit(m_session.confName().isEmpty() ? 3 : 0);
     });
 }
 
+void ScreenshotOnRun::prepareReviewScene()
+{
+    m_session.TalkSlot1Click();
+    for (qsizetype pos : {1, 3})
+        if (pos < m_session.tbParty.size()) m_session.tbParty.toggleChk(pos);
+    m_session.wk_PartyQty();
+    m_session.tbParty.setCurrentPos(5);
+    m_window.dg->setFocus();
+    if (m_window.partyMenu)
+        QTimer::singleShot(std::max(0, m_delayMs - 400), this, [this] {
+            m_window.partyMenu->menu_acc->popup(m_window.dg->viewport()->mapToGlobal(QPoint(300, 120)));
+        });
+}
+
 void ScreenshotOnRun::shoot()
 {
     // Under Xvfb no window manager draws the title bar, so the picture gets one
     // drawn here with the window's caption, as the operator sees it on a desktop.
-    const QPixmap client = m_window.grab();
+    QPixmap client = m_window.grab();
+    QMenu *menu = m_window.partyMenu ? m_window.partyMenu->menu_acc : nullptr;
+    if (menu && menu->isVisible()) {
+        // The open popup is a window of its own: take it from the screen.
+        QRect area = m_window.frameGeometry().united(menu->geometry());
+        client = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    }
     const int bar = 28;
     QImage image(client.width(), client.height() + bar, QImage::Format_RGB32);
     image.fill(QColor(0xDD, 0xDD, 0xDD));

@@ -1,25 +1,29 @@
 #pragma once
 // Demo and review support: with ORVANTA_SCREENSHOT set to a PNG path, the console
 // saves a picture of its window once the conference is fully running and ends.
-// ORVANTA_SCREENSHOT_DELAY_MS sets how long the live conference runs first.
+// ORVANTA_SCREENSHOT_DELAY_MS sets how long the live conference runs first;
+// ORVANTA_SCREENSHOT_SCENE=review also asks for talker updates, ticks two rows and
+// opens the grid's popup menu, so one picture shows marks, colours and the menu.
 #include <QObject>
 #include <QString>
 
-class QWidget;
+class TfmConf;
 class ConfSession;
 
 class ScreenshotOnRun : public QObject
 {
     Q_OBJECT
 public:
-    ScreenshotOnRun(QWidget &window, ConfSession &session);
+    ScreenshotOnRun(TfmConf &window, ConfSession &session);
     void startupFinished(bool running);
     bool enabled() const { return !m_path.isEmpty(); }
 
 private:
     void shoot();
-    QWidget &m_window;
+    void prepareReviewScene();
+    TfmConf &m_window;
     ConfSession &m_session;
     QString m_path;
     int m_delayMs = 1500;
+    QString m_scene;
 };
