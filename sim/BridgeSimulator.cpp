@@ -41,6 +41,7 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     demo.active = options.startActive;
     demo.load = options.load;
     m_demo = &Rosters::addDemoConference(*m_bridge, demo);
+    m_ambient->setFocusConference(m_demo);
     if (options.otherConferences) Rosters::addOtherConferences(*m_bridge);
 
     connect(m_hub.get(), &SessionHub::envelopeReceived, this, [this](ConsoleSession *session, const QByteArray &envelope) {

@@ -30,7 +30,7 @@ void AmbientActivity::stop()
 
 void AmbientActivity::scheduleNext()
 {
-    m_timer.start(600 + int(m_rng.bounded(1800)));
+    m_timer.start(200 + int(m_rng.bounded(500)));
 }
 
 Participant *AmbientActivity::pick(Conference &conf, bool (*fits)(const Participant &))
@@ -45,7 +45,9 @@ void AmbientActivity::step()
 {
     const QList<Conference *> running = m_bridge.activeConferences();
     if (running.isEmpty()) return;
-    Conference &conf = *running[m_rng.bounded(int(running.size()))];
+    Conference &conf = (m_focus && m_focus->active && m_rng.bounded(100) < 80)
+                           ? *m_focus
+                           : *running[m_rng.bounded(int(running.size()))];
     // Ordinary participants come and go; hosts and the operator line stay put.
     static const auto ordinaryConnected = [](const Participant &p) {
         return p.call == CallState::Connected && p.role == Roles::Participant;
@@ -56,8 +58,8 @@ void AmbientActivity::step()
 
     const int roll = int(m_rng.bounded(100));
     if (roll < 45) {
-        // Talk: someone stops, or someone (else) starts.
-        if (!conf.talkers.isEmpty() && m_rng.bounded(2) == 0)
+        // Talk: someone stops, or someone (else) starts; a conference is mostly not silent.
+        if (!conf.talkers.isEmpty() && m_rng.bounded(3) == 0)
             m_bridge.setTalking(conf, conf.talkers.first(), false);
         else if (Participant *p = pick(conf, canTalk))
             m_bridge.setTalking(conf, p->id, true);

@@ -23,10 +23,13 @@ public:
 
     // One random event in one running conference (what the timer does).
     void step();
+    // The conference people at consoles watch: most of the life happens there.
+    void setFocusConference(Conference *conf) { m_focus = conf; }
 
 private:
     Participant *pick(Conference &conf, bool (*fits)(const Participant &));
     void scheduleNext();
+    Conference *m_focus = nullptr;
 
     Bridge &m_bridge;
     Dialer &m_dialer;

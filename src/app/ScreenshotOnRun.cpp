@@ -53,7 +53,7 @@ void ScreenshotOnRun::prepareReviewScene()
     m_session.tbParty.setCurrentPos(5);
     m_window.dg->setFocus();
     if (m_window.partyMenu)
-        QTimer::singleShot(std::max(0, m_delayMs - 400), this, [this] {
+        QTimer::singleShot(std::max(0, m_delayMs - 150), this, [this] {
             m_window.partyMenu->menu_acc->popup(m_window.dg->viewport()->mapToGlobal(QPoint(300, 120)));
         });
 }
@@ -62,6 +62,7 @@ void ScreenshotOnRun::shoot()
 {
     // Under Xvfb no window manager draws the title bar, so the picture gets one
     // drawn here with the window's caption, as the operator sees it on a desktop.
+    QCoreApplication::processEvents(); // let an opening popup paint first
     QPixmap client = m_window.grab();
     QMenu *menu = m_window.partyMenu ? m_window.partyMenu->menu_acc : nullptr;
     if (menu && menu->isVisible()) {

@@ -306,8 +306,6 @@ void TstConfView::cursorAfterEachMessage()
     QCOMPARE(c.currentId(), QStringLiteral("a"));
     c.feed(messages);
     QCOMPARE(c.currentId(), current);
-    QEXPECT_FAIL("removing every row",
-                 "the table goes without a current row but never announces it (the window ignores it today)", Continue);
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
 
