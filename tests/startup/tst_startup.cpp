@@ -32,6 +32,7 @@ private slots:
     void silentServerRunsOutEveryWait();
     void noServerReportsTheFailure();
     void missingConferenceInformationCloses();
+    void lostConnectionIsReportedAndSendsDropAtOnce();
 #ifdef ORVANTA_WITH_SIM
     void runningConferenceIsJoinedWithoutActivation();
     void conferenceIsActivatedByPasscode();
@@ -158,6 +159,26 @@ void TstStartup::unknownPasscodeFindsNoConference()
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
 }
 #endif
+
+void TstStartup::lostConnectionIsReportedAndSendsDropAtOnce()
+{
+    SessionFixture fx;
+    RecordingServer server;
+    QSignalSpy state(&fx.session, &ConfSession::linkStateChanged);
+    TzevSock *sock = fx.session.createLink("127.0.0.1", server.port());
+    sock->Open();
+    QTRY_VERIFY(sock->isConnected() && server.peer);
+    server.send("KC~1~ACC.SA");
+    server.peer->disconnectFromHost();
+    QTRY_VERIFY(!sock->isConnected());
+    QCOMPARE(sock->GetKey(3), QStringLiteral("KC")); // what came before the loss still counts
+    QTRY_COMPARE(fx.dialogs.errorBoxes, QStringList{"예기치 않은 에러|소켓 접속이 끊어졌습니다."});
+    QCOMPARE(state.size(), 2);
+    QElapsedTimer t;
+    t.start();
+    fx.session.requests().send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
+    QVERIFY(t.elapsed() < 1000);
+}
 
 QTEST_GUILESS_MAIN(TstStartup)
 #include "tst_startup.moc"

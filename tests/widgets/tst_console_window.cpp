@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMenu>
@@ -65,6 +66,7 @@ private slots:
     void tickedRowIsLightYellow();
     void gridModelStaysConsistent();
     void diagnosticBuildShowsTheLogPane();
+    void lostLinkStaysMarkedInTheHeader();
 };
 
 void TstConsoleWindow::roleLayouts_data()
@@ -199,6 +201,17 @@ void TstConsoleWindow::diagnosticBuildShowsTheLogPane()
     QCOMPARE(w.window->Memo1->toPlainText(), QStringLiteral("S : K~1~ACC.C.MUTE~1"));
     Window normal(true);
     QVERIFY(!normal.window->partyMenu->saveLog->isVisible());
+}
+
+void TstConsoleWindow::lostLinkStaysMarkedInTheHeader()
+{
+    Window w(true);
+    QVERIFY(!w.window->linkMark->isVisible()); // not before a connection was ever made
+    emit w.fx.session.linkStateChanged(true);
+    QVERIFY(!w.window->linkMark->isVisible());
+    emit w.fx.session.linkStateChanged(false);
+    QVERIFY(w.window->linkMark->isVisible());
+    QCOMPARE(w.window->linkMark->text(), QStringLiteral("● 서버 연결 끊김"));
 }
 
 QTEST_MAIN(TstConsoleWindow)
