@@ -60,7 +60,12 @@ void ConfSession::closeLink()
         m_sock->Close();
     }
     if (m_link == m_sock.get()) attachLink(nullptr);
-    m_sock.reset();
+    // Inside a drain the link is still on the call stack (its data-ready signal):
+    // it is freed once control has left it.
+    if (m_drainDepth > 0)
+        m_sock.release()->deleteLater();
+    else
+        m_sock.reset();
 }
 
 void ConfSession::onLinkError(const QString &message)

@@ -14,6 +14,7 @@ class TstRouter : public QObject
 private slots:
     void channelKeysAndConferenceAttributes();
     void rejectionClosesAfterTheDrain();
+    void closingWhileABoxIsOpenInADrain();
     void badEnvelopesAreDroppedAndTheRestRouted_data();
     void badEnvelopesAreDroppedAndTheRestRouted();
     void floodOfErrorsShowsOneBox();
@@ -63,6 +64,20 @@ void TstRouter::rejectionClosesAfterTheDrain()
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의는 진행 할 수 없습니다. 관리자에게 문의 바랍니다."});
     QCOMPARE(sock->GetKey(1), QStringLiteral("KB")); // the rest of the drain still ran
+}
+
+void TstRouter::closingWhileABoxIsOpenInADrain()
+{
+    // The operator closes the window while the rejection box of a drain is open: the
+    // link goes away under the drain, which must end without touching it.
+    SessionFixture fx;
+    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    fx.dialogs.whileOpen = [&] { fx.session.FormClose(); };
+    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
+    sock->acceptBytes(FrameCodec::wk_SetPacket("0~1~-LS.CS~ACV") + FrameCodec::wk_SetPacket("KB~2~BV.SA"));
+    QTRY_COMPARE(closed.size(), 1);
+    QVERIFY(!fx.session.sock());
+    QTest::qWait(10); // the freed link's deferred deletion runs
 }
 
 void TstRouter::badEnvelopesAreDroppedAndTheRestRouted_data()

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 class ScriptedDialogs : public Dialogs
 {
@@ -11,6 +12,7 @@ public:
     QStringList informs, questions, errors, errorBoxes;
     std::deque<bool> answers; // next answers to ask(); "No" when the script runs out
     int beeps = 0;
+    std::function<void()> whileOpen; // runs while a box is "open" (what an operator could do meanwhile)
 
     void inform(const QString &m) override { informs << m; }
     bool ask(const QString &m) override
@@ -21,7 +23,11 @@ public:
         answers.pop_front();
         return a;
     }
-    void error(const QString &m) override { errors << m; }
+    void error(const QString &m) override
+    {
+        errors << m;
+        if (whileOpen) whileOpen();
+    }
     void errorBox(const QString &caption, const QString &m) override { errorBoxes << caption + "|" + m; }
     void beep() override { ++beeps; }
 };
