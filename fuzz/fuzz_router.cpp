@@ -1,0 +1,226 @@
+// One console core, kept for the life of the process as a running console is, routes
+// the envelopes of each input. Envelopes are separated by ETX (a received envelope
+// can never hold one, while "~", CR, LF and zero bytes all mean something inside it).
+// A piece that starts with EOT is an operator's action instead (sorting by a column,
+// ticking a row, moving the cursor, the music switch, group requests), so that
+// server messages also meet a sorted or ticked table.
+//
+// Findings besides crashes and sanitizer reports: an exception that is not a
+// ConsoleError reaching the error reporter, and a participant table that breaks its
+// own bookkeeping (positions, index, present count, cursor, sort order).
+//
+// A failure may depend on inputs routed before the failing one. Everything since the
+// last reset is therefore written, as one self-contained input, to
+// fuzz_router-history-<pid> in the working folder; save that file as the reproducer.
+// With ORVANTA_FUZZ_FRESH=1 (corpus replay) every input starts from a reset console.
+#include "control/ModeControl.h"
+#include "link/LinkChannel.h"
+#include "monitor/Operators.h"
+#include "monitor/PartyCodes.h"
+#include "startup/ConfSession.h"
+#include "startup/Dialogs.h"
+#include "startup/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The inputs routed since the last reset, oldest first.
+std::vector<QByteArray> history;
+constexpr char kResetPiece[] = "\x04\x0e";
+
+[[noreturn]] void fail(const char *what, const QString &detail = {})
+{
+    std::fprintf(stderr, "fuzz_router: %s %s\n", what, qPrintable(detail));
+    QByteArray replay(kResetPiece);
+    for (const QByteArray &input : history) replay += '\x03' + input;
+    const QByteArray name = "fuzz_router-history-" + QByteArray::number(getpid());
+    if (FILE *f = std::fopen(name.constData(), "wb")) {
+        std::fwrite(replay.constData(), 1, size_t(replay.size()), f);
+        std::fclose(f);
+        std::fprintf(stderr, "fuzz_router: the %zu inputs since the last reset are in %s\n", history.size(),
+                     name.constData());
+    }
+    std::abort();
+}
+
+void check(bool ok, const char *what)
+{
+    if (!ok) fail(what);
+}
+
+// Boxes answer "No" and remember nothing: the console runs for millions of inputs.
+class SilentDialogs : public Dialogs
+{
+public:
+    void inform(const QString &) override {}
+    bool ask(const QString &) override { return false; }
+    void error(const QString &) override {}
+    void errorBox(const QString &, const QString &) override {}
+};
+
+// A connected link that drops what the console sends (music on join, group requests).
+class NullLink : public LinkChannel
+{
+public:
+    bool SendData(const QByteArray &) override { return true; }
+    bool isConnected() const override { return true; }
+};
+
+struct Console
+{
+    Console()
+        : settings(dir.filePath(QStringLiteral("orvanta-console.ini"))), session(dialogs, settings, false)
+    {
+        session.attachLink(&link);
+        session.launch.role = QStringLiteral("A");
+        session.confId = QStringLiteral("C1");
+    }
+    QTemporaryDir dir;
+    SilentDialogs dialogs;
+    Settings settings;
+    NullLink link;
+    ConfSession session;
+};
+
+Console *console = nullptr;
+quint64 inputs = 0;
+bool fresh = false;
+
+constexpr qsizetype kMaxRows = 3000;
+constexpr size_t kMaxDirectory = 3000;
+constexpr quint64 kResetEvery = 256; // inputs
+
+// Back to a console that has just opened its conference view.
+void reset(ConfSession &s)
+{
+    s.resetConferenceView();
+    s.tbParty.sortBy(PartyColumn::Count, true); // no sort column
+    s.directory.tbBridges.clear();
+    s.directory.tbActiveConf.clear();
+    s.operators().tbOp.clear();
+    s.FACCOper.ACCOperClear();
+    s.chkMusic = false;
+    s.confId = QStringLiteral("C1");
+}
+
+void operatorAction(ConfSession &s, QByteArrayView piece)
+{
+    const quint8 op = piece.size() > 1 ? quint8(piece[1]) : 0;
+    const quint8 arg = piece.size() > 2 ? quint8(piece[2]) : 0;
+    switch (op % 15) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6:
+        s.dgTitleClick(PartyColumn(op % 14));
+        break;
+    case 7: s.toggleCurrentChk(); break;
+    case 8: s.tbParty.setCurrentPos(arg); break;
+    case 9: s.chkMusic = !s.chkMusic; break;
+    case 10: s.menu_accPopup(); break;
+    case 11: (void)s.operators().wk_FindOpid(); break;
+    case 12: ModeControl(s).N11Click(); break;
+    case 13: ModeControl(s).wk_ConfMute(QStringLiteral("0"), QStringLiteral("1")); break;
+    case 14: { // what follows replays from here
+        const QByteArray current = history.back();
+        reset(s);
+        history.assign(1, current);
+        break;
+    }
+    }
+}
+
+int compareRows(const PartyTable &t, const PartyRow &a, const PartyRow &b)
+{
+    if (t.sortColumn() == PartyColumn::chk) return int(a.chk) - int(b.chk);
+    return PartyTable::columnText(a, t.sortColumn()).compare(PartyTable::columnText(b, t.sortColumn()));
+}
+
+void checkTable(ConfSession &s)
+{
+    PartyTable &t = s.tbParty;
+    int present = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const PartyRow &r = t.at(i);
+        check(r.pos == i, "row position differs from its place");
+        check(t.find(r.PartyId) != nullptr, "a stored row cannot be found by its id");
+        if (PartyCodes::countsAsPresent(r.ConnectState)) ++present;
+        if (t.sorted() && i > 0) {
+            const int c = compareRows(t, t.at(i - 1), r);
+            if (t.sortAscending() ? c > 0 : c < 0)
+                fail("rows out of sort order at", QString::number(i) + QStringLiteral(" of ") + QString::number(t.size()));
+        }
+    }
+    check(present == t.presentCount(), "present count differs from the rows");
+    const PartyRow *cur = t.current();
+    check(t.isEmpty() == (cur == nullptr), "cursor set on an empty table or missing on a filled one");
+    if (cur) check(cur->pos >= 0 && cur->pos < t.size() && &t.at(cur->pos) == cur, "cursor off its row");
+    // The id lookup agrees with a plain scan (first row in table order, case ignored).
+    for (qsizetype i = 0; i < std::min<qsizetype>(t.size(), 16); ++i) {
+        const QString &id = t.at(i).PartyId;
+        const PartyRow *first = nullptr;
+        for (qsizetype k = 0; k < t.size() && !first; ++k)
+            if (t.at(k).PartyId.compare(id, Qt::CaseInsensitive) == 0) first = &t.at(k);
+        if (t.find(id) != first) fail("id lookup disagrees with a scan for", id);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static int qtArgc = 1;
+    static char *qtArgv[] = {(*argv)[0], nullptr};
+    (void)argc;
+    new QCoreApplication(qtArgc, qtArgv); // lives as long as the process
+    console = new Console;
+    fresh = qEnvironmentVariableIntValue("ORVANTA_FUZZ_FRESH") == 1;
+    std::atexit([] { QDir(console->dir.path()).removeRecursively(); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ConfSession &s = console->session;
+    // The console is kept across inputs; it is reset now and then so that its tables
+    // stay small enough for the fuzzer to keep its pace and failures stay replayable.
+    if (fresh || ++inputs % kResetEvery == 0 || s.tbParty.size() > kMaxRows ||
+        s.directory.tbBridges.size() > kMaxDirectory || s.directory.tbActiveConf.size() > kMaxDirectory ||
+        s.operators().tbOp.size() > kMaxDirectory) {
+        reset(s);
+        history.clear();
+    }
+
+    const QByteArrayView in(reinterpret_cast<const char *>(data), qsizetype(size));
+    history.push_back(in.toByteArray());
+    qsizetype start = 0;
+    while (start <= in.size()) {
+        qsizetype end = in.indexOf('\x03', start);
+        if (end < 0) end = in.size();
+        const QByteArrayView piece = in.sliced(start, end - start);
+        start = end + 1;
+        if (piece.startsWith('\x04')) {
+            operatorAction(s, piece);
+            continue;
+        }
+        const int before = s.reporter().reportedCount();
+        s.ZEVWEB_Work(piece.toByteArray());
+        if (s.reporter().reportedCount() != before) {
+            // Only ConsoleErrors are expected; anything else is reported under these captions.
+            const QString last = s.reporter().lastMessages().value(s.reporter().lastMessages().size() - 1);
+            if (last.startsWith(QStringLiteral("예기치 않은 에러")) || last.startsWith(QStringLiteral("히프 에러")))
+                fail("an exception other than ConsoleError escaped a handler:", last);
+        }
+    }
+    checkTable(s);
+    // What a running console's event loop would do between reads: show the queued error
+    // box and deliver queued calls, so neither piles up.
+    s.reporter().flush();
+    QCoreApplication::sendPostedEvents();
+    return 0;
+}
