@@ -306,6 +306,60 @@ private:
     std::array<Phase, 5> m_data;
 };
 
+// The application, timing every event it delivers at the outermost level: the
+// longest of them, by kind and receiver, say which work made a stall.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    struct Slowest
+    {
+        double ms = 0;
+        qsizetype count = 0;
+        double totalMs = 0;
+    };
+    bool recording = false;
+    QHash<QString, Slowest> slowest; // "event type -> receiver class"
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!recording || m_depth > 0) {
+            ++m_depth;
+            const bool r = QApplication::notify(receiver, event);
+            --m_depth;
+            return r;
+        }
+        const QEvent::Type type = event->type(); // the event may be gone afterwards
+        const char *cls = receiver->metaObject()->className();
+        ++m_depth;
+        const auto t0 = Clock::now();
+        const bool r = QApplication::notify(receiver, event);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        --m_depth;
+        Slowest &s = slowest[QStringLiteral("%1 -> %2").arg(eventName(type), QLatin1String(cls))];
+        s.ms = std::max(s.ms, ms);
+        s.totalMs += ms;
+        ++s.count;
+        return r;
+    }
+
+private:
+    static QString eventName(QEvent::Type t)
+    {
+        switch (t) {
+        case QEvent::MetaCall: return QStringLiteral("queued call");
+        case QEvent::SockAct: return QStringLiteral("socket");
+        case QEvent::Timer: return QStringLiteral("timer");
+        case QEvent::UpdateRequest: return QStringLiteral("repaint");
+        case QEvent::LayoutRequest: return QStringLiteral("layout");
+        case QEvent::Paint: return QStringLiteral("paint");
+        default: return QStringLiteral("event %1").arg(int(t));
+        }
+    }
+    int m_depth = 0;
+};
+
 // Processes events until the condition holds or the time is up; a timer of its own
 // wakes the loop when nothing else arrives.
 bool runUntil(const std::function<bool()> &condition, int milliseconds)
@@ -385,7 +439,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
 
     bool quick = false, sharedLoop = false;
     int demoRounds = -1, participantsArg = 0;
@@ -471,6 +525,7 @@ int main(int argc, char **argv)
     stalls.start();
     runUntil([] { return false; }, int(duration * 1000));
     stalls.setPhase(1);
+    app.recording = true;
     DrainProbe drains;
     const StartupTimes st = startUp(c, sim, o, participants, &stalls, &drains);
     const long rssFull = vmKb("VmRSS:");
@@ -497,6 +552,7 @@ int main(int argc, char **argv)
         }, 30000);
     const double drainSec = since(tDrain);
     stalls.stop();
+    app.recording = false;
     const long rssEnd = vmKb("VmRSS:"), hwm = vmKb("VmHWM:");
 
     // What the bridge did and holds, read where it lives.
@@ -572,6 +628,16 @@ int main(int argc, char **argv)
         std::printf("  %-50s %6lld %11.1f %14llu %15llu\n", names[p], (long long)d.drains, d.longestMs,
                     (unsigned long long)d.longestEnvelopes, (unsigned long long)d.mostEnvelopes);
         if (p == 2 || p == 3) longestDrain = std::max(longestDrain, d.longestMs);
+    }
+    {
+        QList<QString> keys = app.slowest.keys();
+        std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) { return app.slowest[a].ms > app.slowest[b].ms; });
+        std::printf("\n  %-50s %6s %11s %14s\n", "longest events delivered (start-up to drained)", "count", "longest ms",
+                    "total ms");
+        for (const QString &k : keys.mid(0, 6)) {
+            const auto &e = app.slowest[k];
+            std::printf("  %-50s %6lld %11.1f %14.1f\n", qPrintable(k.left(50)), (long long)e.count, e.ms, e.totalMs);
+        }
     }
     std::printf("\n  longest stall while the load ran: %.1f ms (wall); target under 50 ms: %s\n", loadMax,
                 loadMax < 50 ? "met" : "MISSED");
