@@ -51,7 +51,7 @@ qsizetype byteWidth(const QString &text)
     qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size()) ++i;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
         n += charWidth(c.unicode());
     }
     return n;
@@ -64,7 +64,7 @@ QString cutToWidth(const QString &text, qsizetype maxBytes)
     qsizetype used = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const qsizetype step = (c.isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const qsizetype step = (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const qsizetype w = charWidth(c.unicode());
         if (used + w > maxBytes) return text.left(i);
         used += w;

@@ -7,6 +7,9 @@
 TzevSock::TzevSock(const QString &address, quint16 port, QObject *parent)
     : QObject(parent), m_socket(new QTcpSocket(this)), m_address(address), m_port(port)
 {
+    // A bounded read keeps one read event short under a burst; the rest follows in
+    // the next read, and the frame cutter joins whatever a read boundary splits.
+    m_socket->setReadBufferSize(256 * 1024);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_connected = true;
         m_errorReported = false;

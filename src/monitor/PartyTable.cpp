@@ -201,27 +201,30 @@ void PartyTable::toggleChk(qsizetype pos)
 
 void PartyTable::setTalker(const QString &partyId, bool talking)
 {
-    std::vector<PartyRow *> previous;
-    previous.swap(m_talkers);
-    for (PartyRow *r : previous) {
-        r->talking = false;
-        r->ynTalk.clear();
-    }
+    // One row at a time: each is stored (and, in a table sorted by the mark, moved)
+    // before the next changes, so the table is never out of order in two places.
+    std::vector<PartyRow *> next;
     if (talking) {
         auto it = m_index.find(partyId);
         if (it != m_index.end())
             for (PartyRow *r : it->second)
-                if (r->PartyId == partyId) { // letter case counts for the talker mark
-                    r->talking = true;
-                    r->ynTalk = QStringLiteral("*");
-                    m_talkers.push_back(r);
-                }
+                if (r->PartyId == partyId) next.push_back(r); // letter case counts for the talker mark
     }
-    for (PartyRow *r : previous)
-        if (!r->talking) stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
-    for (PartyRow *r : m_talkers)
-        if (std::find(previous.begin(), previous.end(), r) == previous.end())
-            stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
+    std::vector<PartyRow *> previous;
+    previous.swap(m_talkers);
+    for (PartyRow *r : previous) {
+        if (std::find(next.begin(), next.end(), r) != next.end()) continue;
+        r->talking = false;
+        r->ynTalk.clear();
+        stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
+    }
+    for (PartyRow *r : next) {
+        m_talkers.push_back(r);
+        if (r->talking) continue;
+        r->talking = true;
+        r->ynTalk = QStringLiteral("*");
+        stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
+    }
 }
 
 QStringList PartyTable::selectedIds() const

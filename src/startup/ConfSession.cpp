@@ -13,6 +13,7 @@
 #include "startup/TextUtil.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -80,18 +81,35 @@ void ConfSession::onDataReady()
     ++m_drainDepth;
     QByteArray envelope;
     int n = 0;
+    QElapsedTimer slice;
+    slice.start();
     while (m_sock && m_sock->PopData(envelope)) {
         ZEVWEB_Work(envelope);
         if (m_log.enabled()) m_log.Display(QString::number(n) + QStringLiteral(" : ") + Cp949::decode(envelope));
         ++n;
+        // A burst is drained in slices of a few milliseconds, so the window repaints
+        // and timers run in between; the link posts nothing new while envelopes wait.
+        if ((n & 63) == 0 && m_drainDepth == 1 && slice.elapsed() >= kDrainSliceMs && m_sock &&
+            m_sock->queueCount() > 0) {
+            QMetaObject::invokeMethod(this, &ConfSession::onDataReady, Qt::QueuedConnection);
+            break;
+        }
     }
     --m_drainDepth;
+    flushQtyconf();
     emit envelopeRouted();
     emit progress();
     if (m_drainDepth == 0 && m_closePosted && !m_closeEmitted) {
         m_closeEmitted = true;
         emit closeRequested();
     }
+}
+
+void ConfSession::flushQtyconf()
+{
+    if (!m_qtyDirty) return;
+    m_qtyDirty = false;
+    emit qtyconfChanged(m_qtyconf);
 }
 
 void ConfSession::ZEVWEB_Work(const QByteArray &envelope)
@@ -155,7 +173,11 @@ void ConfSession::setQtyconf(const QString &text)
     m_qtyCount = -1; // whoever wrote the label last, the next recount writes it again
     if (text == m_qtyconf) return;
     m_qtyconf = text;
-    emit qtyconfChanged(text);
+    // Inside a drain the label is told once, at the end of the slice.
+    if (m_drainDepth > 0)
+        m_qtyDirty = true;
+    else
+        emit qtyconfChanged(text);
 }
 
 void ConfSession::wk_PartyQty()

@@ -140,6 +140,8 @@ signals:
 
 private:
     void onLinkError(const QString &message);
+    void flushQtyconf();
+    static constexpr int kDrainSliceMs = 5;
 
     Dialogs &m_dialogs;
     Settings &m_settings;
@@ -160,6 +162,7 @@ private:
     bool m_editPartyEnabled = false;
     QString m_confName, m_qtyconf, m_confSize;
     int m_qtyCount = -1;
+    bool m_qtyDirty = false;
     QString m_qtySize;
     bool m_closing = false;
     bool m_closePosted = false;

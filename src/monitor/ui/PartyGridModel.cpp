@@ -6,6 +6,9 @@
 
 PartyGridModel::PartyGridModel(PartyTable &table, QObject *parent) : QAbstractTableModel(parent), m_table(table)
 {
+    m_talkFont = QFont(QStringLiteral("Tahoma"));
+    m_talkFont.setPixelSize(12);
+    m_talkFont.setBold(true);
     m_table.setObserver(this);
 }
 
@@ -44,12 +47,7 @@ QVariant PartyGridModel::data(const QModelIndex &index, int role) const
         if (column == PartyColumn::ynTalk) return QBrush(Qt::red);
         return {};
     case Qt::FontRole:
-        if (column == PartyColumn::ynTalk) {
-            QFont f(QStringLiteral("Tahoma"));
-            f.setPixelSize(12);
-            f.setBold(true);
-            return f;
-        }
+        if (column == PartyColumn::ynTalk) return m_talkFont;
         return {};
     case Qt::TextAlignmentRole:
         if (column == PartyColumn::ynTalk || column == PartyColumn::gbModerator || column == PartyColumn::ConStatus ||
@@ -62,7 +60,9 @@ QVariant PartyGridModel::data(const QModelIndex &index, int role) const
 
 QVariant PartyGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    // The row indicator column carries no numbers: measuring them on every change costs more than the rows.
+    if (orientation == Qt::Vertical) return {};
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     static const char *const titles[] = {"*", "구분", "참석자명", "전화번호", "개인비밀번호", "상태", "선택"};
     if (section < 0 || section >= int(PartyColumn::Count)) return {};
     return QString::fromUtf8(titles[section]);

@@ -4,6 +4,7 @@
 #include "monitor/PartyTable.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 
 class PartyGridModel : public QAbstractTableModel, public PartyTableObserver
 {
@@ -35,4 +36,5 @@ private:
     void currentChanged(qsizetype pos) override { emit currentRowChanged(int(pos)); }
 
     PartyTable &m_table;
+    QFont m_talkFont;
 };
