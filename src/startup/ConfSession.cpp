@@ -25,6 +25,7 @@ ConfSession::ConfSession(Dialogs &dialogs, Settings &settings, bool diagnostic_,
       m_confView(std::make_unique<ConfViewHandler>(*this)),
       m_partyUpdates(std::make_unique<PartyUpdates>(*this)), m_operators(std::make_unique<Operators>(*this))
 {
+    m_reporter.setDeferWhile([this] { return m_sock && m_sock->queueCount() > 0; });
 }
 
 ConfSession::~ConfSession()

@@ -42,10 +42,11 @@ void ErrorReporter::showPending()
 {
     m_scheduled = false;
     if (m_showing || m_pending.isEmpty()) return;
-    if (m_dialogs.boxOpen()) {
-        // Another box is open: show ours once it has closed, never on top of it.
+    if (m_dialogs.boxOpen() || (m_busy && m_busy())) {
+        // Another box is open, or the burst is still being routed: show ours after
+        // it, never on top of another box.
         m_scheduled = true;
-        QTimer::singleShot(100, this, &ErrorReporter::showPending);
+        QTimer::singleShot(m_dialogs.boxOpen() ? 100 : 10, this, &ErrorReporter::showPending);
         return;
     }
     m_showing = true;

@@ -5,6 +5,7 @@
 // collected and summed up in one box afterwards, never nested.
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 #include "startup/ConsoleError.h"
 class Dialogs;
@@ -43,6 +44,10 @@ public:
     // Shows the pending boxes now (tests without an event loop).
     void flush();
 
+    // While this holds (envelopes still waiting to be routed), the box waits, so one
+    // burst of failures makes one box however many slices its drain takes.
+    void setDeferWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
+
 private:
     struct Pending
     {
@@ -52,6 +57,7 @@ private:
     void enqueue(const QString &caption, const QString &text);
     void showPending();
 
+    std::function<bool()> m_busy;
     Dialogs &m_dialogs;
     LogPane &m_log;
     QList<Pending> m_pending;
