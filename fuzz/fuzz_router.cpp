@@ -9,9 +9,11 @@
 // ConsoleError reaching the error reporter, and a participant table that breaks its
 // own bookkeeping (positions, index, present count, cursor, sort order).
 //
-// A failure may depend on inputs routed before the failing one. Everything since the
-// last reset is therefore written, as one self-contained input, to
-// fuzz_router-history-<pid> in the working folder; save that file as the reproducer.
+// A failure may depend on inputs routed before the failing one. Every input since the
+// last reset is therefore kept in fuzz_router-history-<pid> (working folder), a file
+// mapped into memory, so that any death, a sanitizer's included, leaves it behind as
+// one self-contained input (a reset, then those inputs, then zero bytes, which change
+// nothing). Save it as the reproducer; it is removed when the process ends normally.
 // With ORVANTA_FUZZ_FRESH=1 (corpus replay) every input starts from a reset console.
 #include "control/ModeControl.h"
 #include "link/LinkChannel.h"
@@ -27,27 +29,67 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-// The inputs routed since the last reset, oldest first.
-std::vector<QByteArray> history;
-constexpr char kResetPiece[] = "\x04\x0e";
+// The reset piece, then ETX and each input routed since the reset.
+class History
+{
+public:
+    static constexpr size_t kCapacity = 4 << 20;
+
+    void open()
+    {
+        m_name = "fuzz_router-history-" + QByteArray::number(getpid());
+        m_fd = ::open(m_name.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        if (m_fd < 0 || ftruncate(m_fd, kCapacity) != 0) return;
+        void *p = mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+        if (p != MAP_FAILED) m_data = static_cast<char *>(p);
+        restart();
+    }
+    bool fits(size_t size) const { return m_used + 1 + size <= kCapacity; }
+    void restart()
+    {
+        if (!m_data) return;
+        std::memset(m_data, 0, m_used);
+        std::memcpy(m_data, "\x04\x0e", 2);
+        m_used = 2;
+    }
+    void add(const uint8_t *data, size_t size)
+    {
+        if (!m_data || !fits(size)) return;
+        m_data[m_used++] = '\x03';
+        std::memcpy(m_data + m_used, data, size);
+        m_used += size;
+    }
+    // Our own failure: the file cut to what it holds.
+    void keep()
+    {
+        if (m_fd >= 0 && m_data && ftruncate(m_fd, off_t(m_used)) == 0)
+            std::fprintf(stderr, "fuzz_router: the inputs since the last reset are in %s\n", m_name.constData());
+    }
+    void remove()
+    {
+        if (m_fd >= 0) ::unlink(m_name.constData());
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    char *m_data = nullptr;
+    size_t m_used = 0;
+};
+
+History history;
 
 [[noreturn]] void fail(const char *what, const QString &detail = {})
 {
     std::fprintf(stderr, "fuzz_router: %s %s\n", what, qPrintable(detail));
-    QByteArray replay(kResetPiece);
-    for (const QByteArray &input : history) replay += '\x03' + input;
-    const QByteArray name = "fuzz_router-history-" + QByteArray::number(getpid());
-    if (FILE *f = std::fopen(name.constData(), "wb")) {
-        std::fwrite(replay.constData(), 1, size_t(replay.size()), f);
-        std::fclose(f);
-        std::fprintf(stderr, "fuzz_router: the %zu inputs since the last reset are in %s\n", history.size(),
-                     name.constData());
-    }
+    history.keep();
     std::abort();
 }
 
@@ -117,7 +159,7 @@ void operatorAction(ConfSession &s, QByteArrayView piece)
     const quint8 arg = piece.size() > 2 ? quint8(piece[2]) : 0;
     switch (op % 15) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 6:
-        s.dgTitleClick(PartyColumn(op % 14));
+        s.dgTitleClick(PartyColumn(op % 15));
         break;
     case 7: s.toggleCurrentChk(); break;
     case 8: s.tbParty.setCurrentPos(arg); break;
@@ -126,12 +168,7 @@ void operatorAction(ConfSession &s, QByteArrayView piece)
     case 11: (void)s.operators().wk_FindOpid(); break;
     case 12: ModeControl(s).N11Click(); break;
     case 13: ModeControl(s).wk_ConfMute(QStringLiteral("0"), QStringLiteral("1")); break;
-    case 14: { // what follows replays from here
-        const QByteArray current = history.back();
-        reset(s);
-        history.assign(1, current);
-        break;
-    }
+    case 14: reset(s); break; // the history still holds this input: replaying it resets here too
     }
 }
 
@@ -180,7 +217,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     new QCoreApplication(qtArgc, qtArgv); // lives as long as the process
     console = new Console;
     fresh = qEnvironmentVariableIntValue("ORVANTA_FUZZ_FRESH") == 1;
-    std::atexit([] { QDir(console->dir.path()).removeRecursively(); });
+    history.open();
+    std::atexit([] {
+        history.remove();
+        QDir(console->dir.path()).removeRecursively();
+    });
     return 0;
 }
 
@@ -191,13 +232,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // stay small enough for the fuzzer to keep its pace and failures stay replayable.
     if (fresh || ++inputs % kResetEvery == 0 || s.tbParty.size() > kMaxRows ||
         s.directory.tbBridges.size() > kMaxDirectory || s.directory.tbActiveConf.size() > kMaxDirectory ||
-        s.operators().tbOp.size() > kMaxDirectory) {
+        s.operators().tbOp.size() > kMaxDirectory || !history.fits(size)) {
         reset(s);
-        history.clear();
+        history.restart();
     }
 
     const QByteArrayView in(reinterpret_cast<const char *>(data), qsizetype(size));
-    history.push_back(in.toByteArray());
+    history.add(data, size);
     qsizetype start = 0;
     while (start <= in.size()) {
         qsizetype end = in.indexOf('\x03', start);
