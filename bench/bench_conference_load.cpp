@@ -13,6 +13,7 @@
 //   bench_conference_load --rounds N         rounds of the console path (best is quoted); default 5
 //   bench_conference_load --naive-talkers N  talker messages the plain console runs; default 3 (quick 20)
 //   bench_conference_load --only ours        the console path only (for a profiler)
+#include "BenchSupport.h"
 #include "link/Cp949.h"
 #include "link/WideText.h"
 #include "monitor/PartyCodes.h"
@@ -148,16 +149,6 @@ Workload makeWorkload(int participants, int talkerMessages)
     return w;
 }
 
-// Boxes a handler might raise are counted, never shown.
-class CountingDialogs : public Dialogs
-{
-public:
-    int boxes = 0;
-    void inform(const QString &) override { ++boxes; }
-    bool ask(const QString &) override { ++boxes; return false; }
-    void error(const QString &) override { ++boxes; }
-    void errorBox(const QString &, const QString &) override { ++boxes; }
-};
 
 // ---------------------------------------------------------------------------------
 // The console: router, participant table, grid model.
@@ -490,12 +481,6 @@ bool sameTables(const PartyTable &t, const NaiveConsole &n, QString &why)
     return true;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString ms(double s)
 {

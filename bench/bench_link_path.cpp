@@ -7,6 +7,7 @@
 //   bench_link_path --quick    a tenth of that (smoke check)
 //   bench_link_path --only c   one variant only (for a profiler), a..e
 //   bench_link_path --rounds N
+#include "BenchSupport.h"
 #include "link/FrameCodec.h"
 #include "link/TzevSock.h"
 #include "link/WideText.h"
@@ -230,16 +231,6 @@ Workload makeWorkload(qsizetype envelopes)
     return w;
 }
 
-// Boxes a handler might raise are counted, never shown.
-class CountingDialogs : public Dialogs
-{
-public:
-    int boxes = 0;
-    void inform(const QString &) override { ++boxes; }
-    bool ask(const QString &) override { ++boxes; return false; }
-    void error(const QString &) override { ++boxes; }
-    void errorBox(const QString &, const QString &) override { ++boxes; }
-};
 
 struct Outcome
 {
@@ -404,12 +395,6 @@ struct Variant
     bool ok = true;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 } // namespace
 

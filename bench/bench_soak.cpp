@@ -15,6 +15,7 @@
 //   bench_soak --shared-loop    the simulator on the console's thread, as the tests run it
 //   bench_soak --demo-rounds N  start-ups against the demo conference (default 3, quick 1)
 //   bench_soak --participants N --rate R --duration S   another load (for a profiler)
+#include "BenchSupport.h"
 #include "BridgeSimulator.h"
 #include "link/TzevSock.h"
 #include "model/Conference.h"
@@ -66,16 +67,6 @@ long vmKb(const char *key)
     return -1;
 }
 
-// Boxes the core raises are counted, never shown.
-class CountingDialogs : public Dialogs
-{
-public:
-    int boxes = 0;
-    void inform(const QString &) override { ++boxes; }
-    bool ask(const QString &) override { ++boxes; return false; }
-    void error(const QString &) override { ++boxes; }
-    void errorBox(const QString &, const QString &) override { ++boxes; }
-};
 
 // The window's boxes, counted too: a modal box would stop the run.
 class CountingBoxes : public MessageBoxes
@@ -427,12 +418,6 @@ StartupTimes startUp(Console &c, SimHost &sim, const SimOptions &o, qsizetype pa
     return r;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 } // namespace
 
