@@ -126,9 +126,12 @@ void ConfSession::ZEVWEB_Work(const QByteArray &envelope)
         const QByteArrayView family = dot < 0 ? command : command.first(dot);
         if (m_log.enabled()) {
             m_log.Display(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
-            TWendLog::appendLine(TWendLog::logFolder(), TWendLog::diagnosticName(),
-                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +
-                                     QStringLiteral(" : ") + Cp949::decode(envelope));
+            // A log line that cannot be written is reported; the envelope is still routed.
+            m_reporter.guard([&] {
+                TWendLog::appendLine(TWendLog::logFolder(), TWendLog::diagnosticName(),
+                                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +
+                                         QStringLiteral(" : ") + Cp949::decode(envelope));
+            });
         }
         if (family == "LS") return;
         if (family == "BV") return m_bridgeView->ZEVBV_Work(command, m_fields);
