@@ -3,6 +3,8 @@
 // shown (a modal box would stop the run) and the median of repeated rounds.
 #include "startup/Dialogs.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <vector>
 
@@ -18,6 +20,21 @@ public:
     }
     void error(const QString &) override { ++boxes; }
     void errorBox(const QString &, const QString &) override { ++boxes; }
+};
+
+// splitmix64: the same workload on every run and every machine.
+struct Rng
+{
+    quint64 state;
+    quint64 next()
+    {
+        quint64 z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    quint32 below(quint32 n) { return quint32(next() % n); }
+    qsizetype between(qsizetype lo, qsizetype hi) { return lo + qsizetype(next() % quint64(hi - lo + 1)); }
 };
 
 inline double median(std::vector<double> v)

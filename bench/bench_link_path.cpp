@@ -29,20 +29,6 @@
 
 namespace {
 
-// splitmix64: the same workload on every run and every machine.
-struct Rng
-{
-    quint64 state;
-    quint64 next()
-    {
-        quint64 z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    quint32 below(quint32 n) { return quint32(next() % n); }
-    qsizetype between(qsizetype lo, qsizetype hi) { return lo + qsizetype(next() % quint64(hi - lo + 1)); }
-};
 
 struct Participant
 {
