@@ -92,21 +92,17 @@ void ConfViewHandler::participantList(const FieldList &f)
 void ConfViewHandler::participantAttributes(const FieldList &f)
 {
     PartyUpdates &up = m_session.partyUpdates();
-    const bool details = f.trimmedRaw(4) == "1";
+    const QString id = f.trimmed(3);
     // The codes are checked first (a bad one stops the message whether or not the row
-    // exists); the rest is decoded only for a participant the table holds.
-    if (details) {
-        const QString name = f.wide(6);
-        PartyCodes::categoryLetter(name == PartyCodes::kOperatorLineName ? QStringLiteral("2") : f.trimmed(15));
-    } else {
-        PartyCodes::statusText(f.trimmed(6), f.trimmed(5));
-    }
-    if (!m_session.tbParty.find(f.trimmed(3))) return;
-    if (details) {
+    // exists); the other fields are decoded only for a participant the table holds.
+    if (f.trimmedRaw(4) == "1") {
         PartyDetails d;
-        d.PartyId = f.trimmed(3);
-        d.Initialized = f.trimmed(5);
         d.PartyName = f.wide(6);
+        d.isModerator = f.trimmed(15);
+        PartyCodes::categoryLetter(d.PartyName == PartyCodes::kOperatorLineName ? QStringLiteral("2") : d.isModerator);
+        if (!m_session.tbParty.find(id)) return;
+        d.PartyId = id;
+        d.Initialized = f.trimmed(5);
         d.Phone = f.wide(7);
         d.OperatorId = f.trimmed(8);
         d.UserDefined = f.wide(9);
@@ -115,14 +111,15 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         d.ANI = f.trimmed(12);
         d.BillingField = f.trimmed(13);
         d.BillingType = f.trimmed(14);
-        d.isModerator = f.trimmed(15);
         d.HostCtrlLevel = f.trimmed(16);
         up.wk_PartyUpdates1(d);
     } else {
         PartyState s;
-        s.PartyId = f.trimmed(3);
         s.Location = f.trimmed(5);
         s.ConnectState = f.trimmed(6);
+        PartyCodes::statusText(s.ConnectState, s.Location);
+        if (!m_session.tbParty.find(id)) return;
+        s.PartyId = id;
         s.DisconnectReason = f.trimmed(7);
         s.OperHelpReq = f.trimmed(8);
         s.UserDefined2 = f.wide(9);
