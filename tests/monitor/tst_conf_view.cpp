@@ -1,7 +1,7 @@
 // Conference-view messages as they arrive from the bridge: list pages, details and
 // state of one participant, key digits, vetting, talkers, removals and operators.
 #include "AcvWire.h"
-#include "TableWatcher.h"
+#include "WatchedConsole.h"
 #include "monitor/Operators.h"
 #include "support/SessionFixture.h"
 
@@ -12,25 +12,8 @@ using namespace AcvWire;
 
 namespace {
 
-struct WatchedConsole : SessionFixture
+struct ViewConsole : WatchedConsole
 {
-    TableWatcher watch{session.tbParty};
-
-    void feed(const QByteArray &envelope)
-    {
-        route(envelope);
-        watch.settle(QString::fromLatin1(envelope.left(60)));
-    }
-    void feed(const QByteArrayList &envelopes)
-    {
-        for (const QByteArray &e : envelopes) feed(e);
-    }
-    QStringList ids() const
-    {
-        QStringList out;
-        session.tbParty.forEach([&](const PartyRow &r) { out << r.PartyId; });
-        return out;
-    }
     QString currentId() const
     {
         const PartyRow *r = session.tbParty.current();
@@ -122,7 +105,7 @@ void TstConfView::listPages()
     QFETCH(QByteArrayList, pages);
     QFETCH(QStringList, ids);
     QFETCH(int, errors);
-    WatchedConsole c;
+    ViewConsole c;
     c.feed(pages);
     QCOMPARE(c.ids(), ids);
     QCOMPARE(c.errors(), errors);
@@ -131,7 +114,7 @@ void TstConfView::listPages()
 
 void TstConfView::newRowsStartAsTheBridgeNamedThem()
 {
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}}), add("p2", "김영희")});
     for (qsizetype i = 0; i < 2; ++i) {
         const PartyRow &r = c.session.tbParty.at(i);
@@ -146,7 +129,7 @@ void TstConfView::newRowsStartAsTheBridgeNamedThem()
 
 void TstConfView::detailsMessageFillsTheRow()
 {
-    WatchedConsole c;
+    ViewConsole c;
     c.feed(list("1", {{"p1", "옛이름"}}));
     // The id arrives in another letter case and with blanks: the row is still found.
     c.feed(QByteArrayList{"KV", "7", "ACV.P.A", " P1 ", " 1 ", "1", wide("홍길동"), wide(" -0317771234 "), "OP9",
@@ -191,7 +174,7 @@ void TstConfView::operatorLineNameForcesTheOperatorCategory()
     QFETCH(QByteArray, role);
     QFETCH(QString, isModerator);
     QFETCH(QString, letter);
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}}), details("p1", name, "", role)});
     QCOMPARE(c.session.tbParty.at(0).isModerator, isModerator);
     QCOMPARE(c.session.tbParty.at(0).gbModerator, letter);
@@ -200,7 +183,7 @@ void TstConfView::operatorLineNameForcesTheOperatorCategory()
 
 void TstConfView::stateMessageFillsTheRow()
 {
-    WatchedConsole c;
+    ViewConsole c;
     c.feed(list("1", {{"p1", "홍길동"}, {"p2", "김영희"}}));
     c.feed(QByteArrayList{"KV", "7", "ACV.P.A", "P2", "0", " 1025 ", " 3 ", "4", "1", wide("메모1"), wide("메모2"),
                           wide("메모3"), "1", "DC9"}
@@ -223,7 +206,7 @@ void TstConfView::stateMessageFillsTheRow()
 
 void TstConfView::duplicateIdsAndUnknownIds()
 {
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"d", "첫째"}, {"x", "가운데"}}), add("d", "둘째")});
     const QString before = rowImage(c.session.tbParty.at(2));
     c.feed({details("d", "바뀜", "", "1"), state("d", "1", "2"), dtmf("d", "7"), vet("d")});
@@ -257,7 +240,7 @@ void TstConfView::badFieldsStopTheMessageBeforeTheRow()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, caption);
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}, {"p2", "김영희"}}), details("p1", "홍길동", "0102", "1", "77"),
             state("p1", "1025", "3")});
     c.setCurrent("p2");
@@ -301,7 +284,7 @@ void TstConfView::cursorAfterEachMessage()
 {
     QFETCH(QByteArrayList, messages);
     QFETCH(QString, current);
-    WatchedConsole c;
+    ViewConsole c;
     c.feed(list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}, {"d", "라"}}));
     QCOMPARE(c.currentId(), QStringLiteral("a"));
     c.feed(messages);
@@ -328,7 +311,7 @@ void TstConfView::talkerMarks()
 {
     QFETCH(QByteArray, pairs);
     QFETCH(QStringList, marked);
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}, {"d", "라"}, {"d", "라"}}), talkers("c~1")});
     c.feed(talkers(pairs));
     QStringList withMark;
@@ -358,7 +341,7 @@ void TstConfView::removalAndTheOperatorRecord()
     QFETCH(QByteArray, removed);
     QFETCH(QString, operatorId);
     QFETCH(int, rowsLeft);
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}, {"p2", "김영희"}}), add("op", "##관리자")});
     QCOMPARE(c.session.FACCOper.operatorId, QStringLiteral("op"));
     if (removed == "op2") c.session.FACCOper.operatorId = "op2"; // as "ACC.A" may leave it
@@ -371,7 +354,7 @@ void TstConfView::removalAndTheOperatorRecord()
 
 void TstConfView::operatorList()
 {
-    WatchedConsole c;
+    ViewConsole c;
     QSignalSpy enabled(&c.session, &ConfSession::operatorEntriesEnabledChanged);
     QVERIFY(!c.session.operatorEntriesEnabled());
     c.feed("KV~7~ACV.OL~1~0~2~O1~" + wide("첫운영자") + "~0~O2~" + wide("둘운영자") + "~1");
@@ -381,7 +364,7 @@ void TstConfView::operatorList()
     QCOMPARE(enabled.size(), 1);
 
     // Fewer entries than the count: the first is still applied.
-    WatchedConsole d;
+    ViewConsole d;
     d.feed("KV~7~ACV.OL~1~0~2~O1~" + wide("첫운영자") + "~0");
     QCOMPARE(d.session.FACCOper.operatorId, QStringLiteral("O1"));
     QCOMPARE(d.session.FACCOper.operatorName, QStringLiteral("첫운영자"));
@@ -389,7 +372,7 @@ void TstConfView::operatorList()
     QCOMPARE(d.errors(), 1);
 
     // A bad page number stops it before any entry.
-    WatchedConsole e;
+    ViewConsole e;
     e.feed("KV~7~ACV.OL~x~0~1~O1~" + wide("운영자") + "~0");
     QVERIFY(e.session.FACCOper.operatorId.isEmpty());
     QVERIFY(!e.session.operatorEntriesEnabled());
@@ -398,7 +381,7 @@ void TstConfView::operatorList()
 
 void TstConfView::operatorAddAndDelete()
 {
-    WatchedConsole c;
+    ViewConsole c;
     c.feed(list("1", {{"p1", "홍길동"}}));
     c.route("KC~1~ACC.A~1~a~b~C9~s~n~3"); // operator attributes on the control channel
     QVERIFY(!c.session.operatorEntriesEnabled());
@@ -428,7 +411,7 @@ void TstConfView::operatorLineParticipantUnlocksTheEntries()
 {
     QFETCH(QByteArray, message);
     QFETCH(bool, unlocked);
-    WatchedConsole c;
+    ViewConsole c;
     c.feed(list("1", {{"p1", "홍길동"}}));
     c.feed(message);
     QCOMPARE(c.session.operatorEntriesEnabled(), unlocked);
@@ -437,7 +420,7 @@ void TstConfView::operatorLineParticipantUnlocksTheEntries()
 
 void TstConfView::findOpidTakesTheFirstOperatorRowInTableOrder()
 {
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"x", "가"}, {"o1", "나"}, {"y", "다"}, {"o2", "라"}}), details("o1", "나", "", "2"),
             details("o2", "라", "", "2")});
     c.setCurrent("y");
@@ -460,7 +443,7 @@ void TstConfView::findOpidTakesTheFirstOperatorRowInTableOrder()
 
 void TstConfView::otherCommandsChangeNothing()
 {
-    WatchedConsole c;
+    ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}}), state("p1", "1", "2")});
     const QString before = rowImage(c.session.tbParty.at(0));
     const QString label = c.session.qtyconf();

@@ -1,7 +1,7 @@
 // The participant table's codes and widths, its order under title clicks, and the
 // present count in the header, watched the way the grid sees the table.
 #include "AcvWire.h"
-#include "TableWatcher.h"
+#include "WatchedConsole.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyUpdates.h"
 #include "support/SessionFixture.h"
@@ -12,16 +12,8 @@ using namespace AcvWire;
 
 namespace {
 
-// A console whose table is watched; every routed message must leave the watcher settled.
-struct WatchedConsole : SessionFixture
+struct TableConsole : WatchedConsole
 {
-    TableWatcher watch{session.tbParty};
-
-    void feed(const QByteArray &envelope)
-    {
-        route(envelope);
-        watch.settle(QString::fromLatin1(envelope.left(60)));
-    }
     void toggle(const QByteArray &id)
     {
         const PartyRow *row = session.tbParty.find(QString::fromLatin1(id));
@@ -34,12 +26,6 @@ struct WatchedConsole : SessionFixture
     {
         session.dgTitleClick(column);
         watch.settle(QStringLiteral("title click"));
-    }
-    QStringList ids() const
-    {
-        QStringList out;
-        session.tbParty.forEach([&](const PartyRow &r) { out << r.PartyId; });
-        return out;
     }
 };
 
@@ -101,7 +87,7 @@ void TstPartyTable::statusText()
     QCOMPARE(PartyCodes::countsAsPresent(connectState), present);
 
     // The same through a state message: stored status and the header's count.
-    WatchedConsole c;
+    TableConsole c;
     c.feed(conference("10"));
     c.feed(list("1", {{"p1", "김철수"}}));
     c.feed(state("p1", location.toLatin1(), connectState.toLatin1()));
@@ -203,7 +189,7 @@ void TstPartyTable::storedTextsAreCutToTheirByteWidth()
     QFETCH(QByteArrayList, envelopes);
     QFETCH(QString, name);
     QFETCH(QString, digits);
-    WatchedConsole c;
+    TableConsole c;
     c.feed(list("1", {{"p1", "홍길동"}}));
     for (const QByteArray &e : envelopes) c.feed(e);
     QCOMPARE(c.session.tbParty.at(0).PartyName, name);
@@ -214,7 +200,7 @@ void TstPartyTable::storedTextsAreCutToTheirByteWidth()
 
 void TstPartyTable::titleClicksAlternateDescendingAndAscending()
 {
-    WatchedConsole c;
+    TableConsole c;
     c.feed(list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}, {"d", "라"}, {"e", "마"}}));
     c.feed(state("a", "1", "2")); // 연결
     c.feed(state("b", "1", "1")); // 종료
@@ -258,7 +244,7 @@ void TstPartyTable::changesAfterASortTakeTheirPlace()
 {
     QFETCH(PartyColumn, column);
     QFETCH(int, clicks);
-    WatchedConsole c;
+    TableConsole c;
     auto check = [&](const char *step) {
         const QString order = sortFault(c.session.tbParty);
         QVERIFY2(order.isEmpty(), qPrintable(QString(step) + ": " + order));
@@ -323,7 +309,7 @@ void TstPartyTable::changesAfterASortTakeTheirPlace()
 
 void TstPartyTable::presentCountFollowsEveryChange()
 {
-    WatchedConsole c;
+    TableConsole c;
     c.feed(conference("10"));
     QCOMPARE(c.session.qtyconf(), QStringLiteral("0 / 10 명"));
     c.feed(list("1", {{"p1", "가"}, {"p2", "나"}, {"p3", "다"}, {"p4", "라"}, {"p5", "마"}}));
@@ -374,7 +360,7 @@ void TstPartyTable::labelLeftByConferenceAttributesIsRecounted()
 {
     QFETCH(QByteArray, change);
     QFETCH(QString, label);
-    WatchedConsole c;
+    TableConsole c;
     c.feed(list("1", {{"p1", "가"}, {"p2", "나"}, {"p3", "다"}}));
     c.feed(state("p1", "1", "2"));
     c.feed(state("p2", "1", "5"));
