@@ -14,16 +14,16 @@
 //   bench_conference_load --naive-talkers N  talker messages the plain console runs; default 3 (quick 20)
 //   bench_conference_load --only ours        the console path only (for a profiler)
 #include "BenchSupport.h"
-#include "link/Cp949.h"
-#include "link/WideText.h"
+#include "codec/Cp949.h"
+#include "codec/WideText.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyRow.h"
 #include "monitor/ui/PartyGridModel.h"
 #include "startup/ConfSession.h"
 #include "startup/Dialogs.h"
-#include "startup/FieldList.h"
+#include "codec/FieldList.h"
 #include "startup/Settings.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -10,10 +10,10 @@
 #include "BenchSupport.h"
 #include "link/FrameCodec.h"
 #include "link/TzevSock.h"
-#include "link/WideText.h"
+#include "codec/WideText.h"
 #include "startup/ConfSession.h"
 #include "startup/Dialogs.h"
-#include "startup/FieldList.h"
+#include "codec/FieldList.h"
 #include "startup/Settings.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // The text decoders every received field goes through, on arbitrary bytes. A
 // ConsoleError is how they refuse input; any other exception, a crash or a broken
 // promise (round trips, width limits, strict integers) is a finding.
-#include "link/Cp949.h"
-#include "link/WideText.h"
-#include "startup/ConsoleError.h"
+#include "codec/Cp949.h"
+#include "codec/WideText.h"
+#include "codec/ConsoleError.h"
 #include "startup/LaunchCipher.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 #include <cstdio>
 #include <cstdlib>

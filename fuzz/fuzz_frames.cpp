@@ -4,8 +4,8 @@
 // the stream was split into reads, payloads never hold an ETX nor exceed the frame
 // limit once split across reads, and a field list covers exactly its envelope.
 #include "link/FrameCodec.h"
-#include "startup/ConsoleError.h"
-#include "startup/FieldList.h"
+#include "codec/ConsoleError.h"
+#include "codec/FieldList.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

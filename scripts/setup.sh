@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the console needs on Debian 12 (as root).
 set -euo pipefail
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth fonts-nanum)
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth fonts-nanum
+  qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev qt6-translations-l10n)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,6 @@
 #include "model/Conference.h"
 
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "protocol/Message.h"
 
-#include "link/Cp949.h"
-#include "link/WideText.h"
+#include "codec/Cp949.h"
+#include "codec/WideText.h"
 
 // Separators and frame bytes inside a plain field would split the envelope or the
 // frame on the console's side; they are sent as blanks instead.

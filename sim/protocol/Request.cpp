@@ -1,9 +1,9 @@
 #include "protocol/Request.h"
 
-#include "link/Cp949.h"
-#include "link/WideText.h"
-#include "startup/ConsoleError.h"
-#include "startup/TextUtil.h"
+#include "codec/Cp949.h"
+#include "codec/WideText.h"
+#include "codec/ConsoleError.h"
+#include "codec/TextUtil.h"
 
 Request::Request(QByteArray envelope) : m_fields(std::move(envelope)) {}
 

@@ -1,6 +1,6 @@
 #include "server/ConsoleSession.h"
 
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 #include "protocol/Message.h"
 #include "server/SimLog.h"
 

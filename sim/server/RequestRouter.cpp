@@ -1,6 +1,6 @@
 #include "server/RequestRouter.h"
 
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 #include "model/Bridge.h"
 #include "server/ConsoleSession.h"
 #include "server/ControlHandlers.h"

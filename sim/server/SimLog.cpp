@@ -1,6 +1,6 @@
 #include "server/SimLog.h"
 
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 
 void SimLog::traffic(int session, char direction, QByteArrayView envelope)
 {

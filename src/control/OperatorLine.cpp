@@ -1,13 +1,13 @@
 #include "OperatorLine.h"
 
 #include "control/Batch.h"
-#include "link/WideText.h"
+#include "codec/WideText.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
 #include "startup/ConfSession.h"
 #include "startup/Dialogs.h"
 #include "startup/Settings.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 using Echo = RequestPath::Echo;
 

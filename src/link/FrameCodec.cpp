@@ -1,5 +1,7 @@
 #include "FrameCodec.h"
 
+#include "codec/HexDigits.h"
+
 #include <cstring>
 
 namespace FrameCodec {
@@ -15,20 +17,14 @@ Checksums checksums(QByteArrayView envelope)
     return {static_cast<quint8>(x & 0x7F), static_cast<quint8>(s & 0x7F)};
 }
 
-static void appendHexPair(QByteArray &out, quint8 v)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    out.append(digits[v >> 4]);
-    out.append(digits[v & 0x0F]);
-}
 
 QByteArray checksumText(QByteArrayView envelope)
 {
     const Checksums c = checksums(envelope);
     QByteArray out;
     out.reserve(4);
-    appendHexPair(out, c.xorValue);
-    appendHexPair(out, c.sumValue);
+    HexDigits::appendPair(out, c.xorValue);
+    HexDigits::appendPair(out, c.sumValue);
     return out;
 }
 
@@ -39,8 +35,8 @@ QByteArray wk_SetPacket(QByteArrayView envelope)
     frame.append(STX);
     frame.append(envelope.data(), envelope.size());
     const Checksums c = checksums(envelope);
-    appendHexPair(frame, c.xorValue);
-    appendHexPair(frame, c.sumValue);
+    HexDigits::appendPair(frame, c.xorValue);
+    HexDigits::appendPair(frame, c.sumValue);
     frame.append(ETX);
     return frame;
 }

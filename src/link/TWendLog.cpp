@@ -1,8 +1,8 @@
 #include "TWendLog.h"
 
-#include "link/Cp949.h"
-#include "startup/ConsoleError.h"
-#include "startup/TextUtil.h"
+#include "codec/Cp949.h"
+#include "codec/ConsoleError.h"
+#include "codec/TextUtil.h"
 
 #include <QDate>
 #include <QDir>

@@ -4,17 +4,11 @@
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyUpdates.h"
 #include "startup/ConfSession.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 #include <QStringList>
 
 namespace {
-// An empty count means no entries.
-int countField(const FieldList &f, qsizetype i)
-{
-    const QByteArrayView t = f.trimmedRaw(i);
-    return t.isEmpty() ? 0 : TextUtil::toInt(t);
-}
 } // namespace
 
 void ConfViewHandler::ZEVACV_Work(QByteArrayView command, const FieldList &f)
@@ -69,7 +63,7 @@ void ConfViewHandler::participantList(const FieldList &f)
         m_session.tbParty.clear();
         m_session.wk_PartyQty();
     }
-    const int n = countField(f, 5);
+    const int n = f.integerOrZero(5);
     if (n <= 0) return;
     // Entries are read before any is added, so a short page adds the entries it has
     // and then reports the missing field. The count never sizes anything.
@@ -143,7 +137,7 @@ void ConfViewHandler::operatorList(const FieldList &f)
     const int page = f.integer(3);
     f.integer(4);
     if (page == 1) m_session.operators().tbOp.clear();
-    const int n = countField(f, 5);
+    const int n = f.integerOrZero(5);
     for (int k = 0; k < n; ++k) {
         const qsizetype at = 6 + 3 * qsizetype(k);
         const QString id = f.trimmed(at), name = f.wide(at + 1), location = f.trimmed(at + 2);

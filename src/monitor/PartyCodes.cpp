@@ -1,6 +1,6 @@
 #include "PartyCodes.h"
 
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 namespace PartyCodes {
 

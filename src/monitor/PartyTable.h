@@ -44,6 +44,7 @@ public:
     // --- find and position ---------------------------------------------------------
     // First row (in table order) whose PartyId matches, letters compared without regard to case.
     PartyRow *find(const QString &partyId);
+    const PartyRow *find(const QString &partyId) const { return const_cast<PartyTable *>(this)->find(partyId); }
     // The row under the grid cursor; nullptr when the table is empty.
     const PartyRow *current() const;
     qsizetype currentPos() const { return m_current ? m_current->pos : -1; }

@@ -1,6 +1,6 @@
 #include "PartyUpdates.h"
 
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
 #include "startup/ConfSession.h"

@@ -2,7 +2,7 @@
 
 #include "startup/ConfSession.h"
 #include "startup/Dialogs.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 namespace {
 ActiveConfRow entryAt(const FieldList &f, qsizetype first)
@@ -10,11 +10,6 @@ ActiveConfRow entryAt(const FieldList &f, qsizetype first)
     return {f.trimmed(first), f.wide(first + 1), f.trimmed(first + 2), f.trimmed(first + 3)};
 }
 
-int intOrZero(const FieldList &f, qsizetype i)
-{
-    const QByteArrayView t = f.trimmedRaw(i);
-    return t.isEmpty() ? 0 : TextUtil::toInt(t);
-}
 } // namespace
 
 void BridgeViewHandler::ZEVBV_Work(QByteArrayView command, const FieldList &f)
@@ -32,16 +27,16 @@ void BridgeViewHandler::ZEVBV_Work(QByteArrayView command, const FieldList &f)
     } else if (command == "BV.B.A") {
         BridgeRow row;
         row.BridgeId = f.trimmed(3);
-        row.BrState = intOrZero(f, 5);
+        row.BrState = f.integerOrZero(5);
         if (row.BrState < -32768 || row.BrState > 32767)
             throw ConsoleError(ConsoleError::Kind::Database,
                                QStringLiteral("BrState 값이 범위를 벗어났습니다: %1").arg(row.BrState));
         row.BrName = f.trimmed(6);
         row.BrType = f.trimmed(7);
         row.SoftwareVersion = f.trimmed(8);
-        row.MaxWocs = intOrZero(f, 9);
-        row.TotalPorts = intOrZero(f, 10);
-        row.WocNumber = intOrZero(f, 11);
+        row.MaxWocs = f.integerOrZero(9);
+        row.TotalPorts = f.integerOrZero(10);
+        row.WocNumber = f.integerOrZero(11);
         dir.BridgesUpdate(row);
     } else if (command == "BV.B.ACL") {
         conferenceList(f);

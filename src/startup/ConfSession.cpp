@@ -1,6 +1,6 @@
 #include "ConfSession.h"
 
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 #include "link/TWendLog.h"
 #include "link/TzevSock.h"
 #include "monitor/ConfViewHandler.h"
@@ -10,7 +10,7 @@
 #include "startup/BridgeViewHandler.h"
 #include "startup/ControlReplyHandler.h"
 #include "startup/Dialogs.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

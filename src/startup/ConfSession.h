@@ -6,7 +6,7 @@
 #include "monitor/PartyTable.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/ErrorReporter.h"
-#include "startup/FieldList.h"
+#include "codec/FieldList.h"
 #include "startup/LaunchParams.h"
 #include "startup/LogPane.h"
 #include "startup/OperatorRecord.h"

@@ -8,7 +8,9 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
     virtual void inform(const QString &message) = 0;       // caption "안내"
-    virtual bool ask(const QString &message) = 0;          // caption "질문", Yes/No; true on Yes
+    // Which button a question box starts on: "아니요" where Yes hangs up or ends something.
+    enum class Default { No, Yes };
+    virtual bool ask(const QString &message, Default preset = Default::No) = 0; // caption "질문"; true on Yes
     virtual void error(const QString &message) = 0;        // caption "에러"
     virtual void errorBox(const QString &caption, const QString &message) = 0; // application-wide errors
     virtual void beep() {}

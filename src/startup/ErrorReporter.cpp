@@ -1,6 +1,6 @@
 #include "ErrorReporter.h"
 
-#include "startup/ConsoleError.h"
+#include "codec/ConsoleError.h"
 #include "startup/Dialogs.h"
 #include "startup/LogPane.h"
 

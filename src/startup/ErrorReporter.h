@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "startup/ConsoleError.h"
+#include "codec/ConsoleError.h"
 class Dialogs;
 class LogPane;
 

@@ -1,17 +1,10 @@
 #include "LaunchCipher.h"
 
-#include "link/Cp949.h"
-#include "startup/ConsoleError.h"
+#include "codec/Cp949.h"
+#include "codec/ConsoleError.h"
+#include "codec/HexDigits.h"
 
 namespace LaunchCipher {
-
-static int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 static quint16 nextKey(quint16 key, quint8 scrambled)
 {
@@ -25,7 +18,7 @@ QString decode(QByteArrayView text, quint16 startKey)
     plain.resize(n);
     quint16 key = startKey;
     for (qsizetype i = 0; i < n; ++i) {
-        const int hi = hexDigit(text[2 * i]), lo = hexDigit(text[2 * i + 1]);
+        const int hi = HexDigits::value(text[2 * i]), lo = HexDigits::value(text[2 * i + 1]);
         if (hi < 0 || lo < 0)
             throw ConsoleError::conversion(
                 QStringLiteral("'%1' is not a valid hex value")
@@ -39,15 +32,13 @@ QString decode(QByteArrayView text, quint16 startKey)
 
 QByteArray encode(const QString &plainText, quint16 startKey)
 {
-    static const char kHex[] = "0123456789ABCDEF";
     const QByteArray plain = Cp949::encode(plainText);
     QByteArray out;
     out.reserve(plain.size() * 2);
     quint16 key = startKey;
     for (char p : plain) {
         const quint8 c = quint8(p) ^ quint8(key >> 8);
-        out.append(kHex[c >> 4]);
-        out.append(kHex[c & 0xF]);
+        HexDigits::appendPair(out, c);
         key = nextKey(key, c);
     }
     return out;

@@ -1,8 +1,8 @@
 #include "LaunchParams.h"
 
-#include "startup/ConsoleError.h"
+#include "codec/ConsoleError.h"
 #include "startup/LaunchCipher.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 QString LaunchParams::normalisePasscode(const QString &decoded)
 {

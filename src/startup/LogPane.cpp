@@ -1,7 +1,7 @@
 #include "LogPane.h"
 
-#include "link/Cp949.h"
-#include "startup/ConsoleError.h"
+#include "codec/Cp949.h"
+#include "codec/ConsoleError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "RequestPath.h"
 
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 #include "link/FrameCodec.h"
 #include "link/LinkChannel.h"
 #include "startup/LogPane.h"

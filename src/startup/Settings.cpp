@@ -1,6 +1,6 @@
 #include "Settings.h"
 
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 #include <QHostAddress>
 #include <QSettings>
@@ -51,4 +51,11 @@ QString Settings::directoryUrl() const
 {
     const QString url = m_ini->value(QStringLiteral("Directory/Url")).toString().trimmed();
     return url.isEmpty() ? QStringLiteral("http://127.0.0.1/") : url;
+}
+
+int Settings::directoryTimeoutMs() const
+{
+    bool ok = false;
+    const int ms = m_ini->value(QStringLiteral("Directory/TimeoutMs")).toString().trimmed().toInt(&ok);
+    return (ok && ms > 0) ? ms : 10000;
 }

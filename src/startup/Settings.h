@@ -23,6 +23,7 @@ public:
     QString bridgeHost() const;    // IPv4 text, default 127.0.0.1
     quint16 bridgePort() const;    // default 7100
     QString directoryUrl() const;  // default http://127.0.0.1/
+    int directoryTimeoutMs() const; // [Directory] TimeoutMs, default 10000
 
 private:
     std::unique_ptr<QSettings> m_ini;

@@ -3,7 +3,7 @@
 #include "link/TzevSock.h"
 #include "startup/ConfSession.h"
 #include "startup/Dialogs.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 StartupSequence::Outcome StartupSequence::FormShow()
 {

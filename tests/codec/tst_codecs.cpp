@@ -1,13 +1,13 @@
 // The codecs' worked examples and edges: frames, wide text, launch cipher, text
 // utilities and the splitting of an envelope into fields.
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 #include "link/FrameCodec.h"
-#include "link/WideText.h"
-#include "startup/ConsoleError.h"
-#include "startup/FieldList.h"
+#include "codec/WideText.h"
+#include "codec/ConsoleError.h"
+#include "codec/FieldList.h"
 #include "startup/LaunchCipher.h"
 #include "startup/LaunchParams.h"
-#include "startup/TextUtil.h"
+#include "codec/TextUtil.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Conference-view envelopes as the bridge sends them: CP949 text, names and notes
 // in the wide-text hex form.
-#include "link/WideText.h"
+#include "codec/WideText.h"
 
 #include <QByteArrayList>
 #include <QList>

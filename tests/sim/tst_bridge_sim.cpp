@@ -2,7 +2,7 @@
 // frames built and checked by the shared codec.
 #include "BridgeSimulator.h"
 #include "ConsoleProbe.h"
-#include "link/WideText.h"
+#include "codec/WideText.h"
 #include "model/Bridge.h"
 #include "model/Rosters.h"
 #include "protocol/BvMessages.h"

@@ -1,8 +1,8 @@
 // Routing of received envelopes by family, the bridge and conference tables, the
 // control replies, and what happens to envelopes that do not fit.
-#include "link/Cp949.h"
+#include "codec/Cp949.h"
 #include "link/TzevSock.h"
-#include "link/WideText.h"
+#include "codec/WideText.h"
 #include "support/SessionFixture.h"
 
 #include <QSignalSpy>

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class ScriptedDialogs : public Dialogs
 {
@@ -15,9 +16,11 @@ public:
     std::function<void()> whileOpen; // runs while a box is "open" (what an operator could do meanwhile)
 
     void inform(const QString &m) override { informs << m; }
-    bool ask(const QString &m) override
+    std::vector<Default> presets; // the preset button of every question, in order
+    bool ask(const QString &m, Default preset = Default::No) override
     {
         questions << m;
+        presets.push_back(preset);
         if (answers.empty()) return false;
         const bool a = answers.front();
         answers.pop_front();

@@ -1,8 +1,8 @@
 // What only the widgets show: the role layouts, the popup menu's shortcuts acting
 // only while the grid has the focus and only when enabled, F4 anywhere, the colour
 // of a ticked row, and the grid model's consistency under live changes.
-#include "link/Cp949.h"
-#include "link/WideText.h"
+#include "codec/Cp949.h"
+#include "codec/WideText.h"
 #include "monitor/ui/PartyGridModel.h"
 #include "monitor/ui/PartyMenu.h"
 #include "monitor/ui/TfmConf.h"

@@ -1,6 +1,6 @@
 #include "ApplicationGuard.h"
 
-#include "startup/ConsoleError.h"
+#include "codec/ConsoleError.h"
 #include "startup/ErrorReporter.h"
 
 bool ApplicationGuard::notify(QObject *receiver, QEvent *event)

@@ -27,11 +27,12 @@ void MessageBoxes::inform(const QString &message)
     modal([&] { QMessageBox::information(m_parent, QStringLiteral("안내"), displayText(message)); });
 }
 
-bool MessageBoxes::ask(const QString &message)
+bool MessageBoxes::ask(const QString &message, Default preset)
 {
     return modal([&] {
         return QMessageBox::question(m_parent, QStringLiteral("질문"), displayText(message),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     preset == Default::Yes ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
     });
 }
 

@@ -11,7 +11,7 @@ public:
     void setParentWindow(QWidget *window) { m_parent = window; }
 
     void inform(const QString &message) override;
-    bool ask(const QString &message) override;
+    bool ask(const QString &message, Default preset = Default::No) override;
     void error(const QString &message) override;
     void errorBox(const QString &caption, const QString &message) override;
     void beep() override;

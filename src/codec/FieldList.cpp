@@ -1,9 +1,9 @@
 #include "FieldList.h"
 
-#include "link/Cp949.h"
-#include "link/WideText.h"
-#include "startup/ConsoleError.h"
-#include "startup/TextUtil.h"
+#include "codec/Cp949.h"
+#include "codec/WideText.h"
+#include "codec/ConsoleError.h"
+#include "codec/TextUtil.h"
 
 #include <cstring>
 #if defined(__SSE2__)
@@ -103,4 +103,10 @@ int FieldList::integer(qsizetype index) const
 int FieldList::trimmedInteger(qsizetype index) const
 {
     return TextUtil::toInt(trimmedRaw(index));
+}
+
+int FieldList::integerOrZero(qsizetype index) const
+{
+    const QByteArrayView t = trimmedRaw(index);
+    return t.isEmpty() ? 0 : TextUtil::toInt(t);
 }

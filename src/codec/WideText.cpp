@@ -1,10 +1,9 @@
 #include "WideText.h"
 
-#include "startup/ConsoleError.h"
+#include "codec/ConsoleError.h"
+#include "codec/HexDigits.h"
 
 namespace WideText {
-
-static const char kHex[] = "0123456789ABCDEF";
 
 QByteArray wk_SetUnicode(const QString &text)
 {
@@ -12,10 +11,7 @@ QByteArray wk_SetUnicode(const QString &text)
     out.reserve(text.size() * 4);
     for (QChar ch : text) {
         const quint8 hi = ch.unicode() >> 8, lo = ch.unicode() & 0xFF;
-        auto pair = [&out](quint8 v) {
-            out.append(kHex[v >> 4]);
-            out.append(kHex[v & 0xF]);
-        };
+        auto pair = [&out](quint8 v) { HexDigits::appendPair(out, v); };
         if (hi == 0) {
             pair(lo);
             out.append("F8", 2);
@@ -30,17 +26,9 @@ QByteArray wk_SetUnicode(const QString &text)
     return out;
 }
 
-static int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 static int pairValue(const char *p, QByteArrayView wire)
 {
-    const int a = hexValue(p[0]), b = hexValue(p[1]);
+    const int a = HexDigits::value(p[0]), b = HexDigits::value(p[1]);
     if (a < 0 || b < 0)
         throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid wide text")
                                            .arg(QString::fromLatin1(wire.first(std::min<qsizetype>(64, wire.size())).toByteArray())));

@@ -1,6 +1,6 @@
 #include "TextUtil.h"
 
-#include "startup/ConsoleError.h"
+#include "codec/ConsoleError.h"
 
 #include <QCoreApplication>
 #include <limits>

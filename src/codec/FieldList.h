@@ -30,6 +30,7 @@ public:
     QString wide(qsizetype index) const;    // trimmed, decoded from the wide-text hex form
     int integer(qsizetype index) const;     // untrimmed strict decimal
     int trimmedInteger(qsizetype index) const;
+    int integerOrZero(qsizetype index) const; // trimmed strict decimal; an empty field reads 0
 
 private:
     struct Span
