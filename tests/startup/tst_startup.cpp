@@ -8,10 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#ifdef ORVANTA_WITH_SIM
 #include "BridgeSimulator.h"
 #include "model/Conference.h"
-#endif
 
 namespace {
 StartupLimits shortLimits()
@@ -33,11 +31,9 @@ private slots:
     void noServerReportsTheFailure();
     void missingConferenceInformationCloses();
     void lostConnectionIsReportedAndSendsDropAtOnce();
-#ifdef ORVANTA_WITH_SIM
     void runningConferenceIsJoinedWithoutActivation();
     void conferenceIsActivatedByPasscode();
     void unknownPasscodeFindsNoConference();
-#endif
 };
 
 void TstStartup::silentServerRunsOutEveryWait()
@@ -87,7 +83,6 @@ void TstStartup::missingConferenceInformationCloses()
     QVERIFY(!fx.session.sock()); // nothing was connected
 }
 
-#ifdef ORVANTA_WITH_SIM
 namespace {
 struct SimFixture
 {
@@ -158,7 +153,6 @@ void TstStartup::unknownPasscodeFindsNoConference()
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
 }
-#endif
 
 void TstStartup::lostConnectionIsReportedAndSendsDropAtOnce()
 {
