@@ -2,7 +2,7 @@
 
 #include "monitor/ui/PartyMenu.h"
 #include "monitor/ui/TfmConf.h"
-#include "startup/ConfSession.h"
+#include "app/ConsoleCore.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -17,8 +17,8 @@
 #include <QWidget>
 #include <cstdio>
 
-ScreenshotOnRun::ScreenshotOnRun(TfmConf &window, ConfSession &session)
-    : m_window(window), m_session(session), m_path(qEnvironmentVariable("ORVANTA_SCREENSHOT")),
+ScreenshotOnRun::ScreenshotOnRun(TfmConf &window, ConsoleCore &core)
+    : m_window(window), m_core(core), m_path(qEnvironmentVariable("ORVANTA_SCREENSHOT")),
       m_scene(qEnvironmentVariable("ORVANTA_SCREENSHOT_SCENE"))
 {
     bool ok = false;
@@ -36,21 +36,20 @@ void ScreenshotOnRun::startupFinished(bool running)
         return;
     }
     // Fully running: subscribed, and the conference's name has arrived.
-    m_session.waitUntil([this] { return !m_session.confName().isEmpty(); }, 10000);
+    m_core.connection.waitUntil([this] { return !m_core.header.confName().isEmpty(); }, 10000);
     if (m_scene == QLatin1String("review")) prepareReviewScene();
     QTimer::singleShot(m_delayMs, this, [this] {
         shoot();
-        QApplication::exit(m_session.confName().isEmpty() ? 3 : 0);
+        QApplication::exit(m_core.header.confName().isEmpty() ? 3 : 0);
     });
 }
 
 void ScreenshotOnRun::prepareReviewScene()
 {
-    m_session.TalkSlot1Click();
+    m_core.talkSlot.TalkSlot1Click();
     for (qsizetype pos : {1, 3})
-        if (pos < m_session.tbParty.size()) m_session.tbParty.toggleChk(pos);
-    m_session.wk_PartyQty();
-    m_session.tbParty.setCurrentPos(5);
+        if (pos < m_core.table.size()) m_core.table.toggleChk(pos);
+    m_core.table.setCurrentPos(5);
     m_window.dg->setFocus();
     if (m_window.partyMenu)
         QTimer::singleShot(std::max(0, m_delayMs - 150), this, [this] {

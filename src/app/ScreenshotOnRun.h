@@ -8,13 +8,13 @@
 #include <QString>
 
 class TfmConf;
-class ConfSession;
+class ConsoleCore;
 
 class ScreenshotOnRun : public QObject
 {
     Q_OBJECT
 public:
-    ScreenshotOnRun(TfmConf &window, ConfSession &session);
+    ScreenshotOnRun(TfmConf &window, ConsoleCore &core);
     void startupFinished(bool running);
     bool enabled() const { return !m_path.isEmpty(); }
 
@@ -22,7 +22,7 @@ private:
     void shoot();
     void prepareReviewScene();
     TfmConf &m_window;
-    ConfSession &m_session;
+    ConsoleCore &m_core;
     QString m_path;
     int m_delayMs = 1500;
     QString m_scene;

@@ -1,22 +1,41 @@
-// The console's entry point: settings, launch parameters, the window, start-up.
-#include "link/TzevSock.h"
+// The console's entry point: settings, launch parameters, the core, the window, start-up.
+#include "app/ConsoleCore.h"
+#include "app/ScreenshotOnRun.h"
 #include "monitor/ui/TfmConf.h"
 #include "startup/BuildConfig.h"
-#include "startup/ConfSession.h"
 #include "startup/Settings.h"
-#include "startup/StartupSequence.h"
 #include "startup/ui/ApplicationGuard.h"
 #include "startup/ui/MessageBoxes.h"
-#include "app/ScreenshotOnRun.h"
 
-#include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
+
+namespace {
+// Qt's own texts in Korean: question boxes read "예" / "아니요" like the rest of the console.
+void loadKoreanTranslation(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+}
+
+ConsoleWindowParts windowParts(ConsoleCore &c)
+{
+    return {c.values,     c.reporter, c.log,  c.table, c.header, c.connection,
+            c.lifecycle,  c.grid,     c.talkSlot, c.operators, c.calls, c.modes,
+            c.musicOnConnect, c.operatorLine, c.conferenceEnd, [&c] { c.FormClose(); }};
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
     ApplicationGuard app(argc, argv);
+    loadKoreanTranslation(app);
     QFont font;
     font.setFamilies({QStringLiteral("Gulim"), QStringLiteral("NanumGothic")});
     font.setPixelSize(13);
@@ -24,29 +43,31 @@ int main(int argc, char *argv[])
 
     Settings settings;
     MessageBoxes boxes;
-    ConfSession session(boxes, settings, kDiagnosticBuild);
-    app.setReporter(&session.reporter());
+    ConsoleCore core(boxes, settings, kDiagnosticBuild);
+    app.setReporter(&core.reporter);
 
-    const LaunchParams::Result launch = LaunchParams::read(app.arguments().mid(1), session.diagnostic);
+    const LaunchParams::Result launch = LaunchParams::read(app.arguments().mid(1), core.values.diagnostic);
     if (launch.status == LaunchParams::Status::WrongArgumentCount) {
         boxes.error(QStringLiteral("단독으로 프로그램 실행이 불가능 합니다!!"));
         return 1;
     }
-    session.launch = launch.params;
+    core.values.launch = launch.params;
 
-    TfmConf window(session, boxes);
-    window.applyRole(session.launch.isHost());
+    TfmConf window(windowParts(core), boxes);
+    window.applyRole(core.values.launch.isHost());
     window.opPhone->setText(settings.opPhone());
-    if (launch.status == LaunchParams::Status::ConversionFailed)
-        session.reporter().MyException(ConsoleError::conversion(launch.error));
 
-    ScreenshotOnRun screenshot(window, session);
-    QObject::connect(&session, &ConfSession::closeRequested, &app, [&] { window.closeNow(); });
-
+    ScreenshotOnRun screenshot(window, core);
     window.show();
     QTimer::singleShot(0, &window, [&] {
-        window.setWindowTitle(QString::fromLatin1(ConfSession::kCaption));
-        StartupSequence startup(session, settings.bridgeHost(), settings.bridgePort());
+        window.setWindowTitle(QString::fromLatin1(kConsoleCaption));
+        // A launch parameter that could not be read is told before start-up begins,
+        // not under the boxes start-up may show.
+        if (launch.status == LaunchParams::Status::ConversionFailed) {
+            core.reporter.MyException(ConsoleError::conversion(launch.error));
+            core.reporter.flush();
+        }
+        StartupSequence startup = core.startup(settings.bridgeHost(), settings.bridgePort());
         const StartupSequence::Outcome outcome = startup.FormShow();
         screenshot.startupFinished(outcome == StartupSequence::Outcome::Running);
     });

@@ -1,7 +1,7 @@
 #include "Batch.h"
 
 #include "monitor/PartyCodes.h"
-#include "startup/ConfSession.h"
+#include "monitor/PartyTable.h"
 
 namespace Batch {
 
@@ -17,16 +17,16 @@ Request move(const char *location, const QStringList &ids)
     return append(Request("ACC.P.MOVE").arg(location).arg("1"), ids);
 }
 
-QString currentId(const ConfSession &session)
+QString currentId(const PartyTable &table)
 {
-    const PartyRow *row = session.tbParty.current();
+    const PartyRow *row = table.current();
     return row ? row->PartyId : QString();
 }
 
-QStringList liveIds(const ConfSession &session)
+QStringList liveIds(const PartyTable &table)
 {
     QStringList ids;
-    session.tbParty.forEach([&](const PartyRow &r) {
+    table.forEach([&](const PartyRow &r) {
         if (PartyCodes::isLive(r.ConnectState)) ids << r.PartyId;
     });
     return ids;

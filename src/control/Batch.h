@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-class ConfSession;
+class PartyTable;
 
 namespace Batch {
 
@@ -12,8 +12,8 @@ Request append(Request request, const QStringList &ids);
 // ACC.P.MOVE~{location}~1~{batch}
 Request move(const char *location, const QStringList &ids);
 // PartyId of the current row; empty when the table is empty.
-QString currentId(const ConfSession &session);
+QString currentId(const PartyTable &table);
 // PartyId of every live row (a call is up), in table order.
-QStringList liveIds(const ConfSession &session);
+QStringList liveIds(const PartyTable &table);
 
 } // namespace Batch

@@ -1,12 +1,17 @@
 #pragma once
 // Placing, ending and routing calls: dial one, bring one into the room, hang up one
 // or everybody, dial everybody or the ticked participants.
-class ConfSession;
+class Dialogs;
+class PartyTable;
+class RequestPath;
 
 class CallControl
 {
 public:
-    explicit CallControl(ConfSession &session) : m_session(session) {}
+    CallControl(RequestPath &requests, PartyTable &table, Dialogs &dialogs)
+        : m_requests(requests), m_table(table), m_dialogs(dialogs)
+    {
+    }
 
     void mnConnPartyClick();      // F10
     void mnMovePartyClick();      // F9
@@ -16,5 +21,7 @@ public:
     void mnBlastDialGroupClick(); // F12
 
 private:
-    ConfSession &m_session;
+    RequestPath &m_requests;
+    PartyTable &m_table;
+    Dialogs &m_dialogs;
 };

@@ -1,21 +1,24 @@
 #include "ConferenceEnd.h"
 
 #include "control/CallControl.h"
-#include "startup/ConfSession.h"
+#include "monitor/ConferenceHeader.h"
+#include "monitor/PartyTable.h"
+#include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
+#include "startup/Lifecycle.h"
+#include "startup/RequestPath.h"
 
 void ConferenceEnd::bt_endClick()
 {
-    if (m_session.confName().isEmpty()) { // no conference view was ever received
-        m_session.requestClose();
+    if (m_header.confName().isEmpty()) { // no conference view was ever received
+        m_lifecycle.requestClose();
         return;
     }
-    if (m_session.tbParty.isEmpty()) {
+    if (m_table.isEmpty()) {
         // The bridge removes the conference and its "BV.B.AC.DEL" closes the console.
-        m_session.requests().send(Slot::Control, Request("ACC.C.DESTROY").arg(m_session.confId).arg("1"),
-                                  RequestPath::Echo::No);
+        m_requests.send(Slot::Control, Request("ACC.C.DESTROY").arg(m_values.confId).arg("1"), RequestPath::Echo::No);
         return;
     }
-    if (m_session.dialogs().ask(QStringLiteral("회의를 종료하시겠습니까? 현재 연결된 사용자들도 같이 종료됩니다.")))
-        CallControl(m_session).menuDisconnAllClick();
+    if (m_dialogs.ask(QStringLiteral("회의를 종료하시겠습니까? 현재 연결된 사용자들도 같이 종료됩니다.")))
+        m_calls.menuDisconnAllClick();
 }

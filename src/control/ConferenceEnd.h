@@ -1,13 +1,30 @@
 #pragma once
 // "회의종료": hang everybody up first, then destroy the conference on the bridge.
-class ConfSession;
+class CallControl;
+class ConferenceHeader;
+class Dialogs;
+class Lifecycle;
+class PartyTable;
+class RequestPath;
+struct ConsoleValues;
 
 class ConferenceEnd
 {
 public:
-    explicit ConferenceEnd(ConfSession &session) : m_session(session) {}
+    ConferenceEnd(RequestPath &requests, PartyTable &table, const ConferenceHeader &header,
+                  const ConsoleValues &values, Dialogs &dialogs, Lifecycle &lifecycle, CallControl &calls)
+        : m_requests(requests), m_table(table), m_header(header), m_values(values), m_dialogs(dialogs),
+          m_lifecycle(lifecycle), m_calls(calls)
+    {
+    }
     void bt_endClick();
 
 private:
-    ConfSession &m_session;
+    RequestPath &m_requests;
+    PartyTable &m_table;
+    const ConferenceHeader &m_header;
+    const ConsoleValues &m_values;
+    Dialogs &m_dialogs;
+    Lifecycle &m_lifecycle;
+    CallControl &m_calls;
 };

@@ -3,12 +3,20 @@
 // whole conference; music and conference mode for one or every live call.
 #include <QString>
 
-class ConfSession;
+class Dialogs;
+class PartyTable;
+class RequestPath;
 
 class ModeControl
 {
 public:
-    explicit ModeControl(ConfSession &session) : m_session(session) {}
+    ModeControl(RequestPath &requests, PartyTable &table, Dialogs &dialogs)
+        : m_requests(requests), m_table(table), m_dialogs(dialogs)
+    {
+    }
+
+    // "시작시멘트안내": never shown or ticked; its state travels with listen-mode requests.
+    bool chkMent = false;
 
     // mode "0" listen, "1" talk; group "1" the ticked rows, anything else the current row.
     void wk_ConfMute(const QString &mode, const QString &group);
@@ -22,5 +30,7 @@ public:
     void wk_SetConf(const QString &partyId);
 
 private:
-    ConfSession &m_session;
+    RequestPath &m_requests;
+    PartyTable &m_table;
+    Dialogs &m_dialogs;
 };

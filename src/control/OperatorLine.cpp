@@ -1,65 +1,74 @@
 #include "OperatorLine.h"
 
-#include "control/Batch.h"
+#include "codec/TextUtil.h"
 #include "codec/WideText.h"
+#include "control/Batch.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
-#include "startup/ConfSession.h"
+#include "monitor/PartyTable.h"
+#include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
+#include "startup/RequestPath.h"
 #include "startup/Settings.h"
-#include "codec/TextUtil.h"
 
 using Echo = RequestPath::Echo;
 
+void OperatorLine::setTag(int tag)
+{
+    if (tag == m_tag) return;
+    m_tag = tag;
+    emit opLineChanged(tag);
+}
+
 void OperatorLine::bt_opClick(const QString &opPhoneText)
 {
-    m_session.settings().setOpPhone(opPhoneText);
-    RequestPath &req = m_session.requests();
-    if (m_session.opLineTag() == 0) {
-        req.send(Slot::Control,
-                 Request("ACC.P.CREATE")
-                     .arg(m_session.confId)
-                     .arg(WideText::wk_SetUnicode(PartyCodes::kOperatorLineName))
-                     .arg(WideText::wk_SetUnicode(TextUtil::trimmed(opPhoneText)))
-                     .arg("1")
-                     .arg("0")
-                     .arg("")
-                     .arg("")
-                     .arg("")
-                     .arg("")
-                     .arg("")
-                     .arg(WideText::wk_SetUnicode(QStringLiteral("OP"))),
-                 Echo::Yes);
-        m_session.setOpLineTag(1);
-    } else {
-        req.send(Slot::Control, Request("ACC.O.TA"), Echo::Yes);
-        m_session.setOpLineTag(0);
-        // The grid's current row at the moment of the press; the operator-join and
-        // operator-to-room commands leave the cursor on the operator line's row.
-        req.send(Slot::Control, Request("ACC.P.DESTROY").arg(Batch::currentId(m_session)).arg("1"), Echo::Yes);
+    m_settings.setOpPhone(opPhoneText);
+    if (m_tag == 0) {
+        m_requests.send(Slot::Control,
+                        Request("ACC.P.CREATE")
+                            .arg(m_values.confId)
+                            .arg(WideText::wk_SetUnicode(PartyCodes::kOperatorLineName))
+                            .arg(WideText::wk_SetUnicode(TextUtil::trimmed(opPhoneText)))
+                            .arg("1")
+                            .arg("0")
+                            .arg("")
+                            .arg("")
+                            .arg("")
+                            .arg("")
+                            .arg("")
+                            .arg(WideText::wk_SetUnicode(QStringLiteral("OP"))),
+                        Echo::Yes);
+        setTag(1);
+        return;
     }
+    setTag(0);
+    // "라인끊기" takes down the host's own line, wherever the cursor is; without an
+    // operator line in the conference there is nothing to hang up.
+    const QString lineId = m_operators.operatorLineId();
+    if (lineId.isEmpty()) return;
+    m_requests.send(Slot::Control, Request("ACC.O.TA"), Echo::Yes);
+    m_requests.send(Slot::Control, Request("ACC.P.DESTROY").arg(lineId).arg("1"), Echo::Yes);
 }
 
 void OperatorLine::mnOpJoinClick()
 {
-    wk_OpConn(m_session.operators().wk_FindOpid());
+    wk_OpConn(m_operators.wk_FindOpid());
 }
 
 void OperatorLine::wk_OpConn(const QString &partyId)
 {
-    RequestPath &req = m_session.requests();
-    req.send(Slot::Control, Request("ACC.C.ASSOC").arg(m_session.confId), Echo::Yes);
-    req.send(Slot::Control, Request("ACC.O.AA").arg(partyId).arg("0"), Echo::Yes);
+    m_requests.send(Slot::Control, Request("ACC.C.ASSOC").arg(m_values.confId), Echo::Yes);
+    m_requests.send(Slot::Control, Request("ACC.O.AA").arg(partyId).arg("0"), Echo::Yes);
 }
 
 void OperatorLine::N9Click()
 {
-    const QString id = m_session.operators().wk_FindOpid();
+    const QString id = m_operators.wk_FindOpid();
     if (id.isEmpty()) return;
-    const PartyRow *row = m_session.tbParty.current();
+    const PartyRow *row = m_table.current();
     if (row && row->Location == QLatin1String("1")) {
-        m_session.dialogs().error(QStringLiteral("현재 회의실에 참석중 입니다."));
+        m_dialogs.error(QStringLiteral("현재 회의실에 참석중 입니다."));
         return;
     }
-    m_session.requests().send(Slot::Control, Batch::move("1", {id}), Echo::Yes);
+    m_requests.send(Slot::Control, Batch::move("1", {id}), Echo::Yes);
 }

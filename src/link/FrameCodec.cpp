@@ -83,14 +83,15 @@ void FrameCutter::feed(QByteArrayView chunk, const std::function<void(QByteArray
         const char *etx = static_cast<const char *>(std::memchr(p, FrameCodec::ETX, end - p));
         const char *stop = etx ? etx : end;
         if (!m_overflowed) {
-            if (m_partial.isEmpty() && etx) {
-                onPayload(QByteArrayView(p, stop - p)); // whole frame inside this read: no copy
-            } else if (m_partial.size() + (stop - p) > m_maxFrame) {
+            if (m_partial.size() + (stop - p) > m_maxFrame) {
+                // The bound holds however the frame arrived, whole in one read or in pieces.
                 const qsizetype dropped = m_partial.size() + (stop - p);
                 m_partial.clear();
                 m_partial.squeeze();
                 m_overflowed = true;
                 if (onOverflow) onOverflow(dropped);
+            } else if (m_partial.isEmpty() && etx) {
+                onPayload(QByteArrayView(p, stop - p)); // whole frame inside this read: no copy
             } else {
                 m_partial.append(p, stop - p);
                 if (etx) onPayload(m_partial);

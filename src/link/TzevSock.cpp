@@ -56,7 +56,10 @@ bool TzevSock::SendData(const QByteArray &frames)
         return false;
     }
     if (frames.size() > 8) trace("S: ", frames);
-    m_socket->write(frames);
+    if (m_socket->write(frames) != frames.size()) {
+        onWriteFailed();
+        return false;
+    }
     return true;
 }
 
@@ -65,7 +68,13 @@ bool TzevSock::PopData(QByteArray &out)
     if (m_queue.empty()) return false;
     out = std::move(m_queue.front());
     m_queue.pop_front();
+    m_queuedBytes -= out.size();
     if (m_queue.empty()) m_posted = false;
+    if (m_paused && qsizetype(m_queue.size()) <= m_boundEnvelopes / 2 && m_queuedBytes <= m_boundBytes / 2) {
+        // The socket announces only new bytes: what waits in its buffer is read now.
+        m_paused = false;
+        QMetaObject::invokeMethod(this, &TzevSock::onReadyRead, Qt::QueuedConnection);
+    }
     return true;
 }
 
@@ -76,6 +85,7 @@ void TzevSock::acceptBytes(QByteArrayView chunk)
         [this](QByteArrayView payload) {
             QByteArray envelope;
             if (FrameCodec::acceptPayload(payload, envelope)) {
+                m_queuedBytes += envelope.size();
                 m_queue.push_back(std::move(envelope));
                 ++m_envelopesQueued;
             }
@@ -102,6 +112,15 @@ void TzevSock::postDataReady()
 
 void TzevSock::onReadyRead()
 {
+    if (overBound()) {
+        m_paused = true;
+        return;
+    }
+    readAvailable();
+}
+
+void TzevSock::readAvailable()
+{
     const QByteArray bytes = m_socket->readAll();
     if (bytes.isEmpty()) return;
     if (bytes.size() > 8) trace("R: ", bytes);
@@ -121,13 +140,16 @@ void TzevSock::trace(const char *prefix, QByteArrayView bytes)
     }
 }
 
-QString TzevSock::errorText(QAbstractSocket::SocketError error)
+QString TzevSock::errorText(QAbstractSocket::SocketError error, bool wasConnected)
 {
+    // Once the link is up, a network failure happened while data moved, not while
+    // connecting: the text says which way.
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
     case QAbstractSocket::SocketTimeoutError:
     case QAbstractSocket::NetworkError:
-        return QStringLiteral("서버 연결에 실패했습니다.");
+        return wasConnected ? QStringLiteral("데이타 수신 중에 문제가 발생했습니다.")
+                            : QStringLiteral("서버 연결에 실패했습니다.");
     case QAbstractSocket::RemoteHostClosedError: return QStringLiteral("소켓 접속이 끊어졌습니다.");
     case QAbstractSocket::HostNotFoundError: return QString();
     case QAbstractSocket::DatagramTooLargeError: return QStringLiteral("데이타 전송 중에 문제가 발생했습니다.");
@@ -135,11 +157,23 @@ QString TzevSock::errorText(QAbstractSocket::SocketError error)
     }
 }
 
+void TzevSock::onWriteFailed()
+{
+    m_socket->abort();
+    if (m_connected) {
+        m_connected = false;
+        emit connectedChanged(false);
+    }
+    if (m_errorReported) return;
+    m_errorReported = true;
+    emit linkError(QStringLiteral("데이타 전송 중에 문제가 발생했습니다."));
+}
+
 void TzevSock::onError(QAbstractSocket::SocketError error)
 {
     // Bytes already read stay queued: the close below only stops further traffic.
-    const QString text = errorText(error);
-    if (m_socket->bytesAvailable() > 0) onReadyRead(); // what arrived before the failure still counts
+    const QString text = errorText(error, m_connected);
+    if (m_socket->bytesAvailable() > 0) readAvailable(); // what arrived before the failure still counts
     if (m_socket->state() != QAbstractSocket::UnconnectedState) m_socket->abort();
     if (m_connected) {
         m_connected = false;

@@ -36,9 +36,17 @@ public:
     void acceptBytes(QByteArrayView chunk);
 
     quint64 envelopesQueued() const { return m_envelopesQueued; }
+    qsizetype queuedBytes() const { return m_queuedBytes; }
+    // Reading pauses while the queue holds more than this and resumes as the drain
+    // empties it to half, so TCP itself slows a bridge that sends faster than the
+    // console routes.
+    void setQueueBound(qsizetype envelopes, qsizetype bytes) { m_boundEnvelopes = envelopes; m_boundBytes = bytes; }
+    bool readingPaused() const { return m_paused; }
+    static constexpr qsizetype kQueueBoundEnvelopes = 50000;
+    static constexpr qsizetype kQueueBoundBytes = 8 * 1024 * 1024;
 
     // The link's own error texts, by kind of failure.
-    static QString errorText(QAbstractSocket::SocketError error);
+    static QString errorText(QAbstractSocket::SocketError error, bool wasConnected = false);
 
 signals:
     void dataReady();         // posted, at most once while the queue is not empty
@@ -48,6 +56,8 @@ signals:
 
 private:
     void onReadyRead();
+    void readAvailable();
+    void onWriteFailed();
     void onError(QAbstractSocket::SocketError error);
     void trace(const char *prefix, QByteArrayView bytes);
     void postDataReady();
@@ -62,4 +72,9 @@ private:
     bool m_connected = false;
     bool m_errorReported = false;
     quint64 m_envelopesQueued = 0;
+    qsizetype m_queuedBytes = 0;
+    qsizetype m_boundEnvelopes = kQueueBoundEnvelopes;
+    qsizetype m_boundBytes = kQueueBoundBytes;
+    bool m_paused = false;
+    bool overBound() const { return qsizetype(m_queue.size()) > m_boundEnvelopes || m_queuedBytes > m_boundBytes; }
 };

@@ -1,22 +1,60 @@
 #pragma once
 // ZEVACV_Work: the conference-view channel's messages about the watched
-// conference, its participants, talkers and operators.
+// conference, its participants, talkers and operators. Other subsystems register
+// for their own messages here (the question queue, the vote state) and hear of
+// participants who join.
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <vector>
 
-class ConfSession;
+class ConferenceHeader;
 class FieldList;
+class Operators;
+class PartyTable;
+class PartyUpdates;
+class RequestPath;
+class Router;
 
 class ConfViewHandler
 {
 public:
-    explicit ConfViewHandler(ConfSession &session) : m_session(session) {}
+    using MessageHandler = std::function<void(const FieldList &)>;
+    using JoinListener = std::function<void(const QString &partyId, const QString &name)>;
+
+    ConfViewHandler(RequestPath &requests, PartyTable &table, PartyUpdates &updates, Operators &operators,
+                    ConferenceHeader &header)
+        : m_requests(requests), m_table(table), m_updates(updates), m_operators(operators), m_header(header)
+    {
+    }
+
+    void registerWith(Router &router);
+    void registerMessage(QByteArray command, MessageHandler handler);
+    void onPartyJoined(JoinListener listener) { m_joinListeners.push_back(std::move(listener)); }
+
     void ZEVACV_Work(QByteArrayView command, const FieldList &f);
 
 private:
     void conferenceAttributes(const FieldList &f);
     void participantList(const FieldList &f);
     void participantAttributes(const FieldList &f);
+    void participantJoined(const FieldList &f);
     void talkers(const FieldList &f);
     void operatorList(const FieldList &f);
-    ConfSession &m_session;
+    bool dispatchRegistered(QByteArrayView command, const FieldList &f);
+
+    struct Registered
+    {
+        QByteArray command;
+        MessageHandler handler;
+    };
+
+    RequestPath &m_requests;
+    PartyTable &m_table;
+    PartyUpdates &m_updates;
+    Operators &m_operators;
+    ConferenceHeader &m_header;
+    std::vector<Registered> m_registered;
+    std::vector<JoinListener> m_joinListeners;
 };

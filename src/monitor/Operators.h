@@ -1,11 +1,16 @@
 #pragma once
 // What the console knows of operators: the last one reported (FACCOper), the
-// operator table of the list pages, and the operator line's participant, found
-// by its category letter "O".
+// operator table of the list pages, the five operator-dependent entries they
+// unlock, and the operator line's participant, found by its category letter "O".
+#include "monitor/OperatorRecord.h"
+
+#include <QByteArrayView>
+#include <QObject>
 #include <QString>
 #include <vector>
 
-class ConfSession;
+class FieldList;
+class PartyTable;
 
 struct OperRow
 {
@@ -14,21 +19,36 @@ struct OperRow
     int Location = 0;
 };
 
-class Operators
+class Operators : public QObject
 {
+    Q_OBJECT
 public:
-    explicit Operators(ConfSession &session) : m_session(session) {}
+    explicit Operators(PartyTable &table, QObject *parent = nullptr) : QObject(parent), m_table(table) {}
 
+    OperatorRecord FACCOper;
     std::vector<OperRow> tbOp;
 
     // Records the operator and unlocks the operator-dependent entries for good.
     void wk_OperAdd(const QString &operId, const QString &operName, const QString &location);
     void wk_OperRemove(const QString &) {}
+    // A participant left: the record forgets it if it was the operator.
+    void partyRemoved(const QString &partyId);
+
+    // "ACC.A": the current operator's attributes on the control channel.
+    void onOperatorReply(const FieldList &f);
 
     // The operator line's PartyId; the table is positioned on it. Empty (and the
     // cursor left alone) when no row has the category "O".
     QString wk_FindOpid();
+    // The same participant, found without moving the operator's cursor.
+    QString operatorLineId() const;
+
+    bool operatorEntriesEnabled() const { return m_entries; }
+
+signals:
+    void operatorEntriesEnabledChanged(bool enabled);
 
 private:
-    ConfSession &m_session;
+    PartyTable &m_table;
+    bool m_entries = false;
 };

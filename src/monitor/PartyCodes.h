@@ -11,6 +11,13 @@ inline const QString kOperatorLineName = QStringLiteral("##관리자");
 // when the code, trimmed, is neither empty nor a decimal integer.
 QString statusText(const QString &connectState, const QString &location);
 
+// The role code a participant is shown with: the operator line's name makes it "2"
+// whatever the bridge reports.
+inline QString roleCode(const QString &partyName, const QString &isModerator)
+{
+    return partyName == kOperatorLineName ? QStringLiteral("2") : isModerator;
+}
+
 // gbModerator for a role code; throws like statusText.
 QString categoryLetter(const QString &isModerator);
 

@@ -44,9 +44,16 @@ void PartyTable::setCurrentPos(qsizetype pos)
     setCurrent(m_rows[size_t(std::clamp<qsizetype>(pos, 0, size() - 1))].get());
 }
 
-void PartyTable::moveCurrentTo(const PartyRow *row)
+void PartyTable::drawAttention(const PartyRow *row)
 {
-    if (row) setCurrentPos(row->pos);
+    if (row && m_observer) m_observer->attention(row->pos);
+}
+
+void PartyTable::announcePresent()
+{
+    // Every stored change is announced, counted or not: whoever shows the count
+    // decides whether its text must change.
+    if (m_presentListener) m_presentListener(m_present);
 }
 
 void PartyTable::clear()
@@ -60,6 +67,7 @@ void PartyTable::clear()
     m_current = nullptr;
     if (m_observer) m_observer->endReset();
     if (m_observer) m_observer->currentChanged(-1);
+    announcePresent();
 }
 
 void PartyTable::indexAdd(PartyRow *row)
@@ -107,7 +115,7 @@ void PartyTable::append(std::vector<PartyRow> rows)
             m_rows.push_back(std::move(row));
         }
         if (m_observer) m_observer->endInsert();
-        if (sorted()) sortBy(m_sortColumn, m_sortAscending);
+        if (sorted()) sortBy(*m_sortColumn, m_sortAscending);
     } else {
         for (PartyRow &r : rows) {
             auto row = std::make_unique<PartyRow>(std::move(r));
@@ -123,6 +131,7 @@ void PartyTable::append(std::vector<PartyRow> rows)
         }
     }
     if (wasEmpty) setCurrent(m_rows.front().get());
+    announcePresent();
 }
 
 void PartyTable::remove(PartyRow *row)
@@ -142,15 +151,16 @@ void PartyTable::remove(PartyRow *row)
     PartyRow *next = m_rows.empty() ? nullptr : m_rows[size_t(std::min<qsizetype>(at, size() - 1))].get();
     m_current = next;
     if (m_observer) m_observer->currentChanged(next ? next->pos : -1);
+    announcePresent();
 }
 
 bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
 {
     int c;
-    if (m_sortColumn == PartyColumn::chk)
+    if (*m_sortColumn == PartyColumn::chk)
         c = int(a.chk) - int(b.chk);
     else
-        c = columnText(a, m_sortColumn).compare(columnText(b, m_sortColumn));
+        c = columnText(a, *m_sortColumn).compare(columnText(b, *m_sortColumn));
     return m_sortAscending ? c < 0 : c > 0;
 }
 
@@ -165,7 +175,8 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
 {
     if (!row) return;
     recount(*row);
-    if (sorted() && m_sortColumn >= first && m_sortColumn <= last && size() > 1) {
+    announcePresent();
+    if (sorted() && *m_sortColumn >= first && *m_sortColumn <= last && size() > 1) {
         const qsizetype from = row->pos;
         const bool afterPrev = from == 0 || !less(*row, *m_rows[size_t(from - 1)]);
         const bool beforeNext = from == size() - 1 || !less(*m_rows[size_t(from + 1)], *row);

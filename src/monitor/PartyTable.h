@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PartyTableObserver
@@ -26,6 +27,8 @@ public:
     virtual void endMove() {}
     virtual void rowChanged(qsizetype /*pos*/, PartyColumn /*first*/, PartyColumn /*last*/) {}
     virtual void currentChanged(qsizetype /*pos*/) {}
+    // A participant asks to be noticed (a key press, a vetting): shown, the cursor stays put.
+    virtual void attention(qsizetype /*pos*/) {}
 };
 
 class PartyTable
@@ -36,6 +39,8 @@ public:
     PartyTable &operator=(const PartyTable &) = delete;
 
     void setObserver(PartyTableObserver *observer) { m_observer = observer; }
+    // Told the present count after every change of the table (cheap to ignore).
+    void setPresentCountListener(std::function<void(int)> listener) { m_presentListener = std::move(listener); }
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -48,8 +53,10 @@ public:
     // The row under the grid cursor; nullptr when the table is empty.
     const PartyRow *current() const;
     qsizetype currentPos() const { return m_current ? m_current->pos : -1; }
-    void setCurrentPos(qsizetype pos); // from the grid; clamped
-    void moveCurrentTo(const PartyRow *row);
+    void setCurrentPos(qsizetype pos); // from the grid or an operator's command; clamped
+    // Messages from the bridge never move the cursor: a participant who needs the
+    // operator's eye is announced instead.
+    void drawAttention(const PartyRow *row);
 
     // --- changes --------------------------------------------------------------------
     void clear();
@@ -74,8 +81,8 @@ public:
     // --- sorting --------------------------------------------------------------------
     // Orders the table by one column; later additions and changes keep that order.
     void sortBy(PartyColumn column, bool ascending);
-    bool sorted() const { return m_sortColumn != PartyColumn::Count; }
-    PartyColumn sortColumn() const { return m_sortColumn; }
+    bool sorted() const { return m_sortColumn.has_value(); }
+    std::optional<PartyColumn> sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
 
     static QString columnText(const PartyRow &row, PartyColumn column);
@@ -100,6 +107,7 @@ private:
     void indexAdd(PartyRow *row);
     void indexRemove(PartyRow *row);
     void recount(PartyRow &row);
+    void announcePresent();
 
     std::vector<std::unique_ptr<PartyRow>> m_rows;
     std::unordered_map<QString, std::vector<PartyRow *>, FoldedHash, FoldedEqual> m_index;
@@ -107,6 +115,7 @@ private:
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves
     int m_present = 0;
-    PartyColumn m_sortColumn = PartyColumn::Count;
+    std::function<void(int)> m_presentListener;
+    std::optional<PartyColumn> m_sortColumn; // empty: table order as the rows arrived
     bool m_sortAscending = true;
 };

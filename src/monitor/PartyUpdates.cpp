@@ -3,7 +3,7 @@
 #include "codec/Cp949.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
-#include "startup/ConfSession.h"
+#include "monitor/PartyTable.h"
 
 namespace W = PartyCodes::Width;
 
@@ -34,27 +34,24 @@ void PartyUpdates::wk_PartyAddMany(const QStringList &ids, const QStringList &na
     std::vector<PartyRow> rows;
     rows.reserve(size_t(ids.size()));
     for (qsizetype i = 0; i < ids.size(); ++i) rows.push_back(newRow(ids[i], names.value(i)));
-    m_session.tbParty.append(std::move(rows));
+    m_table.append(std::move(rows));
     for (qsizetype i = 0; i < ids.size(); ++i)
         if (names.value(i) == PartyCodes::kOperatorLineName)
-            m_session.operators().wk_OperAdd(ids[i], names[i], QStringLiteral("0")); // the operator line has joined
-    m_session.wk_PartyQty();
+            m_operators.wk_OperAdd(ids[i], names[i], QStringLiteral("0")); // the operator line has joined
 }
 
 void PartyUpdates::wk_PartyRemove(const QString &partyId)
 {
-    PartyRow *row = m_session.tbParty.find(partyId);
-    if (row) m_session.tbParty.remove(row);
-    if (m_session.FACCOper.operatorId == partyId) m_session.FACCOper.operatorId.clear();
-    m_session.wk_PartyQty(); // a removal changes the count too
+    PartyRow *row = m_table.find(partyId);
+    if (row) m_table.remove(row);
+    m_operators.partyRemoved(partyId);
 }
 
-void PartyUpdates::wk_PartyUpdates1(const PartyDetails &d)
+void PartyUpdates::wk_PartyUpdates1(PartyRow &r, const PartyDetails &d)
 {
-    const QString role = d.PartyName == PartyCodes::kOperatorLineName ? QStringLiteral("2") : d.isModerator;
+    const QString role = PartyCodes::roleCode(d.PartyName, d.isModerator);
     const QString letter = PartyCodes::categoryLetter(role); // a bad code stops here, nothing changed
-    PartyRow *row = m_session.tbParty.find(d.PartyId);
-    if (!row) return;
+    PartyRow *row = &r;
     row->Initialized = cut(d.Initialized, W::Initialized);
     row->PartyName = cut(d.PartyName, W::PartyName);
     row->Phone = cut(PartyCodes::phoneRule(d.Phone), W::Phone);
@@ -68,15 +65,13 @@ void PartyUpdates::wk_PartyUpdates1(const PartyDetails &d)
     row->isModerator = cut(role, W::isModerator);
     row->gbModerator = letter;
     row->HostCtrlLevel = cut(d.HostCtrlLevel, W::HostCtrlLevel);
-    m_session.tbParty.stored(row, PartyColumn::gbModerator, PartyColumn::PIN);
-    m_session.wk_PartyQty();
+    m_table.stored(row, PartyColumn::gbModerator, PartyColumn::PIN);
 }
 
-void PartyUpdates::wk_PartyUpdates2(const PartyState &s)
+void PartyUpdates::wk_PartyUpdates2(PartyRow &r, const PartyState &s)
 {
     const QString status = PartyCodes::statusText(s.ConnectState, s.Location); // a bad code stops here
-    PartyRow *row = m_session.tbParty.find(s.PartyId);
-    if (!row) return;
+    PartyRow *row = &r;
     row->Location = cut(s.Location, W::Location);
     row->ConnectState = cut(s.ConnectState, W::ConnectState);
     row->ConStatus = cut(status, W::ConStatus);
@@ -91,32 +86,28 @@ void PartyUpdates::wk_PartyUpdates2(const PartyState &s)
     row->ConferenceTime = cut(s.ConferenceTime, W::Time);
     row->AGC = cut(s.AGC, W::AGC);
     row->DataConfId = cut(s.DataConfId, W::DataConfId);
-    m_session.tbParty.stored(row, PartyColumn::ConStatus, PartyColumn::ConStatus);
-    m_session.wk_PartyQty();
+    m_table.stored(row, PartyColumn::ConStatus, PartyColumn::ConStatus);
 }
 
 void PartyUpdates::wk_PartyDTMF(const QString &partyId, const QString &digits)
 {
-    PartyRow *row = m_session.tbParty.find(partyId);
+    PartyRow *row = m_table.find(partyId);
     if (!row) return;
-    m_session.tbParty.moveCurrentTo(row);
     row->DTMF = cut(row->DTMF + digits, W::DTMF);
-    m_session.tbParty.stored(row, PartyColumn::Count, PartyColumn::Count);
-    m_session.wk_PartyQty();
+    m_table.stored(row, PartyColumn::Count, PartyColumn::Count);
+    m_table.drawAttention(row);
 }
 
 void PartyUpdates::wk_PartyVET(const QString &partyId)
 {
-    PartyRow *row = m_session.tbParty.find(partyId);
+    PartyRow *row = m_table.find(partyId);
     if (!row) return;
-    m_session.tbParty.moveCurrentTo(row);
     row->BeingVetted = QStringLiteral("1");
-    m_session.tbParty.stored(row, PartyColumn::Count, PartyColumn::Count);
-    m_session.wk_PartyQty();
+    m_table.stored(row, PartyColumn::Count, PartyColumn::Count);
+    m_table.drawAttention(row);
 }
 
 void PartyUpdates::wk_TalkUpdate(const QString &partyId, const QString &state)
 {
-    m_session.tbParty.setTalker(partyId, state == QLatin1String("1"));
-    m_session.wk_PartyQty(); // the marked rows were stored: the label is recounted
+    m_table.setTalker(partyId, state == QLatin1String("1"));
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The routines that change single participant rows as conference-view messages
-// arrive. They never talk to the server.
+// arrive. They never talk to the server, and never move the operator's cursor.
 #include <QString>
+#include <QStringList>
 
-class ConfSession;
+class Operators;
+class PartyTable;
+struct PartyRow;
 
 struct PartyDetails
 {
@@ -20,18 +23,20 @@ struct PartyState
 class PartyUpdates
 {
 public:
-    explicit PartyUpdates(ConfSession &session) : m_session(session) {}
+    PartyUpdates(PartyTable &table, Operators &operators) : m_table(table), m_operators(operators) {}
 
     void wk_PartyAdd(const QString &partyId, const QString &name);
     // Several rows in one go (a list page): one grid notification for all of them.
     void wk_PartyAddMany(const QStringList &ids, const QStringList &names);
     void wk_PartyRemove(const QString &partyId);
-    void wk_PartyUpdates1(const PartyDetails &d);
-    void wk_PartyUpdates2(const PartyState &s);
+    // The row was found by the caller; codes are checked before anything is stored.
+    void wk_PartyUpdates1(PartyRow &row, const PartyDetails &d);
+    void wk_PartyUpdates2(PartyRow &row, const PartyState &s);
     void wk_PartyDTMF(const QString &partyId, const QString &digits);
     void wk_PartyVET(const QString &partyId);
     void wk_TalkUpdate(const QString &partyId, const QString &state);
 
 private:
-    ConfSession &m_session;
+    PartyTable &m_table;
+    Operators &m_operators;
 };

@@ -30,6 +30,12 @@ void BridgeDirectory::BridgesRemove(const QString &bridgeId)
     if (it != tbBridges.end()) tbBridges.erase(it);
 }
 
+bool BridgeDirectory::hasBridge(const QString &bridgeId) const
+{
+    return std::any_of(tbBridges.begin(), tbBridges.end(),
+                       [&](const BridgeRow &r) { return sameId(r.BridgeId, bridgeId); });
+}
+
 void BridgeDirectory::BridgesUpdate(const BridgeRow &values)
 {
     auto it = std::find_if(tbBridges.begin(), tbBridges.end(),

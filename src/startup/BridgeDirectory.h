@@ -21,6 +21,10 @@ class BridgeDirectory
 public:
     std::vector<BridgeRow> tbBridges;
     std::vector<ActiveConfRow> tbActiveConf;
+    // A conference list page has arrived since start-up asked for it.
+    bool conferenceListFlag = false;
+
+    bool hasBridge(const QString &bridgeId) const;
 
     void BridgesAdd(const QString &bridgeId);
     void BridgesRemove(const QString &bridgeId);

@@ -1,8 +1,13 @@
 #include "BridgeViewHandler.h"
 
-#include "startup/ConfSession.h"
+#include "codec/ConsoleError.h"
+#include "codec/FieldList.h"
+#include "startup/BridgeDirectory.h"
+#include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
-#include "codec/TextUtil.h"
+#include "startup/Lifecycle.h"
+#include "startup/RequestPath.h"
+#include "startup/Router.h"
 
 namespace {
 ActiveConfRow entryAt(const FieldList &f, qsizetype first)
@@ -12,12 +17,17 @@ ActiveConfRow entryAt(const FieldList &f, qsizetype first)
 
 } // namespace
 
+void BridgeViewHandler::registerWith(Router &router)
+{
+    router.registerFamily("BV", [this](QByteArrayView command, const FieldList &f) { ZEVBV_Work(command, f); });
+}
+
 void BridgeViewHandler::ZEVBV_Work(QByteArrayView command, const FieldList &f)
 {
-    BridgeDirectory &dir = m_session.directory;
+    BridgeDirectory &dir = m_directory;
     if (command == "BV.VER") return;
     if (command == "BV.SA") {
-        if (m_session.link()) m_session.link()->SetKey(Slot::BridgeView, f.trimmed(0));
+        m_requests.setChannelKey(Slot::BridgeView, f.trimmed(0));
     } else if (command == "BV.BL") {
         bridgeList(f);
     } else if (command == "BV.B.ADD") {
@@ -25,19 +35,7 @@ void BridgeViewHandler::ZEVBV_Work(QByteArrayView command, const FieldList &f)
     } else if (command == "BV.B.DEL") {
         dir.BridgesRemove(f.trimmed(3));
     } else if (command == "BV.B.A") {
-        BridgeRow row;
-        row.BridgeId = f.trimmed(3);
-        row.BrState = f.integerOrZero(5);
-        if (row.BrState < -32768 || row.BrState > 32767)
-            throw ConsoleError(ConsoleError::Kind::Database,
-                               QStringLiteral("BrState 값이 범위를 벗어났습니다: %1").arg(row.BrState));
-        row.BrName = f.trimmed(6);
-        row.BrType = f.trimmed(7);
-        row.SoftwareVersion = f.trimmed(8);
-        row.MaxWocs = f.integerOrZero(9);
-        row.TotalPorts = f.integerOrZero(10);
-        row.WocNumber = f.integerOrZero(11);
-        dir.BridgesUpdate(row);
+        bridgeAttributes(f);
     } else if (command == "BV.B.ACL") {
         conferenceList(f);
     } else if (command == "BV.B.AC.ADD") {
@@ -49,14 +47,34 @@ void BridgeViewHandler::ZEVBV_Work(QByteArrayView command, const FieldList &f)
     }
 }
 
+void BridgeViewHandler::bridgeAttributes(const FieldList &f)
+{
+    // Attributes of a bridge the console does not list are ignored before any of
+    // their fields is converted.
+    BridgeRow row;
+    row.BridgeId = f.trimmed(3);
+    if (!m_directory.hasBridge(row.BridgeId)) return;
+    row.BrState = f.integerOrZero(5);
+    if (row.BrState < -32768 || row.BrState > 32767)
+        throw ConsoleError(ConsoleError::Kind::Database,
+                           QStringLiteral("BrState 값이 범위를 벗어났습니다: %1").arg(row.BrState));
+    row.BrName = f.trimmed(6);
+    row.BrType = f.trimmed(7);
+    row.SoftwareVersion = f.trimmed(8);
+    row.MaxWocs = f.integerOrZero(9);
+    row.TotalPorts = f.integerOrZero(10);
+    row.WocNumber = f.integerOrZero(11);
+    m_directory.BridgesUpdate(row);
+}
+
 void BridgeViewHandler::bridgeList(const FieldList &f)
 {
     const int first = f.integer(4);
     f.integer(5);
     const int n = f.integer(6);
-    if (first == 1) m_session.directory.tbBridges.clear();
+    if (first == 1) m_directory.tbBridges.clear();
     // The count never sizes anything: the loop stops at the last field present.
-    for (int i = 0; i < n; ++i) m_session.directory.BridgesAdd(f.trimmed(7 + i));
+    for (int i = 0; i < n; ++i) m_directory.BridgesAdd(f.trimmed(7 + i));
 }
 
 void BridgeViewHandler::conferenceList(const FieldList &f)
@@ -64,16 +82,16 @@ void BridgeViewHandler::conferenceList(const FieldList &f)
     const int first = f.integer(4);
     f.integer(5);
     const int n = f.integer(6);
-    if (first == 1) m_session.directory.tbActiveConf.clear();
-    for (int i = 0; i < n; ++i) m_session.directory.ActiveConfAdd(entryAt(f, 7 + 4 * qsizetype(i)));
-    m_session.conferenceListFlag = true;
+    if (first == 1) m_directory.tbActiveConf.clear();
+    for (int i = 0; i < n; ++i) m_directory.ActiveConfAdd(entryAt(f, 7 + 4 * qsizetype(i)));
+    m_directory.conferenceListFlag = true;
 }
 
 void BridgeViewHandler::ActiveConfRemove(const QString &confId)
 {
-    m_session.directory.ActiveConfRemoveRow(confId);
-    if (!confId.isEmpty() && confId == m_session.confId && !m_session.closing()) {
-        m_session.dialogs().inform(QStringLiteral("회의가 종료되었습니다."));
-        m_session.requestClose();
+    m_directory.ActiveConfRemoveRow(confId);
+    if (!confId.isEmpty() && confId == m_values.confId && !m_lifecycle.closing()) {
+        m_dialogs.inform(QStringLiteral("회의가 종료되었습니다."));
+        m_lifecycle.requestClose();
     }
 }

@@ -2,19 +2,36 @@
 // ZEVBV_Work: the bridge-view channel's messages (its key, the bridges, the
 // running conferences); the removal of the watched conference ends the console.
 #include <QByteArrayView>
+#include <QString>
 
-class ConfSession;
+class BridgeDirectory;
+class Dialogs;
 class FieldList;
+class Lifecycle;
+class RequestPath;
+class Router;
+struct ConsoleValues;
 
 class BridgeViewHandler
 {
 public:
-    explicit BridgeViewHandler(ConfSession &session) : m_session(session) {}
+    BridgeViewHandler(RequestPath &requests, BridgeDirectory &directory, const ConsoleValues &values,
+                      Dialogs &dialogs, Lifecycle &lifecycle)
+        : m_requests(requests), m_directory(directory), m_values(values), m_dialogs(dialogs), m_lifecycle(lifecycle)
+    {
+    }
+    void registerWith(Router &router);
     void ZEVBV_Work(QByteArrayView command, const FieldList &f);
 
 private:
+    void bridgeAttributes(const FieldList &f);
     void bridgeList(const FieldList &f);
     void conferenceList(const FieldList &f);
     void ActiveConfRemove(const QString &confId);
-    ConfSession &m_session;
+
+    RequestPath &m_requests;
+    BridgeDirectory &m_directory;
+    const ConsoleValues &m_values;
+    Dialogs &m_dialogs;
+    Lifecycle &m_lifecycle;
 };

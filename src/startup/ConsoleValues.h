@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The window's caption, as the operator knows the program.
+inline constexpr const char *kConsoleCaption = "Orvanta Conference Control v2.0.1.0";
+
 struct ConsoleValues
 {
     bool diagnostic = false;

@@ -1,17 +1,22 @@
 #pragma once
-// ZEVACC_Work: the conference-control channel's replies: its key, the conference
-// id and the current operator's attributes.
+// ZEVACC_Work: the conference-control channel's replies: its key and the id of the
+// conference it created or activated. The operator's attributes ("ACC.A") belong to
+// the operators and are registered there.
 #include <QByteArrayView>
 
-class ConfSession;
 class FieldList;
+class RequestPath;
+class Router;
+struct ConsoleValues;
 
 class ControlReplyHandler
 {
 public:
-    explicit ControlReplyHandler(ConfSession &session) : m_session(session) {}
+    ControlReplyHandler(RequestPath &requests, ConsoleValues &values) : m_requests(requests), m_values(values) {}
+    void registerWith(Router &router);
     void ZEVACC_Work(QByteArrayView command, const FieldList &f);
 
 private:
-    ConfSession &m_session;
+    RequestPath &m_requests;
+    ConsoleValues &m_values;
 };

@@ -27,7 +27,13 @@ void ErrorReporter::enqueue(const QString &caption, const QString &text)
     m_history.append(caption + QStringLiteral(" : ") + text);
     if (m_history.size() > 50) m_history.removeFirst();
     m_log.Display(QStringLiteral("ERROR : ") + caption + QStringLiteral(" : ") + text);
-    m_pending.append({caption, text});
+    if (!m_first) {
+        m_first = Pending{caption, text};
+    } else {
+        ++m_followers;
+        m_latest.push_back({caption, text});
+        if (m_latest.size() > kLatestKept) m_latest.pop_front();
+    }
     if (m_scheduled || m_showing) return;
     m_scheduled = true;
     QMetaObject::invokeMethod(this, &ErrorReporter::showPending, Qt::QueuedConnection);
@@ -41,7 +47,7 @@ void ErrorReporter::flush()
 void ErrorReporter::showPending()
 {
     m_scheduled = false;
-    if (m_showing || m_pending.isEmpty()) return;
+    if (m_showing || !m_first) return;
     if (m_dialogs.boxOpen() || (m_busy && m_busy())) {
         // Another box is open, or the burst is still being routed: show ours after
         // it, never on top of another box.
@@ -50,18 +56,18 @@ void ErrorReporter::showPending()
         return;
     }
     m_showing = true;
-    while (!m_pending.isEmpty()) {
-        const Pending first = m_pending.takeFirst();
+    while (m_first) {
+        const Pending first = *m_first;
         QString text = first.text;
-        if (!m_pending.isEmpty()) {
+        if (m_followers > 0) {
             // A flood of failures becomes one box: the first in full, the rest counted
             // with the latest few, all of them in the log.
-            text += QStringLiteral("\r\r외 %1건의 에러가 더 발생했습니다.").arg(m_pending.size());
-            const qsizetype from = std::max<qsizetype>(0, m_pending.size() - 3);
-            for (qsizetype i = from; i < m_pending.size(); ++i)
-                text += QStringLiteral("\r- ") + m_pending[i].text.left(120);
-            m_pending.clear();
+            text += QStringLiteral("\r\r외 %1건의 에러가 더 발생했습니다.").arg(m_followers);
+            for (const Pending &p : m_latest) text += QStringLiteral("\r- ") + p.text.left(120);
         }
+        m_first.reset();
+        m_latest.clear();
+        m_followers = 0;
         m_dialogs.beep();
         m_dialogs.errorBox(first.caption, text);
     }

@@ -5,7 +5,9 @@
 // collected and summed up in one box afterwards, never nested.
 #include <QObject>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <optional>
 
 #include "codec/ConsoleError.h"
 class Dialogs;
@@ -40,6 +42,8 @@ public:
     int reportedCount() const { return m_reported; }
     bool boxPending() const { return m_scheduled || m_showing; }
     QStringList lastMessages() const { return m_history; }
+    // Errors waiting for their box (the first, and the latest few of those after it).
+    int pendingKept() const { return (m_first ? 1 : 0) + int(m_latest.size()); }
 
     // Shows the pending boxes now (tests without an event loop).
     void flush();
@@ -60,7 +64,12 @@ private:
     std::function<bool()> m_busy;
     Dialogs &m_dialogs;
     LogPane &m_log;
-    QList<Pending> m_pending;
+    // A flood of failures must not grow the console: the box shows the first error,
+    // how many followed and the latest few, so only those are kept.
+    static constexpr int kLatestKept = 3;
+    std::optional<Pending> m_first;
+    std::deque<Pending> m_latest;
+    int m_followers = 0;
     QStringList m_history;
     bool m_scheduled = false;
     bool m_showing = false;

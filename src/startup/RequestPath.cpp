@@ -10,6 +10,11 @@ Request &Request::arg(const QString &field)
     return arg(QByteArrayView(Cp949::encode(field)));
 }
 
+void RequestPath::setChannelKey(int slot, const QString &key)
+{
+    if (m_link) m_link->SetKey(slot, key);
+}
+
 QByteArray RequestPath::envelope(int slot, const Request &request)
 {
     QByteArray env;

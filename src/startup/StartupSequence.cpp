@@ -1,67 +1,73 @@
 #include "StartupSequence.h"
 
-#include "link/TzevSock.h"
-#include "startup/ConfSession.h"
-#include "startup/Dialogs.h"
 #include "codec/TextUtil.h"
+#include "link/LinkChannel.h"
+#include "link/TzevSock.h"
+#include "startup/BridgeConnection.h"
+#include "startup/BridgeDirectory.h"
+#include "startup/ConsoleValues.h"
+#include "startup/Dialogs.h"
+#include "startup/Lifecycle.h"
+#include "startup/LogPane.h"
+#include "startup/RequestPath.h"
 
 StartupSequence::Outcome StartupSequence::FormShow()
 {
-    ConfSession &s = m_session;
-    if (s.launch.confKey.isEmpty() && s.launch.passcode.isEmpty()) {
-        s.dialogs().error(QStringLiteral("회의정보가 존재하지 않습니다!!!"));
-        s.requestClose();
+    ConsoleValues &v = m_p.values;
+    BridgeConnection &c = m_p.connection;
+    Lifecycle &life = m_p.lifecycle;
+    if (v.launch.confKey.isEmpty() && v.launch.passcode.isEmpty()) {
+        m_p.dialogs.error(QStringLiteral("회의정보가 존재하지 않습니다!!!"));
+        life.requestClose();
         return Outcome::Closed;
     }
-    LogPane &log = s.log();
+    LogPane &log = m_p.log;
     log.Display(QString());
-    log.Display(QStringLiteral(">> ") + QLatin1String(ConfSession::kCaption));
+    log.Display(QStringLiteral(">> ") + QLatin1String(kConsoleCaption));
     log.Display(QStringLiteral(">> Host - %1 [ %2 ]").arg(m_address).arg(m_port));
     log.Display(QString());
 
-    TzevSock *sock = s.createLink(m_address, m_port);
+    TzevSock *sock = c.createLink(m_address, m_port);
     sock->Open();
-    s.waitUntil([&] { return s.linkConnected(); }, m_limits.connectMs);
-    if (s.closing()) return Outcome::Interrupted;
-    if (!s.linkConnected()) {
-        s.dialogs().error(QStringLiteral("통신장애!!! 통신연결에 실패했습니다!!"));
+    c.waitUntil([&] { return c.linkConnected(); }, m_limits.connectMs);
+    if (life.closing()) return Outcome::Interrupted;
+    if (!c.linkConnected()) {
+        m_p.dialogs.error(QStringLiteral("통신장애!!! 통신연결에 실패했습니다!!"));
         return Outcome::NotConnected;
     }
 
-    s.bridgeId = QStringLiteral("1");
-    wk_GetActiveConference(s.launch.confKey);
-    if (s.closing()) return Outcome::Interrupted;
+    v.bridgeId = QStringLiteral("1");
+    wk_GetActiveConference(v.launch.confKey);
+    if (life.closing()) return Outcome::Interrupted;
 
-    RequestPath &req = s.requests();
-    if (!TextUtil::trimmed(s.confId).isEmpty()) {
-        req.sendLogin(Request("LS.CS").arg("ACC").arg(s.bridgeId).arg(s.confId));
+    RequestPath &req = m_p.requests;
+    if (!TextUtil::trimmed(v.confId).isEmpty()) {
+        req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId).arg(v.confId));
     } else {
-        req.sendLogin(Request("LS.CS").arg("ACC").arg(s.bridgeId));
-        s.waitUntil([&] { return s.link() && !s.link()->GetKey(Slot::Control).isEmpty(); }, m_limits.controlKeyMs);
-        if (s.closing()) return Outcome::Interrupted;
+        req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId));
+        c.waitUntil([&] { return c.link() && !c.link()->GetKey(Slot::Control).isEmpty(); }, m_limits.controlKeyMs);
+        if (life.closing()) return Outcome::Interrupted;
         const QByteArray activate =
-            req.envelope(Slot::Control, Request("ACC.C.ACTIVATE").arg(s.bridgeId).arg(s.launch.passcode).arg("1"));
+            req.envelope(Slot::Control, Request("ACC.C.ACTIVATE").arg(v.bridgeId).arg(v.launch.passcode).arg("1"));
         req.sendEnvelope(activate, RequestPath::Echo::Yes, "S: ");
-        s.waitUntil([&] { return !TextUtil::trimmed(s.confId).isEmpty(); }, m_limits.activationMs);
-        if (s.closing()) return Outcome::Interrupted;
-        if (TextUtil::trimmed(s.confId).isEmpty()) {
-            s.dialogs().error(QStringLiteral("해당 회의를 찾을수 없습니다!!"));
+        c.waitUntil([&] { return !TextUtil::trimmed(v.confId).isEmpty(); }, m_limits.activationMs);
+        if (life.closing()) return Outcome::Interrupted;
+        if (TextUtil::trimmed(v.confId).isEmpty()) {
+            m_p.dialogs.error(QStringLiteral("해당 회의를 찾을수 없습니다!!"));
             return Outcome::NoConference;
         }
     }
 
-    s.voteRunning = false;
-    s.resetConferenceView();
-    req.sendLogin(Request("LS.CS").arg("ACV").arg(s.bridgeId).arg(s.confId));
+    if (onConferenceViewBegins) onConferenceViewBegins();
+    req.sendLogin(Request("LS.CS").arg("ACV").arg(v.bridgeId).arg(v.confId));
     return Outcome::Running;
 }
 
 void StartupSequence::wk_GetActiveConference(const QString &confKey)
 {
-    ConfSession &s = m_session;
-    s.conferenceListFlag = false;
-    s.requests().sendLogin(Request("LS.CS").arg("BV"));
-    s.waitUntil([&] { return s.conferenceListFlag; }, m_limits.conferenceListMs);
-    s.confId.clear();
-    s.confId = s.directory.findConfIdByKey(confKey);
+    BridgeDirectory &dir = m_p.directory;
+    dir.conferenceListFlag = false;
+    m_p.requests.sendLogin(Request("LS.CS").arg("BV"));
+    m_p.connection.waitUntil([&] { return dir.conferenceListFlag; }, m_limits.conferenceListMs);
+    m_p.values.confId = dir.findConfIdByKey(confKey);
 }

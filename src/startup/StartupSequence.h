@@ -3,8 +3,15 @@
 // shown: connect, list the running conferences, log in on the control channel,
 // activate the conference if needed, subscribe to the conference view.
 #include <QString>
+#include <functional>
 
-class ConfSession;
+class BridgeConnection;
+class BridgeDirectory;
+class Dialogs;
+class Lifecycle;
+class LogPane;
+class RequestPath;
+struct ConsoleValues;
 
 // The waits' time limits; tests shorten them.
 struct StartupLimits
@@ -28,10 +35,26 @@ public:
         Interrupted,     // the window closed while a wait was running
     };
 
-    StartupSequence(ConfSession &session, QString address, quint16 port, Limits limits = StartupLimits())
-        : m_session(session), m_address(std::move(address)), m_port(port), m_limits(limits)
+    // What start-up works with; all owned elsewhere.
+    struct Parts
+    {
+        BridgeConnection &connection;
+        RequestPath &requests;
+        ConsoleValues &values;
+        BridgeDirectory &directory;
+        Dialogs &dialogs;
+        LogPane &log;
+        Lifecycle &lifecycle;
+    };
+
+    StartupSequence(Parts parts, QString address, quint16 port, Limits limits = StartupLimits())
+        : m_p(parts), m_address(std::move(address)), m_port(port), m_limits(limits)
     {
     }
+
+    // Called just before the conference view is subscribed: whatever showed an
+    // earlier view (participants, questions, votes) starts empty.
+    std::function<void()> onConferenceViewBegins;
 
     Outcome FormShow();
 
@@ -39,7 +62,7 @@ public:
     void wk_GetActiveConference(const QString &confKey);
 
 private:
-    ConfSession &m_session;
+    Parts m_p;
     QString m_address;
     quint16 m_port;
     Limits m_limits;

@@ -22,6 +22,7 @@ public:
 
 signals:
     void currentRowChanged(int row); // the table's cursor moved (the grid follows)
+    void attentionRequested(int row); // a participant pressed a key or is being vetted
 
 private:
     void beginReset() override { beginResetModel(); }
@@ -34,6 +35,7 @@ private:
     void endMove() override { endMoveRows(); }
     void rowChanged(qsizetype pos, PartyColumn first, PartyColumn last) override;
     void currentChanged(qsizetype pos) override { emit currentRowChanged(int(pos)); }
+    void attention(qsizetype pos) override { emit attentionRequested(int(pos)); }
 
     PartyTable &m_table;
     QFont m_talkFont;

@@ -3,20 +3,25 @@
 #include "control/CallControl.h"
 #include "control/ModeControl.h"
 #include "control/OperatorLine.h"
-#include "startup/ConfSession.h"
+#include "monitor/GridCommands.h"
+#include "monitor/Operators.h"
+#include "monitor/TalkSlot.h"
+#include "startup/ConsoleValues.h"
+#include "startup/ErrorReporter.h"
+#include "startup/LogPane.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 
-PartyMenu::PartyMenu(ConfSession &session, QTableView &grid, QLineEdit &opPhone)
-    : QObject(&grid), m_session(session), m_grid(grid)
+PartyMenu::PartyMenu(ConsoleWindowParts &parts, QTableView &grid, QLineEdit &opPhone)
+    : QObject(&grid), m_p(parts), m_grid(grid)
 {
     menu_acc = new QMenu(&grid);
     menu_acc->setObjectName(QStringLiteral("menu_acc"));
-    ConfSession &s = session;
-    auto guard = [&s](auto work) { return [&s, work] { s.reporter().guard(work); }; };
+    ConsoleWindowParts &p = parts;
+    auto guard = [&p](auto work) { return [&p, work] { p.reporter.guard(work); }; };
 
     menuOp = entry("menuOp", QStringLiteral("관리자추가"), {});
     mnOpJoin = entry("mnOpJoin", QStringLiteral("관리자연결"), {}, false);
@@ -44,39 +49,39 @@ PartyMenu::PartyMenu(ConfSession &session, QTableView &grid, QLineEdit &opPhone)
     mnBlastDialAll = entry("mnBlastDialAll", QStringLiteral("전체전화연결"), Qt::Key_F11, false);
     mnBlastDialGroup = entry("mnBlastDialGroup", QStringLiteral("선택참석자 전화연결"), Qt::Key_F12, false);
     saveLog = entry("saveLog", QStringLiteral("로그저장"), {});
-    saveLog->setVisible(s.diagnostic);
+    saveLog->setVisible(p.values.diagnostic);
 
-    connect(menuOp, &QAction::triggered, this, guard([&s, &opPhone] { OperatorLine(s).bt_opClick(opPhone.text()); }));
-    connect(mnOpJoin, &QAction::triggered, this, guard([&s] { OperatorLine(s).mnOpJoinClick(); }));
-    connect(N9, &QAction::triggered, this, guard([&s] { OperatorLine(s).N9Click(); }));
-    connect(menuMuteOne, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("0", "0"); }));
-    connect(N4, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("1", "0"); }));
-    connect(N6, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("0", "1"); }));
-    connect(N7, &QAction::triggered, this, guard([&s] { ModeControl(s).wk_ConfMute("1", "1"); }));
-    connect(menuMute, &QAction::triggered, this, guard([&s] { ModeControl(s).menuMuteClick(); }));
-    connect(menuUnmute, &QAction::triggered, this, guard([&s] { ModeControl(s).menuUnmuteClick(); }));
-    connect(N8, &QAction::triggered, this, guard([&s] { ModeControl(s).N8Click(); }));
-    connect(menuModeConf, &QAction::triggered, this, guard([&s] { ModeControl(s).menuModeConfClick(); }));
-    connect(N11, &QAction::triggered, this, guard([&s] { ModeControl(s).N11Click(); }));
-    connect(N12, &QAction::triggered, this, guard([&s] { ModeControl(s).N12Click(); }));
-    connect(TalkSlot1, &QAction::triggered, this, guard([&s] { s.TalkSlot1Click(); }));
-    connect(mnConnParty, &QAction::triggered, this, guard([&s] { CallControl(s).mnConnPartyClick(); }));
-    connect(mnMoveParty, &QAction::triggered, this, guard([&s] { CallControl(s).mnMovePartyClick(); }));
-    connect(menuDisconnParty, &QAction::triggered, this, guard([&s] { CallControl(s).menuDisconnPartyClick(); }));
-    connect(menuDisconnAll, &QAction::triggered, this, guard([&s] { CallControl(s).menuDisconnAllClick(); }));
-    connect(mnBlastDialAll, &QAction::triggered, this, guard([&s] { CallControl(s).mnBlastDialAllClick(); }));
-    connect(mnBlastDialGroup, &QAction::triggered, this, guard([&s] { CallControl(s).mnBlastDialGroupClick(); }));
-    connect(saveLog, &QAction::triggered, this, guard([&s] { s.log().saveTo(QStringLiteral("log.txt")); }));
+    connect(menuOp, &QAction::triggered, this, guard([&p, &opPhone] { p.operatorLine.bt_opClick(opPhone.text()); }));
+    connect(mnOpJoin, &QAction::triggered, this, guard([&p] { p.operatorLine.mnOpJoinClick(); }));
+    connect(N9, &QAction::triggered, this, guard([&p] { p.operatorLine.N9Click(); }));
+    connect(menuMuteOne, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("0", "0"); }));
+    connect(N4, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("1", "0"); }));
+    connect(N6, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("0", "1"); }));
+    connect(N7, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("1", "1"); }));
+    connect(menuMute, &QAction::triggered, this, guard([&p] { p.modes.menuMuteClick(); }));
+    connect(menuUnmute, &QAction::triggered, this, guard([&p] { p.modes.menuUnmuteClick(); }));
+    connect(N8, &QAction::triggered, this, guard([&p] { p.modes.N8Click(); }));
+    connect(menuModeConf, &QAction::triggered, this, guard([&p] { p.modes.menuModeConfClick(); }));
+    connect(N11, &QAction::triggered, this, guard([&p] { p.modes.N11Click(); }));
+    connect(N12, &QAction::triggered, this, guard([&p] { p.modes.N12Click(); }));
+    connect(TalkSlot1, &QAction::triggered, this, guard([&p] { p.talkSlot.TalkSlot1Click(); }));
+    connect(mnConnParty, &QAction::triggered, this, guard([&p] { p.calls.mnConnPartyClick(); }));
+    connect(mnMoveParty, &QAction::triggered, this, guard([&p] { p.calls.mnMovePartyClick(); }));
+    connect(menuDisconnParty, &QAction::triggered, this, guard([&p] { p.calls.menuDisconnPartyClick(); }));
+    connect(menuDisconnAll, &QAction::triggered, this, guard([&p] { p.calls.menuDisconnAllClick(); }));
+    connect(mnBlastDialAll, &QAction::triggered, this, guard([&p] { p.calls.mnBlastDialAllClick(); }));
+    connect(mnBlastDialGroup, &QAction::triggered, this, guard([&p] { p.calls.mnBlastDialGroupClick(); }));
+    connect(saveLog, &QAction::triggered, this, guard([&p] { p.log.saveTo(QStringLiteral("log.txt")); }));
 
     connect(menu_acc, &QMenu::aboutToShow, this, [this] {
-        m_session.menu_accPopup();
-        menuEditParty->setEnabled(m_session.menuEditPartyEnabled());
+        m_p.grid.menu_accPopup();
+        menuEditParty->setEnabled(m_p.grid.menuEditPartyEnabled());
     });
-    connect(&s, &ConfSession::operatorEntriesEnabledChanged, this, &PartyMenu::operatorEntries);
-    connect(&s, &ConfSession::talkSlotChanged, this, [this](int mark) {
+    connect(&p.operators, &Operators::operatorEntriesEnabledChanged, this, &PartyMenu::operatorEntries);
+    connect(&p.talkSlot, &TalkSlot::changed, this, [this](int mark) {
         TalkSlot1->setText(mark ? QStringLiteral("TalkSlot 비활성화") : QStringLiteral("TalkSlot 활성화"));
     });
-    operatorEntries(s.operatorEntriesEnabled());
+    operatorEntries(p.operators.operatorEntriesEnabled());
 
     grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&grid, &QWidget::customContextMenuRequested, this,

@@ -2,9 +2,10 @@
 // menu_acc, the participant grid's popup menu (host view): every command of the
 // console with its caption and shortcut. Shortcuts act only while the grid has the
 // focus and only for enabled entries.
+#include "monitor/ui/ConsoleWindowParts.h"
+
 #include <QObject>
 
-class ConfSession;
 class QAction;
 class QMenu;
 class QTableView;
@@ -14,7 +15,7 @@ class PartyMenu : public QObject
 {
     Q_OBJECT
 public:
-    PartyMenu(ConfSession &session, QTableView &grid, QLineEdit &opPhone);
+    PartyMenu(ConsoleWindowParts &parts, QTableView &grid, QLineEdit &opPhone);
 
     QMenu *menu_acc = nullptr;
     QAction *menuOp, *mnOpJoin, *N9, *menuMuteOne, *N4, *N6, *N7, *menuMute, *menuUnmute, *N8, *menuModeConf, *N11,
@@ -26,6 +27,6 @@ public:
 private:
     QAction *entry(const char *name, const QString &caption, const QKeySequence &shortcut, bool enabled = true);
     void operatorEntries(bool enabled);
-    ConfSession &m_session;
+    ConsoleWindowParts &m_p;
     QTableView &m_grid;
 };

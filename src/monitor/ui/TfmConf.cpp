@@ -1,12 +1,19 @@
 #include "TfmConf.h"
 
-#include "startup/ConfSession.h"
-#include "startup/Dialogs.h"
 #include "control/ConferenceEnd.h"
 #include "control/ModeControl.h"
+#include "control/MusicOnConnect.h"
 #include "control/OperatorLine.h"
+#include "monitor/ConferenceHeader.h"
+#include "monitor/GridCommands.h"
+#include "monitor/PartyTable.h"
 #include "monitor/ui/PartyGridModel.h"
 #include "monitor/ui/PartyMenu.h"
+#include "startup/BridgeConnection.h"
+#include "startup/ConsoleValues.h"
+#include "startup/ErrorReporter.h"
+#include "startup/Lifecycle.h"
+#include "startup/LogPane.h"
 #include "startup/ui/MessageBoxes.h"
 
 #include <QApplication>
@@ -47,8 +54,8 @@ QLabel *headerLabel(QWidget *parent, const QString &text, const QString &color, 
 }
 } // namespace
 
-TfmConf::TfmConf(ConfSession &session, MessageBoxes &boxes, QWidget *parent)
-    : QWidget(parent), m_session(session), m_boxes(boxes)
+TfmConf::TfmConf(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent)
+    : QWidget(parent), m_p(std::move(parts)), m_boxes(boxes)
 {
     setWindowTitle(QStringLiteral("컨퍼런스"));
     // A fixed dialog frame without the title bar's close box: closing goes through "닫기".
@@ -72,8 +79,8 @@ TfmConf::TfmConf(ConfSession &session, MessageBoxes &boxes, QWidget *parent)
     Memo1->setFont(tahoma);
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #0000FF; color: white; }"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFixedHeight(m_session.diagnostic ? 120 : 0);
-    Memo1->setVisible(m_session.diagnostic);
+    Memo1->setFixedHeight(m_p.values.diagnostic ? 120 : 0);
+    Memo1->setVisible(m_p.values.diagnostic);
     layout->addWidget(Memo1);
 
     m_boxes.setParentWindow(this);
@@ -157,7 +164,10 @@ void TfmConf::buildTabs()
 
     dg = new QTableView(tab1);
     dg->setObjectName(QStringLiteral("dg"));
+    // One whole row at a time: every command acts on the row the operator picked,
+    // so the grid offers no highlight of several rows that commands would ignore.
     dg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dg->setSelectionMode(QAbstractItemView::SingleSelection);
     dg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dg->verticalHeader()->setDefaultSectionSize(18);
     dg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -172,7 +182,7 @@ void TfmConf::buildTabs()
 
 void TfmConf::bindGrid()
 {
-    gridModel = new PartyGridModel(m_session.tbParty, this);
+    gridModel = new PartyGridModel(m_p.table, this);
     dg->setModel(gridModel);
     dg->setFont(gulim(13));
     dg->horizontalHeader()->setFont(gulim(13));
@@ -190,9 +200,9 @@ void TfmConf::bindGrid()
     dg->installEventFilter(this);
 
     connect(dg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        m_session.reporter().guard([&] { m_session.dgTitleClick(PartyColumn(column)); });
+        m_p.reporter.guard([&] { m_p.grid.dgTitleClick(PartyColumn(column)); });
         dg->horizontalHeader()->setSortIndicatorShown(true);
-        dg->horizontalHeader()->setSortIndicator(column, m_session.tbParty.sortAscending() ? Qt::AscendingOrder
+        dg->horizontalHeader()->setSortIndicator(column, m_p.table.sortAscending() ? Qt::AscendingOrder
                                                                                            : Qt::DescendingOrder);
     });
     // The table's cursor and the grid's current row follow each other.
@@ -204,23 +214,25 @@ void TfmConf::bindGrid()
     });
     connect(dg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != m_session.tbParty.currentPos())
-                    m_session.tbParty.setCurrentPos(current.row());
+                if (current.isValid() && current.row() != m_p.table.currentPos())
+                    m_p.table.setCurrentPos(current.row());
             });
-    connect(dg, &QTableView::doubleClicked, this, [this] { m_session.toggleCurrentChk(); });
+    // A participant who asks for the operator is brought into view; the cursor stays.
+    connect(gridModel, &PartyGridModel::attentionRequested, this,
+            [this](int row) { dg->scrollTo(gridModel->index(row, 0), QAbstractItemView::EnsureVisible); });
+    connect(dg, &QTableView::doubleClicked, this, [this] { m_p.grid.toggleCurrentChk(); });
 }
 
 void TfmConf::bindPanel()
 {
-    ConfSession &s = m_session;
-    connect(bt_end, &QPushButton::clicked, this, [&s] { s.reporter().guard([&] { ConferenceEnd(s).bt_endClick(); }); });
+    ConsoleWindowParts &p = m_p;
+    connect(bt_end, &QPushButton::clicked, this, [&p] { p.reporter.guard([&] { p.conferenceEnd.bt_endClick(); }); });
     connect(bt_op, &QPushButton::clicked, this,
-            [this, &s] { s.reporter().guard([&] { OperatorLine(s).bt_opClick(opPhone->text()); }); });
-    connect(Button2, &QPushButton::clicked, this, [&s] { s.reporter().guard([&] { ModeControl(s).menuMuteClick(); }); });
-    connect(Button3, &QPushButton::clicked, this,
-            [&s] { s.reporter().guard([&] { ModeControl(s).menuUnmuteClick(); }); });
-    connect(chkMusic, &QCheckBox::toggled, this, [&s](bool on) { s.chkMusic = on; });
-    connect(&s, &ConfSession::opLineChanged, this,
+            [this, &p] { p.reporter.guard([&] { p.operatorLine.bt_opClick(opPhone->text()); }); });
+    connect(Button2, &QPushButton::clicked, this, [&p] { p.reporter.guard([&] { p.modes.menuMuteClick(); }); });
+    connect(Button3, &QPushButton::clicked, this, [&p] { p.reporter.guard([&] { p.modes.menuUnmuteClick(); }); });
+    connect(chkMusic, &QCheckBox::toggled, this, [&p](bool on) { p.musicOnConnect.enabled = on; });
+    connect(&p.operatorLine, &OperatorLine::opLineChanged, this,
             [this](int tag) { bt_op->setText(tag ? QStringLiteral("라인끊기") : QStringLiteral("라인연결")); });
 }
 
@@ -229,15 +241,19 @@ bool TfmConf::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (key->key() == Qt::Key_F4 && !key->isAutoRepeat() && widget && widget->window() == this &&
+        // F4 alone puts the whole conference into listen mode; Alt+F4, Shift+F4 and
+        // the like are not that key and never reach the command.
+        const bool plainF4 = key->key() == Qt::Key_F4 &&
+                             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plainF4 && !key->isAutoRepeat() && widget && widget->window() == this &&
             !QApplication::activeModalWidget()) {
             // When the host view's grid has the focus its popup entry takes F4 first,
             // so each press runs the conference-wide listen mode exactly once.
-            m_session.reporter().guard([&] { ModeControl(m_session).menuMuteClick(); });
+            m_p.reporter.guard([&] { m_p.modes.menuMuteClick(); });
             return true;
         }
         if (watched == dg && (key->key() == Qt::Key_Space || key->key() == Qt::Key_F1)) {
-            m_session.toggleCurrentChk();
+            m_p.grid.toggleCurrentChk();
             return true;
         }
     }
@@ -246,7 +262,7 @@ bool TfmConf::eventFilter(QObject *watched, QEvent *event)
 
 void TfmConf::applyRole(bool host)
 {
-    if (host && !partyMenu) partyMenu = new PartyMenu(m_session, *dg, *opPhone);
+    if (host && !partyMenu) partyMenu = new PartyMenu(m_p, *dg, *opPhone);
     pn->setVisible(host);
     pn->setFixedHeight(host ? 34 : 0);
     bt_party->setVisible(host);
@@ -260,12 +276,12 @@ void TfmConf::applyRole(bool host)
 
 void TfmConf::bindSession()
 {
-    connect(&m_session, &ConfSession::confNameChanged, ConfName, &QLabel::setText);
-    connect(&m_session, &ConfSession::qtyconfChanged, qtyconf, &QLabel::setText);
-    connect(&m_session, &ConfSession::linkStateChanged, this, &TfmConf::setLinkMark);
-    connect(&m_session, &ConfSession::closeRequested, this, &TfmConf::closeNow);
-    connect(&m_session.log(), &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
-    connect(&m_session.log(), &LogPane::trimmedFront, Memo1, [this](int count) {
+    connect(&m_p.header, &ConferenceHeader::confNameChanged, ConfName, &QLabel::setText);
+    connect(&m_p.header, &ConferenceHeader::qtyconfChanged, qtyconf, &QLabel::setText);
+    connect(&m_p.connection, &BridgeConnection::linkStateChanged, this, &TfmConf::setLinkMark);
+    connect(&m_p.lifecycle, &Lifecycle::closeRequested, this, &TfmConf::closeNow);
+    connect(&m_p.log, &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
+    connect(&m_p.log, &LogPane::trimmedFront, Memo1, [this](int count) {
         QTextCursor c(Memo1->document());
         c.movePosition(QTextCursor::Start);
         c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
@@ -283,7 +299,7 @@ void TfmConf::setLinkMark(bool connected)
 
 void TfmConf::bt_closeClick()
 {
-    if (!m_session.launch.isHost() || m_session.partyCount() == 0) {
+    if (!m_p.values.launch.isHost() || m_p.table.isEmpty()) {
         closeNow();
         return;
     }
@@ -306,6 +322,6 @@ void TfmConf::closeEvent(QCloseEvent *event)
         bt_closeClick();
         return;
     }
-    m_session.FormClose();
+    if (m_p.formClose) m_p.formClose();
     event->accept();
 }

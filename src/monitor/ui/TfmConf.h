@@ -1,10 +1,11 @@
 #pragma once
 // The console window: black header with the conference name and count, the three
 // tabs, the panel above the participant grid and the log pane. It binds to the
-// core (ConfSession) and decides nothing of its own.
+// core's parts and decides nothing of its own.
+#include "monitor/ui/ConsoleWindowParts.h"
+
 #include <QWidget>
 
-class ConfSession;
 class MessageBoxes;
 class QLabel;
 class QPushButton;
@@ -21,7 +22,7 @@ class TfmConf : public QWidget
 {
     Q_OBJECT
 public:
-    TfmConf(ConfSession &session, MessageBoxes &boxes, QWidget *parent = nullptr);
+    TfmConf(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent = nullptr);
 
     // The role switch: "A" gives the host view, anything else the participant view.
     void applyRole(bool host);
@@ -57,7 +58,7 @@ private:
     void bindGrid();
     void bindPanel();
 
-    ConfSession &m_session;
+    ConsoleWindowParts m_p;
     MessageBoxes &m_boxes;
     QFrame *Panel1 = nullptr;
     bool m_closeAllowed = false;

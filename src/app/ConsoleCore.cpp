@@ -1,0 +1,48 @@
+#include "ConsoleCore.h"
+
+ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic)
+    : dialogs(dialogs_), settings(settings_), log(diagnostic), reporter(dialogs_, log), requests(log),
+      router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
+      bridgeView(requests, directory, values, dialogs_, lifecycle), controlReplies(requests, values),
+      loginReplies(dialogs_, lifecycle), header(table), operators(table), updates(table, operators),
+      confView(requests, table, updates, operators, header), talkSlot(requests), grid(table),
+      calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
+      operatorLine(requests, table, operators, settings_, values, dialogs_),
+      conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls)
+{
+    values.diagnostic = diagnostic;
+
+    loginReplies.registerWith(router);
+    bridgeView.registerWith(router);
+    controlReplies.registerWith(router);
+    router.registerCommand("ACC.A", [this](QByteArrayView, const FieldList &f) { operators.onOperatorReply(f); });
+    confView.registerWith(router);
+    confView.onPartyJoined([this](const QString &id, const QString &name) { musicOnConnect.partyJoined(id, name); });
+
+    // The count label is told once per drain slice, not once per envelope.
+    header.setDeferWhile([this] { return connection.draining(); });
+    QObject::connect(&connection, &BridgeConnection::drainFinished, &header, &ConferenceHeader::flush);
+}
+
+ConsoleCore::~ConsoleCore()
+{
+    table.setPresentCountListener({});
+}
+
+StartupSequence ConsoleCore::startup(const QString &address, quint16 port, StartupLimits limits)
+{
+    StartupSequence s({connection, requests, values, directory, dialogs, log, lifecycle}, address, port, limits);
+    s.onConferenceViewBegins = [this] { beginConferenceView(); };
+    return s;
+}
+
+void ConsoleCore::beginConferenceView()
+{
+    table.clear();
+}
+
+void ConsoleCore::FormClose()
+{
+    lifecycle.markClosing();
+    connection.closeLink();
+}

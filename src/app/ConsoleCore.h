@@ -1,0 +1,82 @@
+#pragma once
+// The composition root of the console's core: builds the link's side, the router
+// and every handler, table and command, registers each subsystem's messages, and
+// wires the few signals between them. Only the program's entry point, the tests
+// and the benchmarks hold it; every part below gets just the parts it uses.
+#include "control/CallControl.h"
+#include "control/ConferenceEnd.h"
+#include "control/ModeControl.h"
+#include "control/MusicOnConnect.h"
+#include "control/OperatorLine.h"
+#include "monitor/ConfViewHandler.h"
+#include "monitor/ConferenceHeader.h"
+#include "monitor/GridCommands.h"
+#include "monitor/Operators.h"
+#include "monitor/PartyTable.h"
+#include "monitor/PartyUpdates.h"
+#include "monitor/TalkSlot.h"
+#include "startup/BridgeConnection.h"
+#include "startup/BridgeDirectory.h"
+#include "startup/BridgeViewHandler.h"
+#include "startup/ConsoleValues.h"
+#include "startup/ControlReplyHandler.h"
+#include "startup/ErrorReporter.h"
+#include "startup/Lifecycle.h"
+#include "startup/LogPane.h"
+#include "startup/LoginReplies.h"
+#include "startup/RequestPath.h"
+#include "startup/Router.h"
+#include "startup/StartupSequence.h"
+
+class Dialogs;
+class Settings;
+
+class ConsoleCore
+{
+public:
+    ConsoleCore(Dialogs &dialogs, Settings &settings, bool diagnostic);
+    ~ConsoleCore();
+    ConsoleCore(const ConsoleCore &) = delete;
+    ConsoleCore &operator=(const ConsoleCore &) = delete;
+
+    Dialogs &dialogs;
+    Settings &settings;
+
+    // startup/ and below
+    ConsoleValues values;
+    LogPane log;
+    ErrorReporter reporter;
+    RequestPath requests;
+    Router router;
+    Lifecycle lifecycle;
+    BridgeConnection connection;
+    BridgeDirectory directory;
+    BridgeViewHandler bridgeView;
+    ControlReplyHandler controlReplies;
+    LoginReplies loginReplies;
+
+    // monitor/
+    PartyTable table;
+    ConferenceHeader header;
+    Operators operators;
+    PartyUpdates updates;
+    ConfViewHandler confView;
+    TalkSlot talkSlot;
+    GridCommands grid;
+
+    // control/
+    CallControl calls;
+    ModeControl modes;
+    MusicOnConnect musicOnConnect;
+    OperatorLine operatorLine;
+    ConferenceEnd conferenceEnd;
+
+    // The start-up sequence against the bridge at this address.
+    StartupSequence startup(const QString &address, quint16 port, StartupLimits limits = StartupLimits());
+
+    // A fresh conference view begins: whatever showed the last one starts empty.
+    void beginConferenceView();
+
+    // FormClose: the window is going; the link is closed and freed.
+    void FormClose();
+};

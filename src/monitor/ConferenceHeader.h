@@ -1,0 +1,40 @@
+#pragma once
+// What the black header says about the watched conference: its name and the count
+// label "n / size 명". The label follows the participant table's present count;
+// inside a drain it is told once, when the slice ends.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class PartyTable;
+
+class ConferenceHeader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConferenceHeader(PartyTable &table, QObject *parent = nullptr);
+
+    const QString &confName() const { return m_confName; }
+    const QString &confSize() const { return m_confSize; }
+    const QString &qtyconf() const { return m_qtyconf; }
+
+    // The conference's attributes arrived: name, size, and the label starts at 0.
+    void setConference(const QString &name, const QString &size);
+
+    // While this holds (envelopes are being routed), label changes wait for flush().
+    void setDeferWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
+    void flush();
+
+signals:
+    void confNameChanged(const QString &name);
+    void qtyconfChanged(const QString &text);
+
+private:
+    void presentCountChanged(int count);
+    void setQtyconf(const QString &text);
+
+    std::function<bool()> m_busy;
+    QString m_confName, m_confSize, m_qtyconf;
+    bool m_dirty = false;
+    int m_shownCount = -1;
+};

@@ -1,0 +1,13 @@
+#include "TalkSlot.h"
+
+#include "startup/RequestPath.h"
+
+void TalkSlot::TalkSlot1Click()
+{
+    const char *value = m_mark == 0 ? "1" : "0";
+    const QByteArray env =
+        m_requests.envelope(Slot::ConfView, Request("ACV.SA.ALTER").arg("TalkerUpdatesEnabled").arg(value));
+    m_mark = m_mark == 0 ? 1 : 0;
+    emit changed(m_mark);
+    m_requests.sendEnvelope(env, RequestPath::Echo::Yes);
+}

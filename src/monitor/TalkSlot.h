@@ -1,0 +1,23 @@
+#pragma once
+// The talk-slot switch: asks the bridge to start or stop sending talker updates,
+// and remembers which it asked for last.
+#include <QObject>
+
+class RequestPath;
+
+class TalkSlot : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TalkSlot(RequestPath &requests, QObject *parent = nullptr) : QObject(parent), m_requests(requests) {}
+
+    int mark() const { return m_mark; }
+    void TalkSlot1Click();
+
+signals:
+    void changed(int mark);
+
+private:
+    RequestPath &m_requests;
+    int m_mark = 0;
+};

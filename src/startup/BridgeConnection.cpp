@@ -1,0 +1,122 @@
+#include "BridgeConnection.h"
+
+#include "codec/ConsoleError.h"
+#include "codec/Cp949.h"
+#include "link/TzevSock.h"
+#include "startup/ErrorReporter.h"
+#include "startup/Lifecycle.h"
+#include "startup/LogPane.h"
+#include "startup/RequestPath.h"
+#include "startup/Router.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+BridgeConnection::BridgeConnection(Router &router, RequestPath &requests, ErrorReporter &reporter, LogPane &log,
+                                   Lifecycle &lifecycle, bool trace, QObject *parent)
+    : QObject(parent), m_router(router), m_requests(requests), m_reporter(reporter), m_log(log),
+      m_lifecycle(lifecycle), m_trace(trace)
+{
+    // One burst of failures makes one box however many slices its drain takes.
+    m_reporter.setDeferWhile([this] { return m_sock && m_sock->queueCount() > 0; });
+    m_lifecycle.setBusy([this] { return m_drainDepth > 0; });
+    connect(&m_lifecycle, &Lifecycle::closingStarted, this, &BridgeConnection::progress);
+}
+
+BridgeConnection::~BridgeConnection()
+{
+    m_reporter.setDeferWhile({});
+    m_lifecycle.setBusy({});
+    closeLink();
+}
+
+TzevSock *BridgeConnection::createLink(const QString &address, quint16 port)
+{
+    closeLink();
+    m_sock = std::make_unique<TzevSock>(address, port);
+    m_sock->setTraceFlag(m_trace);
+    connect(m_sock.get(), &TzevSock::dataReady, this, &BridgeConnection::onDataReady);
+    connect(m_sock.get(), &TzevSock::connectedChanged, this, [this](bool up) {
+        emit linkStateChanged(up);
+        emit progress();
+    });
+    connect(m_sock.get(), &TzevSock::linkError, this, &BridgeConnection::onLinkError);
+    connect(m_sock.get(), &TzevSock::logLine, &m_log, &LogPane::Display);
+    attachLink(m_sock.get());
+    return m_sock.get();
+}
+
+void BridgeConnection::attachLink(LinkChannel *link)
+{
+    m_link = link;
+    m_requests.setLink(link);
+}
+
+bool BridgeConnection::linkConnected() const
+{
+    return m_link && m_link->isConnected();
+}
+
+void BridgeConnection::closeLink()
+{
+    if (m_sock) {
+        m_sock->disconnect(this);
+        m_sock->Close();
+    }
+    if (m_link == m_sock.get()) attachLink(nullptr);
+    // Inside a drain the link is still on the call stack (its data-ready signal):
+    // it is freed once control has left it.
+    if (m_drainDepth > 0)
+        m_sock.release()->deleteLater();
+    else
+        m_sock.reset();
+}
+
+void BridgeConnection::onLinkError(const QString &message)
+{
+    m_reporter.MyException(ConsoleError::general(message));
+    emit progress();
+}
+
+void BridgeConnection::onDataReady()
+{
+    if (!m_sock) return;
+    ++m_drainDepth;
+    QByteArray envelope;
+    int n = 0;
+    QElapsedTimer slice;
+    slice.start();
+    while (m_sock && m_sock->PopData(envelope)) {
+        m_router.ZEVWEB_Work(envelope);
+        if (m_log.enabled()) m_log.Display(QString::number(n) + QStringLiteral(" : ") + Cp949::decode(envelope));
+        ++n;
+        // A burst is drained in slices of a few milliseconds, so the window repaints
+        // and timers run in between; the link posts nothing new while envelopes wait.
+        if ((n & 63) == 0 && m_drainDepth == 1 && slice.elapsed() >= kDrainSliceMs && m_sock &&
+            m_sock->queueCount() > 0) {
+            QMetaObject::invokeMethod(this, &BridgeConnection::onDataReady, Qt::QueuedConnection);
+            break;
+        }
+    }
+    --m_drainDepth;
+    emit drainFinished();
+    emit progress();
+    if (m_drainDepth == 0) m_lifecycle.drainEnded();
+}
+
+bool BridgeConnection::waitUntil(const std::function<bool()> &condition, int milliseconds)
+{
+    if (condition()) return true;
+    if (m_lifecycle.closing()) return false;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &BridgeConnection::progress, &loop, [&] {
+        if (m_lifecycle.closing() || condition()) loop.quit();
+    });
+    deadline.start(milliseconds);
+    loop.exec();
+    return condition();
+}

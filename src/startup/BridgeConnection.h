@@ -1,0 +1,61 @@
+#pragma once
+// The console's side of the connection: creates the link to the bridge (or uses
+// one a test owns), drains its receive queue into the router in short slices, and
+// lets start-up wait for what the bridge sends without freezing the window.
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class ErrorReporter;
+class Lifecycle;
+class LinkChannel;
+class LogPane;
+class RequestPath;
+class Router;
+class TzevSock;
+
+class BridgeConnection : public QObject
+{
+    Q_OBJECT
+public:
+    BridgeConnection(Router &router, RequestPath &requests, ErrorReporter &reporter, LogPane &log,
+                     Lifecycle &lifecycle, bool trace, QObject *parent = nullptr);
+    ~BridgeConnection() override;
+
+    // Creates the real link to the bridge (not connected yet).
+    TzevSock *createLink(const QString &address, quint16 port);
+    // Uses a link the caller owns (tests record what is sent).
+    void attachLink(LinkChannel *link);
+    LinkChannel *link() const { return m_link; }
+    TzevSock *sock() const { return m_sock.get(); }
+    bool linkConnected() const;
+    void closeLink();
+
+    // Drains the link's queue: called by its data-ready signal.
+    void onDataReady();
+    bool draining() const { return m_drainDepth > 0; }
+
+    // Processes events until the condition holds, the time is up or the console is
+    // closing; blocks on events rather than spinning.
+    bool waitUntil(const std::function<bool()> &condition, int milliseconds);
+
+    static constexpr int kDrainSliceMs = 5;
+
+signals:
+    void linkStateChanged(bool connected);
+    void drainFinished();  // after every drain slice: labels are told once per slice
+    void progress();       // something a wait may be waiting for changed
+
+private:
+    void onLinkError(const QString &message);
+
+    Router &m_router;
+    RequestPath &m_requests;
+    ErrorReporter &m_reporter;
+    LogPane &m_log;
+    Lifecycle &m_lifecycle;
+    bool m_trace;
+    std::unique_ptr<TzevSock> m_sock;
+    LinkChannel *m_link = nullptr;
+    int m_drainDepth = 0;
+};

@@ -1,0 +1,55 @@
+#include "Router.h"
+
+#include "codec/Cp949.h"
+#include "codec/TextUtil.h"
+#include "link/TWendLog.h"
+#include "startup/ErrorReporter.h"
+#include "startup/LogPane.h"
+
+#include <QDateTime>
+
+void Router::registerFamily(QByteArray family, Handler handler)
+{
+    m_families.push_back({std::move(family), std::move(handler)});
+}
+
+void Router::registerCommand(QByteArray command, Handler handler)
+{
+    m_commands.push_back({std::move(command), std::move(handler)});
+}
+
+void Router::ZEVWEB_Work(const QByteArray &envelope)
+{
+    if (TextUtil::trimmed(QByteArrayView(envelope)).isEmpty()) return;
+    ++m_routed;
+    m_reporter.guard([&] {
+        m_fields.assign(envelope);
+        const QByteArrayView command = m_fields.raw(2);
+        const qsizetype dot = command.indexOf('.');
+        const QByteArrayView family = dot < 0 ? command : command.first(dot);
+        if (m_log.enabled()) logEnvelope(family, command, envelope);
+        dispatch(family, command);
+    });
+}
+
+void Router::dispatch(QByteArrayView family, QByteArrayView command)
+{
+    for (const Entry &e : m_commands)
+        if (e.key == command) return e.handler(command, m_fields);
+    for (const Entry &e : m_families)
+        if (e.key == family) return e.handler(command, m_fields);
+    if (m_log.enabled())
+        m_log.Display(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +
+                      Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(m_fields.envelope()));
+}
+
+void Router::logEnvelope(QByteArrayView family, QByteArrayView command, const QByteArray &envelope)
+{
+    m_log.Display(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
+    // A log line that cannot be written is reported; the envelope is still routed.
+    m_reporter.guard([&] {
+        TWendLog::appendLine(TWendLog::logFolder(), TWendLog::diagnosticName(),
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +
+                                 QStringLiteral(" : ") + Cp949::decode(envelope));
+    });
+}

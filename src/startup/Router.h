@@ -1,0 +1,50 @@
+#pragma once
+// ZEVWEB_Work: every received envelope is split once into the current field list
+// and handed to the handler registered for its command, or else for its command
+// family (the text before the first "."). Subsystems register their own messages,
+// so a new family never means editing the router.
+#include "codec/FieldList.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
+#include <vector>
+
+class ErrorReporter;
+class LogPane;
+
+class Router
+{
+public:
+    using Handler = std::function<void(QByteArrayView command, const FieldList &fields)>;
+
+    Router(ErrorReporter &reporter, LogPane &log) : m_reporter(reporter), m_log(log) {}
+
+    void registerFamily(QByteArray family, Handler handler);
+    // One command of a family handled elsewhere; wins over its family's handler.
+    void registerCommand(QByteArray command, Handler handler);
+
+    // Routes one envelope. A malformed one (no command, a bad number, fewer fields
+    // than its count) is reported and dropped; the envelopes after it route as usual.
+    void ZEVWEB_Work(const QByteArray &envelope);
+
+    quint64 routedCount() const { return m_routed; }
+    const FieldList &fields() const { return m_fields; }
+
+private:
+    struct Entry
+    {
+        QByteArray key;
+        Handler handler;
+    };
+    void dispatch(QByteArrayView family, QByteArrayView command);
+    void logEnvelope(QByteArrayView family, QByteArrayView command, const QByteArray &envelope);
+
+    ErrorReporter &m_reporter;
+    LogPane &m_log;
+    FieldList m_fields;
+    // A handful of entries each: a linear scan beats hashing a view per envelope.
+    std::vector<Entry> m_families;
+    std::vector<Entry> m_commands;
+    quint64 m_routed = 0;
+};
