@@ -13,7 +13,7 @@ class CountingDialogs : public Dialogs
 public:
     int boxes = 0;
     void inform(const QString &) override { ++boxes; }
-    bool ask(const QString &) override
+    bool ask(const QString &, Default = Default::No) override
     {
         ++boxes;
         return false;

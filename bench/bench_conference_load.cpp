@@ -19,7 +19,7 @@
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyRow.h"
 #include "monitor/ui/PartyGridModel.h"
-#include "startup/ConfSession.h"
+#include "app/ConsoleCore.h"
 #include "startup/Dialogs.h"
 #include "codec/FieldList.h"
 #include "startup/Settings.h"
@@ -141,9 +141,9 @@ Workload makeWorkload(int participants, int talkerMessages)
 
 struct Console
 {
-    Console() : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, false), model(session.tbParty)
+    Console() : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, false), model(session.table)
     {
-        session.launch.role = QStringLiteral("A");
+        session.values.launch.role = QStringLiteral("A");
         QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int first, int last) {
             rowsInserted += last - first + 1;
         });
@@ -153,7 +153,7 @@ struct Console
     QTemporaryDir dir;
     CountingDialogs dialogs;
     Settings settings;
-    ConfSession session;
+    ConsoleCore session;
     PartyGridModel model;
     qint64 rowsInserted = 0, dataChanged = 0, resets = 0;
 };
@@ -324,26 +324,26 @@ LoadOutcome loadOurs(const Workload &w, Console &c)
     const auto t0 = Clock::now();
     Clock::time_point tList{};
     for (size_t i = 0; i < w.load.size(); ++i) {
-        c.session.ZEVWEB_Work(w.load[i]);
+        c.session.router.ZEVWEB_Work(w.load[i]);
         if (i == size_t(w.listPages)) tList = Clock::now();
     }
     QCoreApplication::sendPostedEvents();
     o.seconds = since(t0);
     o.listSeconds = std::chrono::duration<double>(tList - t0).count();
-    const PartyTable &t = c.session.tbParty;
+    const PartyTable &t = c.session.table;
     const QString qty = QString::number(w.expectedPresent) + QStringLiteral(" / ") + QString::number(w.participants) +
                         QStringLiteral(" 명");
-    o.ok = c.session.routedCount() == quint64(w.load.size()) && t.size() == w.participants &&
+    o.ok = c.session.router.routedCount() == quint64(w.load.size()) && t.size() == w.participants &&
            t.presentCount() == w.expectedPresent && c.model.rowCount() == w.participants &&
            c.rowsInserted == w.participants && c.dataChanged == w.detailsAndStates &&
-           c.session.qtyconf() == qty && c.session.reporter().reportedCount() == 0 && c.dialogs.boxes == 0;
+           c.session.header.qtyconf() == qty && c.session.reporter.reportedCount() == 0 && c.dialogs.boxes == 0;
     o.detail = QStringLiteral("%1 routed, %2 rows, %3 present, model: %4 rows inserted, %5 rows changed, %6 errors")
-                   .arg(c.session.routedCount())
+                   .arg(c.session.router.routedCount())
                    .arg(t.size())
                    .arg(t.presentCount())
                    .arg(c.rowsInserted)
                    .arg(c.dataChanged)
-                   .arg(c.session.reporter().reportedCount());
+                   .arg(c.session.reporter.reportedCount());
     return o;
 }
 
@@ -385,15 +385,15 @@ TalkOutcome talkOurs(const Workload &w, Console &c, int messages)
 {
     TalkOutcome o;
     o.messages = messages;
-    const quint64 routedBefore = c.session.routedCount();
+    const quint64 routedBefore = c.session.router.routedCount();
     const qint64 changedBefore = c.dataChanged;
     const auto t0 = Clock::now();
-    for (int k = 0; k < messages; ++k) c.session.ZEVWEB_Work(w.talkers[size_t(k)]);
+    for (int k = 0; k < messages; ++k) c.session.router.ZEVWEB_Work(w.talkers[size_t(k)]);
     QCoreApplication::sendPostedEvents();
     o.seconds = since(t0);
     int marked = 0;
     bool right = false;
-    const PartyTable &t = c.session.tbParty;
+    const PartyTable &t = c.session.table;
     for (qsizetype i = 0; i < t.size(); ++i)
         if (t.at(i).ynTalk == QLatin1String("*")) {
             ++marked;
@@ -402,10 +402,10 @@ TalkOutcome talkOurs(const Workload &w, Console &c, int messages)
     // Each message takes the mark off one row and puts it on another: two rows change
     // (one for the first message, when no row was marked before).
     const qint64 changed = c.dataChanged - changedBefore;
-    o.ok = c.session.routedCount() - routedBefore == quint64(messages) && marked == 1 && right &&
-           changed == 2 * qint64(messages) - 1 && c.session.reporter().reportedCount() == 0;
+    o.ok = c.session.router.routedCount() - routedBefore == quint64(messages) && marked == 1 && right &&
+           changed == 2 * qint64(messages) - 1 && c.session.reporter.reportedCount() == 0;
     o.detail = QStringLiteral("%1 routed, %2 row marked (%3), %4 rows changed in the model")
-                   .arg(c.session.routedCount() - routedBefore)
+                   .arg(c.session.router.routedCount() - routedBefore)
                    .arg(marked)
                    .arg(right ? QStringLiteral("the last talker") : QStringLiteral("WRONG ROW"))
                    .arg(changed);
@@ -549,7 +549,7 @@ int main(int argc, char **argv)
         naiveLoad = loadNaive(w, n);
         Console reference;
         loadOurs(w, reference);
-        same = sameTables(reference.session.tbParty, n, mismatch);
+        same = sameTables(reference.session.table, n, mismatch);
         naiveTalk = talkNaive(w, n, naiveTalkers);
         allOk = allOk && naiveLoad.ok && naiveTalk.ok && same;
     }

@@ -11,7 +11,7 @@
 #include "link/FrameCodec.h"
 #include "link/TzevSock.h"
 #include "codec/WideText.h"
-#include "startup/ConfSession.h"
+#include "app/ConsoleCore.h"
 #include "startup/Dialogs.h"
 #include "codec/FieldList.h"
 #include "startup/Settings.h"
@@ -315,12 +315,12 @@ struct Console
 {
     Console() : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, false)
     {
-        session.launch.role = QStringLiteral("A");
+        session.values.launch.role = QStringLiteral("A");
     }
     QTemporaryDir dir;
     CountingDialogs dialogs;
     Settings settings;
-    ConfSession session;
+    ConsoleCore session;
 };
 
 // (d) the real path: the link cuts and queues, posts one data-ready per read, and
@@ -328,7 +328,7 @@ struct Console
 Outcome runLinkAndRouter(const Workload &w)
 {
     Console console;
-    TzevSock *sock = console.session.createLink(QStringLiteral("127.0.0.1"), 9); // never opened
+    TzevSock *sock = console.session.connection.createLink(QStringLiteral("127.0.0.1"), 9); // never opened
     const auto t0 = Clock::now();
     forEachRead(w, [&](QByteArrayView read) {
         sock->acceptBytes(read);
@@ -336,11 +336,11 @@ Outcome runLinkAndRouter(const Workload &w)
     });
     Outcome o;
     o.seconds = since(t0);
-    const quint64 queued = sock->envelopesQueued(), routed = console.session.routedCount();
+    const quint64 queued = sock->envelopesQueued(), routed = console.session.router.routedCount();
     o.ok = queued == quint64(w.envelopes) && routed == quint64(w.envelopes) && sock->queueCount() == 0;
-    o.reported = console.session.reporter().reportedCount();
+    o.reported = console.session.reporter.reportedCount();
     o.detail = QStringLiteral("%1 queued, %2 routed, %3 reported as errors, %4 participants at the end")
-                   .arg(queued).arg(routed).arg(o.reported).arg(console.session.tbParty.size());
+                   .arg(queued).arg(routed).arg(o.reported).arg(console.session.table.size());
     return o;
 }
 
@@ -356,18 +356,18 @@ Outcome runCutRoute(const Workload &w)
     forEachRead(w, [&](QByteArrayView read) {
         cutter.feed(read, [&](QByteArrayView payload) {
             if (!FrameCodec::acceptPayload(payload, envelope)) return;
-            console.session.ZEVWEB_Work(envelope);
+            console.session.router.ZEVWEB_Work(envelope);
             ++envelopes;
         });
         QCoreApplication::sendPostedEvents(); // what the handlers posted, as the loop would deliver it
     });
     Outcome o;
     o.seconds = since(t0);
-    const quint64 routed = console.session.routedCount();
+    const quint64 routed = console.session.router.routedCount();
     o.ok = envelopes == w.envelopes && routed == quint64(w.envelopes);
-    o.reported = console.session.reporter().reportedCount();
+    o.reported = console.session.reporter.reportedCount();
     o.detail = QStringLiteral("%1 routed, %2 reported as errors, %3 participants at the end")
-                   .arg(routed).arg(o.reported).arg(console.session.tbParty.size());
+                   .arg(routed).arg(o.reported).arg(console.session.table.size());
     return o;
 }
 

@@ -20,7 +20,7 @@
 #include "link/TzevSock.h"
 #include "model/Conference.h"
 #include "monitor/ui/TfmConf.h"
-#include "startup/ConfSession.h"
+#include "app/ConsoleCore.h"
 #include "startup/Dialogs.h"
 #include "startup/Settings.h"
 #include "startup/StartupSequence.h"
@@ -74,7 +74,7 @@ class CountingBoxes : public MessageBoxes
 public:
     int boxes = 0;
     void inform(const QString &) override { ++boxes; }
-    bool ask(const QString &) override { ++boxes; return false; }
+    bool ask(const QString &, Default = Default::No) override { ++boxes; return false; }
     void error(const QString &) override { ++boxes; }
     void errorBox(const QString &, const QString &) override { ++boxes; }
     void beep() override {}
@@ -137,8 +137,8 @@ struct Console
 {
     Console() : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, false)
     {
-        session.launch.role = QStringLiteral("A");
-        window = std::make_unique<TfmConf>(session, boxes);
+        session.values.launch.role = QStringLiteral("A");
+        window = std::make_unique<TfmConf>(session.windowParts(), boxes);
         window->applyRole(true);
         window->show();
     }
@@ -146,7 +146,7 @@ struct Console
     QTemporaryDir dir;
     CountingDialogs dialogs;
     Settings settings;
-    ConfSession session;
+    ConsoleCore session;
     CountingBoxes boxes;
     std::unique_ptr<TfmConf> window;
 };
@@ -255,15 +255,15 @@ public:
         quint64 longestEnvelopes = 0, mostEnvelopes = 0;
     };
 
-    void attach(ConfSession &session)
+    void attach(ConsoleCore &session)
     {
         m_session = &session;
-        session.sock()->installEventFilter(this);
-        connect(&session, &ConfSession::envelopeRouted, this, [this] {
+        session.connection.sock()->installEventFilter(this);
+        connect(&session.connection, &BridgeConnection::drainFinished, this, [this] {
             if (!m_inDrain) return;
             m_inDrain = false;
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
-            const quint64 n = m_session->routedCount() - m_routedAtStart;
+            const quint64 n = m_session->router.routedCount() - m_routedAtStart;
             Phase &ph = m_data[size_t(m_phase)];
             ++ph.drains;
             ph.mostEnvelopes = std::max(ph.mostEnvelopes, n);
@@ -283,13 +283,13 @@ protected:
         if (event->type() == QEvent::MetaCall && !m_inDrain) {
             m_inDrain = true;
             m_start = Clock::now();
-            m_routedAtStart = m_session->routedCount();
+            m_routedAtStart = m_session->router.routedCount();
         }
         return false;
     }
 
 private:
-    ConfSession *m_session = nullptr;
+    ConsoleCore *m_session = nullptr;
     bool m_inDrain = false;
     Clock::time_point m_start;
     quint64 m_routedAtStart = 0;
@@ -392,20 +392,20 @@ StartupTimes startUp(Console &c, SimHost &sim, const SimOptions &o, qsizetype pa
                      DrainProbe *drains)
 {
     StartupTimes r;
-    c.session.launch.confKey = o.confKey;
-    c.session.launch.passcode = o.passcode;
+    c.session.values.launch.confKey = o.confKey;
+    c.session.values.launch.passcode = o.passcode;
     const auto t0 = Clock::now();
-    StartupSequence startup(c.session, QStringLiteral("127.0.0.1"), sim.port());
+    StartupSequence startup = c.session.startup(QStringLiteral("127.0.0.1"), sim.port());
     r.outcome = startup.FormShow();
     r.formShow = since(t0);
     if (stalls) stalls->setPhase(2);
-    if (drains && c.session.sock()) {
+    if (drains && c.session.connection.sock()) {
         drains->attach(c.session);
         drains->setPhase(2);
     }
     if (r.outcome != StartupSequence::Outcome::Running) return r;
-    const PartyTable &t = c.session.tbParty;
-    const bool rows = runUntil([&] { return !c.session.confName().isEmpty() && t.size() == participants; }, 120000);
+    const PartyTable &t = c.session.table;
+    const bool rows = runUntil([&] { return !c.session.header.confName().isEmpty() && t.size() == participants; }, 120000);
     r.rows = since(t0);
     // Details and states follow the list; the last rows get theirs last.
     const bool filled = rows && runUntil([&] {
@@ -477,7 +477,7 @@ int main(int argc, char **argv)
         sim.call([&](BridgeSimulator *&s) { demoRows = s->demoConference().count(); });
         Console c;
         const StartupTimes t = startUp(c, sim, o, demoRows, nullptr, nullptr);
-        demoOk = demoOk && t.ok && c.session.reporter().reportedCount() == 0;
+        demoOk = demoOk && t.ok && c.session.reporter.reportedCount() == 0;
         if (r > 0) demoTimes.push_back(t.filled);
     }
     allOk = allOk && demoOk;
@@ -522,7 +522,7 @@ int main(int argc, char **argv)
     quint64 sent = 0;
     auto drained = [&] {
         sim.call([&](BridgeSimulator *&s) { sent = s->envelopesSent(); });
-        return c.session.routedCount() == sent;
+        return c.session.router.routedCount() == sent;
     };
     // Nothing is sent after the load but keep-alives; the console catches up.
     const auto tDrain = Clock::now();
@@ -558,17 +558,17 @@ int main(int argc, char **argv)
             simState.insert(p.id, {QString::number(p.connectState()), p.reportedLocation()});
         }
     });
-    const quint64 routed = c.session.routedCount();
+    const quint64 routed = c.session.router.routedCount();
     int inStep = 0;
     for (auto it = simState.cbegin(); it != simState.cend(); ++it) {
-        const PartyRow *row = c.session.tbParty.find(it.key());
+        const PartyRow *row = c.session.table.find(it.key());
         if (row && row->ConnectState == it->first && row->Location == it->second) ++inStep;
     }
     const auto expectedChanges = quint64(std::floor(rate * duration));
     const bool countsOk = sessions.size() == 1 && sent == routed && changes == expectedChanges;
-    const bool stepOk = c.session.tbParty.size() == participants && inStep == participants &&
-                        c.session.tbParty.presentCount() == simPresent;
-    const bool quietOk = c.session.reporter().reportedCount() == 0 && c.dialogs.boxes == 0 && c.boxes.boxes == 0 &&
+    const bool stepOk = c.session.table.size() == participants && inStep == participants &&
+                        c.session.table.presentCount() == simPresent;
+    const bool quietOk = c.session.reporter.reportedCount() == 0 && c.dialogs.boxes == 0 && c.boxes.boxes == 0 &&
                          checksumMismatches == 0 && keyMismatches == 0;
     const bool loadOk = st.ok && finished && isDrained && countsOk && stepOk && quietOk;
     allOk = allOk && loadOk;
@@ -661,14 +661,14 @@ int main(int argc, char **argv)
     std::printf("  demo     %s  %d start-up%s reached %lld rows\n", demoOk ? "ok   " : "WRONG", demoRounds,
                 demoRounds == 1 ? "" : "s", (long long)demoRows);
     std::printf("  running  %s  outcome %s, %lld rows, load %s, drained %s\n", st.ok && finished ? "ok   " : "WRONG",
-                outcomeName(st.outcome), (long long)c.session.tbParty.size(), finished ? "finished" : "NOT FINISHED",
+                outcomeName(st.outcome), (long long)c.session.table.size(), finished ? "finished" : "NOT FINISHED",
                 isDrained ? "yes" : "NO");
     std::printf("  counts   %s  sent %llu = routed %llu, %llu changes\n", countsOk ? "ok   " : "WRONG",
                 (unsigned long long)sent, (unsigned long long)routed, (unsigned long long)changes);
     std::printf("  in step  %s  %d of %d rows match the bridge's line state and location; present %d = %d\n",
-                stepOk ? "ok   " : "WRONG", inStep, participants, c.session.tbParty.presentCount(), simPresent);
+                stepOk ? "ok   " : "WRONG", inStep, participants, c.session.table.presentCount(), simPresent);
     std::printf("  quiet    %s  %d errors reported, %d boxes, %llu checksum and %llu key mismatches at the bridge\n",
-                quietOk ? "ok   " : "WRONG", c.session.reporter().reportedCount(), c.dialogs.boxes + c.boxes.boxes,
+                quietOk ? "ok   " : "WRONG", c.session.reporter.reportedCount(), c.dialogs.boxes + c.boxes.boxes,
                 (unsigned long long)checksumMismatches, (unsigned long long)keyMismatches);
     if (!allOk) {
         std::printf("\nFAILED: a count did not come out as expected\n");

@@ -19,7 +19,7 @@
 #include "link/LinkChannel.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
-#include "startup/ConfSession.h"
+#include "app/ConsoleCore.h"
 #include "startup/Dialogs.h"
 #include "startup/Settings.h"
 
@@ -121,15 +121,15 @@ struct Console
     Console()
         : settings(dir.filePath(QStringLiteral("orvanta-console.ini"))), session(dialogs, settings, false)
     {
-        session.attachLink(&link);
-        session.launch.role = QStringLiteral("A");
-        session.confId = QStringLiteral("C1");
+        session.connection.attachLink(&link);
+        session.values.launch.role = QStringLiteral("A");
+        session.values.confId = QStringLiteral("C1");
     }
     QTemporaryDir dir;
     SilentDialogs dialogs;
     Settings settings;
     NullLink link;
-    ConfSession session;
+    ConsoleCore session;
 };
 
 Console *console = nullptr;
@@ -141,33 +141,33 @@ constexpr size_t kMaxDirectory = 3000;
 constexpr quint64 kResetEvery = 256; // inputs
 
 // Back to a console that has just opened its conference view.
-void reset(ConfSession &s)
+void reset(ConsoleCore &s)
 {
-    s.resetConferenceView();
-    s.tbParty.sortBy(PartyColumn::Count, true); // no sort column
+    s.beginConferenceView();
+    s.table.sortBy(PartyColumn::Count, true); // no sort column
     s.directory.tbBridges.clear();
     s.directory.tbActiveConf.clear();
-    s.operators().tbOp.clear();
-    s.FACCOper.ACCOperClear();
-    s.chkMusic = false;
-    s.confId = QStringLiteral("C1");
+    s.operators.tbOp.clear();
+    s.operators.FACCOper.ACCOperClear();
+    s.musicOnConnect.enabled = false;
+    s.values.confId = QStringLiteral("C1");
 }
 
-void operatorAction(ConfSession &s, QByteArrayView piece)
+void operatorAction(ConsoleCore &s, QByteArrayView piece)
 {
     const quint8 op = piece.size() > 1 ? quint8(piece[1]) : 0;
     const quint8 arg = piece.size() > 2 ? quint8(piece[2]) : 0;
     switch (op % 15) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 6:
-        s.dgTitleClick(PartyColumn(op % 15));
+        s.grid.dgTitleClick(PartyColumn(op % 15));
         break;
-    case 7: s.toggleCurrentChk(); break;
-    case 8: s.tbParty.setCurrentPos(arg); break;
-    case 9: s.chkMusic = !s.chkMusic; break;
-    case 10: s.menu_accPopup(); break;
-    case 11: (void)s.operators().wk_FindOpid(); break;
-    case 12: ModeControl(s).N11Click(); break;
-    case 13: ModeControl(s).wk_ConfMute(QStringLiteral("0"), QStringLiteral("1")); break;
+    case 7: s.grid.toggleCurrentChk(); break;
+    case 8: s.table.setCurrentPos(arg); break;
+    case 9: s.musicOnConnect.enabled = !s.musicOnConnect.enabled; break;
+    case 10: s.grid.menu_accPopup(); break;
+    case 11: (void)s.operators.wk_FindOpid(); break;
+    case 12: s.modes.N11Click(); break;
+    case 13: s.modes.wk_ConfMute(QStringLiteral("0"), QStringLiteral("1")); break;
     case 14: reset(s); break; // the history still holds this input: replaying it resets here too
     }
 }
@@ -178,9 +178,9 @@ int compareRows(const PartyTable &t, const PartyRow &a, const PartyRow &b)
     return PartyTable::columnText(a, t.sortColumn()).compare(PartyTable::columnText(b, t.sortColumn()));
 }
 
-void checkTable(ConfSession &s)
+void checkTable(ConsoleCore &s)
 {
-    PartyTable &t = s.tbParty;
+    PartyTable &t = s.table;
     int present = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const PartyRow &r = t.at(i);
@@ -227,12 +227,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ConfSession &s = console->session;
+    ConsoleCore &s = console->session;
     // The console is kept across inputs; it is reset now and then so that its tables
     // stay small enough for the fuzzer to keep its pace and failures stay replayable.
-    if (fresh || ++inputs % kResetEvery == 0 || s.tbParty.size() > kMaxRows ||
+    if (fresh || ++inputs % kResetEvery == 0 || s.table.size() > kMaxRows ||
         s.directory.tbBridges.size() > kMaxDirectory || s.directory.tbActiveConf.size() > kMaxDirectory ||
-        s.operators().tbOp.size() > kMaxDirectory || !history.fits(size)) {
+        s.operators.tbOp.size() > kMaxDirectory || !history.fits(size)) {
         reset(s);
         history.restart();
     }
@@ -249,11 +249,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             operatorAction(s, piece);
             continue;
         }
-        const int before = s.reporter().reportedCount();
-        s.ZEVWEB_Work(piece.toByteArray());
-        if (s.reporter().reportedCount() != before) {
+        const int before = s.reporter.reportedCount();
+        s.router.ZEVWEB_Work(piece.toByteArray());
+        if (s.reporter.reportedCount() != before) {
             // Only ConsoleErrors are expected; anything else is reported under these captions.
-            const QString last = s.reporter().lastMessages().value(s.reporter().lastMessages().size() - 1);
+            const QString last = s.reporter.lastMessages().value(s.reporter.lastMessages().size() - 1);
             if (last.startsWith(QStringLiteral("예기치 않은 에러")) || last.startsWith(QStringLiteral("히프 에러")))
                 fail("an exception other than ConsoleError escaped a handler:", last);
         }
@@ -261,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkTable(s);
     // What a running console's event loop would do between reads: show the queued error
     // box and deliver queued calls, so neither piles up.
-    s.reporter().flush();
+    s.reporter.flush();
     QCoreApplication::sendPostedEvents();
     return 0;
 }

@@ -46,3 +46,10 @@ void ConsoleCore::FormClose()
     lifecycle.markClosing();
     connection.closeLink();
 }
+
+ConsoleWindowParts ConsoleCore::windowParts()
+{
+    return {values,    reporter,  log,        table,      header,     connection,     lifecycle,    grid,
+            talkSlot,  operators, calls,      modes,      musicOnConnect, operatorLine, conferenceEnd,
+            [this] { FormClose(); }};
+}

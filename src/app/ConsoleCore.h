@@ -15,6 +15,7 @@
 #include "monitor/PartyTable.h"
 #include "monitor/PartyUpdates.h"
 #include "monitor/TalkSlot.h"
+#include "monitor/ui/ConsoleWindowParts.h"
 #include "startup/BridgeConnection.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/BridgeViewHandler.h"
@@ -79,4 +80,7 @@ public:
 
     // FormClose: the window is going; the link is closed and freed.
     void FormClose();
+
+    // What the console window binds to.
+    ConsoleWindowParts windowParts();
 };

@@ -24,12 +24,6 @@ void loadKoreanTranslation(QApplication &app)
         app.installTranslator(translator);
 }
 
-ConsoleWindowParts windowParts(ConsoleCore &c)
-{
-    return {c.values,     c.reporter, c.log,  c.table, c.header, c.connection,
-            c.lifecycle,  c.grid,     c.talkSlot, c.operators, c.calls, c.modes,
-            c.musicOnConnect, c.operatorLine, c.conferenceEnd, [&c] { c.FormClose(); }};
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -53,7 +47,7 @@ int main(int argc, char *argv[])
     }
     core.values.launch = launch.params;
 
-    TfmConf window(windowParts(core), boxes);
+    TfmConf window(core.windowParts(), boxes);
     window.applyRole(core.values.launch.isHost());
     window.opPhone->setText(settings.opPhone());
 

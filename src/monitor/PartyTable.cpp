@@ -143,14 +143,18 @@ void PartyTable::remove(PartyRow *row)
     indexRemove(row);
     std::erase(m_talkers, row);
     if (row->counted) --m_present;
-    m_current = nullptr; // never left pointing at the freed row
+    const bool wasCurrent = m_current == row;
+    if (wasCurrent) m_current = nullptr; // never left pointing at the freed row
     m_rows.erase(m_rows.begin() + at);
     renumberFrom(at);
     if (m_observer) m_observer->endRemove();
-    // The table stays next to the removed row: on the next one, or the previous at the end.
-    PartyRow *next = m_rows.empty() ? nullptr : m_rows[size_t(std::min<qsizetype>(at, size() - 1))].get();
-    m_current = next;
-    if (m_observer) m_observer->currentChanged(next ? next->pos : -1);
+    if (wasCurrent) {
+        // The cursor's own row left: it stays next to it, on the next row or the
+        // previous at the end. Any other removal leaves the operator's cursor alone.
+        PartyRow *next = m_rows.empty() ? nullptr : m_rows[size_t(std::min<qsizetype>(at, size() - 1))].get();
+        m_current = next;
+    }
+    if (m_observer) m_observer->currentChanged(m_current ? m_current->pos : -1);
     announcePresent();
 }
 

@@ -16,7 +16,7 @@
 #include <QtTest>
 #include <functional>
 
-using Command = std::function<void(ConfSession &)>;
+using Command = std::function<void(ConsoleCore &)>;
 Q_DECLARE_METATYPE(Command)
 
 namespace {
@@ -29,18 +29,18 @@ struct Console : SessionFixture
     {
         link.SetKey(Slot::Control, "KC");
         link.SetKey(Slot::ConfView, "KV");
-        session.confId = "C7";
+        session.values.confId = "C7";
     }
     void row(const QString &id, const QString &connectState = QString(), const QString &location = QString(),
              const QString &name = QStringLiteral("참석자"))
     {
-        session.partyUpdates().wk_PartyAdd(id, name);
+        session.updates.wk_PartyAdd(id, name);
         if (connectState.isNull()) return;
         PartyState s;
         s.PartyId = id;
         s.Location = location;
         s.ConnectState = connectState;
-        session.partyUpdates().wk_PartyUpdates2(s);
+        session.updates.wk_PartyUpdates2(*session.table.find(id), s);
     }
     void operatorRow(const QString &id, const QString &location)
     {
@@ -49,13 +49,13 @@ struct Console : SessionFixture
         d.PartyId = id;
         d.PartyName = QStringLiteral("##관리자");
         d.isModerator = "0";
-        session.partyUpdates().wk_PartyUpdates1(d);
+        session.updates.wk_PartyUpdates1(*session.table.find(id), d);
     }
-    void setCurrent(const QString &id) { session.tbParty.moveCurrentTo(session.tbParty.find(id)); }
-    void tick(const QString &id) { session.tbParty.toggleChk(session.tbParty.find(id)->pos); }
+    void setCurrent(const QString &id) { session.table.setCurrentPos(session.table.find(id)->pos); }
+    void tick(const QString &id) { session.table.toggleChk(session.table.find(id)->pos); }
     QString currentId() const
     {
-        const PartyRow *r = session.tbParty.current();
+        const PartyRow *r = session.table.current();
         return r ? r->PartyId : QStringLiteral("(none)");
     }
     void answer(const QString &script)
@@ -65,7 +65,7 @@ struct Console : SessionFixture
     QStringList echoes()
     {
         QStringList out;
-        for (const QString &line : session.log().lines())
+        for (const QString &line : session.log.lines())
             if (line.startsWith("S : ")) out << line.mid(4);
         return out;
     }
@@ -80,22 +80,22 @@ QStringList texts(const QByteArrayList &envelopes)
     return out;
 }
 
-Command connect_ = [](ConfSession &s) { CallControl(s).mnConnPartyClick(); };
-Command moveToRoom = [](ConfSession &s) { CallControl(s).mnMovePartyClick(); };
-Command hangUp = [](ConfSession &s) { CallControl(s).menuDisconnPartyClick(); };
-Command hangUpAll = [](ConfSession &s) { CallControl(s).menuDisconnAllClick(); };
-Command dialAll = [](ConfSession &s) { CallControl(s).mnBlastDialAllClick(); };
-Command dialTicked = [](ConfSession &s) { CallControl(s).mnBlastDialGroupClick(); };
-Command listenOne = [](ConfSession &s) { ModeControl(s).wk_ConfMute("0", "0"); };
-Command talkOne = [](ConfSession &s) { ModeControl(s).wk_ConfMute("1", "0"); };
-Command listenTicked = [](ConfSession &s) { ModeControl(s).wk_ConfMute("0", "1"); };
-Command talkTicked = [](ConfSession &s) { ModeControl(s).wk_ConfMute("1", "1"); };
-Command listenAll = [](ConfSession &s) { ModeControl(s).menuMuteClick(); };
-Command listenAllOff = [](ConfSession &s) { ModeControl(s).menuUnmuteClick(); };
-Command music = [](ConfSession &s) { ModeControl(s).N8Click(); };
-Command conferenceMode = [](ConfSession &s) { ModeControl(s).menuModeConfClick(); };
-Command allMusic = [](ConfSession &s) { ModeControl(s).N11Click(); };
-Command allConference = [](ConfSession &s) { ModeControl(s).N12Click(); };
+Command connect_ = [](ConsoleCore &s) { s.calls.mnConnPartyClick(); };
+Command moveToRoom = [](ConsoleCore &s) { s.calls.mnMovePartyClick(); };
+Command hangUp = [](ConsoleCore &s) { s.calls.menuDisconnPartyClick(); };
+Command hangUpAll = [](ConsoleCore &s) { s.calls.menuDisconnAllClick(); };
+Command dialAll = [](ConsoleCore &s) { s.calls.mnBlastDialAllClick(); };
+Command dialTicked = [](ConsoleCore &s) { s.calls.mnBlastDialGroupClick(); };
+Command listenOne = [](ConsoleCore &s) { s.modes.wk_ConfMute("0", "0"); };
+Command talkOne = [](ConsoleCore &s) { s.modes.wk_ConfMute("1", "0"); };
+Command listenTicked = [](ConsoleCore &s) { s.modes.wk_ConfMute("0", "1"); };
+Command talkTicked = [](ConsoleCore &s) { s.modes.wk_ConfMute("1", "1"); };
+Command listenAll = [](ConsoleCore &s) { s.modes.menuMuteClick(); };
+Command listenAllOff = [](ConsoleCore &s) { s.modes.menuUnmuteClick(); };
+Command music = [](ConsoleCore &s) { s.modes.N8Click(); };
+Command conferenceMode = [](ConsoleCore &s) { s.modes.menuModeConfClick(); };
+Command allMusic = [](ConsoleCore &s) { s.modes.N11Click(); };
+Command allConference = [](ConsoleCore &s) { s.modes.N12Click(); };
 
 const QString kInRoom = QStringLiteral("현재 회의실에 참석중 입니다.");
 const QString kNoneTicked = QStringLiteral("선택된 참석자가 없습니다.");
@@ -174,6 +174,7 @@ void TstCommands::currentRowCommands()
     c.row("p1", "2", "1");
     c.row("p2", connectState, location);
     c.row("p3", "2", "1");
+    c.session.table.find("p2")->Phone = QStringLiteral("010-2222");
     c.setCurrent("p2");
     c.answer(answers);
 
@@ -182,25 +183,27 @@ void TstCommands::currentRowCommands()
     QCOMPARE(texts(c.link.envelopes), sent.isEmpty() ? QStringList() : QStringList{sent});
     QCOMPARE(c.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(c.dialogs.questions.size(), questions);
-    if (questions) QCOMPARE(c.dialogs.questions[0], QStringLiteral("정말로 종료하시겠습니까?"));
+    // The question names whom it hangs up, on a line of its own.
+    if (questions) QCOMPARE(c.dialogs.questions[0], QStringLiteral("정말로 종료하시겠습니까?\r참석자 (010-2222)"));
     QCOMPARE(c.echoes(), echoed ? QStringList{sent} : QStringList());
     QCOMPARE(c.nextControlSeq(), c.link.envelopes.size() + 1); // a refusal or a "no" uses up no number
     QCOMPARE(c.currentId(), QStringLiteral("p2"));
-    QVERIFY(c.session.tbParty.at(1).ConnectState == connectState); // commands never change the table
+    QVERIFY(c.session.table.at(1).ConnectState == connectState); // commands never change the table
 }
 
 void TstCommands::emptyTable_data()
 {
-    // With no rows the current-row commands still send, with an empty id.
+    // With no rows nobody is picked: the current-row commands send nothing (never a
+    // request with an empty id) and ask nothing.
     QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("questions");
-    QTest::newRow("connect") << connect_ << "KC~1~ACC.P.CONNECT~" << "" << 0;
-    QTest::newRow("to the room") << moveToRoom << "KC~1~ACC.P.MOVE~1~1~1~" << "" << 0;
-    QTest::newRow("hang up") << hangUp << "KC~1~ACC.P.DESTROY~~1" << "" << 1;
-    QTest::newRow("listen") << listenOne << "KC~1~ACC.P.MODE~0~0~1~" << "" << 0;
-    QTest::newRow("music") << music << "KC~1~ACC.P.MOVE~1026~1~1~" << "" << 0;
+    QTest::newRow("connect") << connect_ << "" << "" << 0;
+    QTest::newRow("to the room") << moveToRoom << "" << "" << 0;
+    QTest::newRow("hang up") << hangUp << "" << "" << 0;
+    QTest::newRow("listen") << listenOne << "" << kNoneTicked << 0;
+    QTest::newRow("music") << music << "" << "" << 0;
     QTest::newRow("hang up everybody") << hangUpAll << "" << "" << 1;
     QTest::newRow("all music") << allMusic << "" << "" << 0;
     QTest::newRow("all conference") << allConference << "" << "" << 0;
@@ -221,7 +224,7 @@ void TstCommands::emptyTable()
     QCOMPARE(c.link.writes, sent.isEmpty() ? 0 : 1);
     QCOMPARE(c.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(c.dialogs.questions.size(), questions);
-    QVERIFY(c.session.tbParty.isEmpty());
+    QVERIFY(c.session.table.isEmpty());
 }
 
 void TstCommands::tickedRowsInTableOrder_data()
@@ -251,7 +254,7 @@ void TstCommands::tickedRowsInTableOrder()
     c.row("p3", "2", "1", "다");
     c.row("p4", "5", "1", "라");
     c.row("p5", "2", "1", "마");
-    c.session.dgTitleClick(PartyColumn::PartyName); // table order p5 p4 p3 p2 p1
+    c.session.grid.dgTitleClick(PartyColumn::PartyName); // table order p5 p4 p3 p2 p1
     if (anyTicked) {
         c.tick("p1");
         c.tick("p4");
@@ -266,7 +269,7 @@ void TstCommands::tickedRowsInTableOrder()
     QCOMPARE(c.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(c.nextControlSeq(), c.link.envelopes.size() + 1);
     QCOMPARE(c.currentId(), QStringLiteral("p3"));
-    QCOMPARE(c.session.tbParty.selectedIds(), anyTicked ? QStringList({"p4", "p2", "p1"}) : QStringList());
+    QCOMPARE(c.session.table.selectedIds(), anyTicked ? QStringList({"p4", "p2", "p1"}) : QStringList());
 }
 
 void TstCommands::endAllIsOneWriteOfConsecutiveRequests()
@@ -276,28 +279,28 @@ void TstCommands::endAllIsOneWriteOfConsecutiveRequests()
     c.row("p2", "1", "1", "가");
     c.operatorRow("op", "1");
     c.row("p3", "", "", "나");
-    c.session.dgTitleClick(PartyColumn::PartyName); // table order p1 p3 p2 op, not arrival order
+    c.session.grid.dgTitleClick(PartyColumn::PartyName); // table order p1 p3 p2 op, not arrival order
     QStringList order;
-    c.session.tbParty.forEach([&](const PartyRow &r) { order << r.PartyId; });
+    c.session.table.forEach([&](const PartyRow &r) { order << r.PartyId; });
     c.setCurrent(order[1]);
     c.link.NextSeq(Slot::Control); // an earlier request: numbering goes on from there
 
     c.answer("N");
-    CallControl(c.session).menuDisconnAllClick();
+    c.session.calls.menuDisconnAllClick();
     QCOMPARE(c.dialogs.questions,
              QStringList{QString::fromUtf8("모든연결이 끊어지고 회의가 종료됩니다!!\r전체연결을 종료하시겠습니까?")});
     QVERIFY(c.link.envelopes.isEmpty());
     QCOMPARE(c.nextControlSeq(), 2);
 
     c.answer("Y");
-    CallControl(c.session).menuDisconnAllClick();
+    c.session.calls.menuDisconnAllClick();
     QCOMPARE(c.link.writes, 1);
     QStringList expected;
     for (int i = 0; i < order.size(); ++i) expected << QString("KC~%1~ACC.P.DESTROY~%2~1").arg(i + 2).arg(order[i]);
     QCOMPARE(texts(c.link.envelopes), expected); // every row, the operator line's and the dead ones too
     QVERIFY(c.echoes().isEmpty());
     QCOMPARE(c.currentId(), order.last());
-    QCOMPARE(c.session.tbParty.size(), 4); // the rows go only when the bridge reports it
+    QCOMPARE(c.session.table.size(), 4); // the rows go only when the bridge reports it
 }
 
 void TstCommands::allMusicOneByOneAllConferenceAsOneBatch()
@@ -310,14 +313,14 @@ void TstCommands::allMusicOneByOneAllConferenceAsOneBatch()
     c.row("p5"); // no state yet: counts as a live call
     c.setCurrent("p3");
 
-    ModeControl(c.session).N11Click();
+    c.session.modes.N11Click();
     QCOMPARE(texts(c.link.envelopes), QStringList({"KC~1~ACC.P.MOVE~1026~1~1~p2", "KC~2~ACC.P.MOVE~1026~1~1~p4",
                                                    "KC~3~ACC.P.MOVE~1026~1~1~p5"}));
     QCOMPARE(c.link.writes, 3);
     QCOMPARE(c.echoes(), texts(c.link.envelopes));
     QCOMPARE(c.currentId(), QStringLiteral("p3"));
 
-    ModeControl(c.session).N12Click();
+    c.session.modes.N12Click();
     QCOMPARE(texts(c.link.envelopes.mid(3)), QStringList{"KC~4~ACC.P.MOVE~1~1~3~p2~p4~p5"});
     QCOMPARE(c.link.writes, 4);
     QCOMPARE(c.currentId(), QStringLiteral("p3"));
@@ -326,8 +329,8 @@ void TstCommands::allMusicOneByOneAllConferenceAsOneBatch()
     Console dead;
     dead.row("p1", "0", "1");
     dead.row("p2", "1", "1");
-    ModeControl(dead.session).N11Click();
-    ModeControl(dead.session).N12Click();
+    dead.session.modes.N11Click();
+    dead.session.modes.N12Click();
     QVERIFY(dead.link.envelopes.isEmpty());
     QVERIFY(dead.dialogs.errors.isEmpty());
 }
@@ -353,11 +356,11 @@ void TstCommands::musicOnConnect()
     SessionFixture fx; // routed: not diagnostic, so no trace files
     fx.link.SetKey(Slot::Control, "KC");
     fx.route(Cp949::encode(QStringLiteral("KV~9~ACV.P.ADD~p1~")) + WideText::wk_SetUnicode("가"));
-    fx.session.chkMusic = ticked;
+    fx.session.musicOnConnect.enabled = ticked;
     fx.link.envelopes.clear();
     fx.route(message);
     QCOMPARE(texts(fx.link.envelopes), sent);
-    QCOMPARE(fx.session.reporter().reportedCount(), 0);
+    QCOMPARE(fx.session.reporter.reportedCount(), 0);
 }
 
 namespace {
@@ -381,13 +384,13 @@ void TstCommands::operatorLineButton()
     SettingsWatchingLink link;
     link.iniPath = c.settings.path();
     link.SetKey(Slot::Control, "KC");
-    c.session.attachLink(&link);
-    QSignalSpy tag(&c.session, &ConfSession::opLineChanged);
+    c.session.connection.attachLink(&link);
+    QSignalSpy tag(&c.session.operatorLine, &OperatorLine::opLineChanged);
     c.row("p1", "2", "1");
-    QCOMPARE(c.session.opLineTag(), 0);
+    QCOMPARE(c.session.operatorLine.opLineTag(), 0);
 
     // Connect: the phone is kept as typed and sent without its blanks.
-    OperatorLine(c.session).bt_opClick(" 031-777 ");
+    c.session.operatorLine.bt_opClick(" 031-777 ");
     const QString create = QStringList{"KC", "1", "ACC.P.CREATE", "C7",
                                        "23F823F8ADF7ACB990C7", // "##관리자"
                                        "30F833F831F82DF837F837F837F8", // "031-777"
@@ -399,29 +402,29 @@ void TstCommands::operatorLineButton()
     QCOMPARE(link.iniAtSend.size(), 1);
     QVERIFY2(link.iniAtSend[0].contains("031-777"), qPrintable(link.iniAtSend[0]));
     QCOMPARE(c.settings.opPhone(), QStringLiteral(" 031-777 "));
-    QCOMPARE(c.session.opLineTag(), 1);
+    QCOMPARE(c.session.operatorLine.opLineTag(), 1);
 
     // The line's participant arrives; joining leaves the cursor on its row.
     c.operatorRow("op", "1");
     c.setCurrent("p1");
-    OperatorLine(c.session).mnOpJoinClick();
+    c.session.operatorLine.mnOpJoinClick();
     QCOMPARE(c.currentId(), QStringLiteral("op"));
 
     // Disconnect ("관리자추가" does the same): the edit's new text is written first.
-    OperatorLine(c.session).bt_opClick("0209");
+    c.session.operatorLine.bt_opClick("0209");
     QCOMPARE(texts(link.envelopes.mid(3)), QStringList({"KC~4~ACC.O.TA", "KC~5~ACC.P.DESTROY~op~1"}));
     QVERIFY2(link.iniAtSend[3].contains("0209"), qPrintable(link.iniAtSend[3]));
-    QCOMPARE(c.session.opLineTag(), 0);
+    QCOMPARE(c.session.operatorLine.opLineTag(), 0);
     QCOMPARE(tag.size(), 2);
 
     // Connect again with an empty edit: nothing is checked, field 5 stays empty.
-    OperatorLine(c.session).bt_opClick("");
+    c.session.operatorLine.bt_opClick("");
     const QStringList fields = texts(link.envelopes).last().split('~');
     QCOMPARE(fields.size(), 14);
     QCOMPARE(fields[1], QStringLiteral("6"));
     QVERIFY(fields[5].isEmpty());
     QCOMPARE(c.settings.opPhone(), QString());
-    QCOMPARE(c.session.opLineTag(), 1);
+    QCOMPARE(c.session.operatorLine.opLineTag(), 1);
     QVERIFY(c.dialogs.questions.isEmpty() && c.dialogs.errors.isEmpty());
 }
 
@@ -445,7 +448,7 @@ void TstCommands::operatorJoin()
     if (operatorRow) c.operatorRow("op", "1025");
     c.row("p2", "2", "1");
     c.setCurrent("p2");
-    OperatorLine(c.session).mnOpJoinClick();
+    c.session.operatorLine.mnOpJoinClick();
     QCOMPARE(texts(c.link.envelopes), sent);
     QCOMPARE(c.echoes(), sent);
     QCOMPARE(c.currentId(), current);
@@ -473,7 +476,7 @@ void TstCommands::operatorToRoom()
     if (!operatorAt.isEmpty()) c.operatorRow("op", operatorAt);
     c.row("p2", "2", "1");
     c.setCurrent(operatorAt.isEmpty() ? "p2" : "p1");
-    OperatorLine(c.session).N9Click();
+    c.session.operatorLine.N9Click();
     QCOMPARE(texts(c.link.envelopes), sent);
     QCOMPARE(c.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(c.currentId(), current);
@@ -506,14 +509,14 @@ void TstCommands::endConference()
     QFETCH(int, questions);
     QFETCH(bool, closes);
     Console c;
-    QSignalSpy closed(&c.session, &ConfSession::closeRequested);
-    if (viewReceived) c.session.setConfName(QStringLiteral("정기총회"));
+    QSignalSpy closed(&c.session.lifecycle, &Lifecycle::closeRequested);
+    if (viewReceived) c.session.header.setConference(QStringLiteral("정기총회"), QStringLiteral("10"));
     if (rows) {
         c.row("p1", "2", "1");
         c.row("p2", "0", "1");
     }
     c.answer(answers);
-    ConferenceEnd(c.session).bt_endClick();
+    c.session.conferenceEnd.bt_endClick();
     QCOMPARE(texts(c.link.envelopes), sent);
     QCOMPARE(c.link.writes, sent.isEmpty() ? 0 : 1);
     QVERIFY(c.echoes().isEmpty());
@@ -527,12 +530,12 @@ void TstCommands::endConference()
 void TstCommands::talkSlotSwitch()
 {
     Console c;
-    QSignalSpy mark(&c.session, &ConfSession::talkSlotChanged);
-    c.session.TalkSlot1Click();
-    QCOMPARE(c.session.talkSlotMark(), 1); // the entry now reads "TalkSlot 비활성화"
-    c.session.TalkSlot1Click();
-    QCOMPARE(c.session.talkSlotMark(), 0); // back to "TalkSlot 활성화"
-    c.session.TalkSlot1Click();
+    QSignalSpy mark(&c.session.talkSlot, &TalkSlot::changed);
+    c.session.talkSlot.TalkSlot1Click();
+    QCOMPARE(c.session.talkSlot.mark(), 1); // the entry now reads "TalkSlot 비활성화"
+    c.session.talkSlot.TalkSlot1Click();
+    QCOMPARE(c.session.talkSlot.mark(), 0); // back to "TalkSlot 활성화"
+    c.session.talkSlot.TalkSlot1Click();
     const QStringList sent{"KV~1~ACV.SA.ALTER~TalkerUpdatesEnabled~1", "KV~2~ACV.SA.ALTER~TalkerUpdatesEnabled~0",
                            "KV~3~ACV.SA.ALTER~TalkerUpdatesEnabled~1"};
     QCOMPARE(texts(c.link.envelopes), sent);
@@ -549,20 +552,20 @@ void TstCommands::longBatchesGoWholeInOneWrite()
         ids << QString("id%1").arg(i, 5, 10, QChar('0'));
         names << QStringLiteral("참석자");
     }
-    c.session.partyUpdates().wk_PartyAddMany(ids, names);
-    for (qsizetype i = 0; i < c.session.tbParty.size(); ++i) c.session.tbParty.toggleChk(i);
+    c.session.updates.wk_PartyAddMany(ids, names);
+    for (qsizetype i = 0; i < c.session.table.size(); ++i) c.session.table.toggleChk(i);
     const QString batch = "10000~" + ids.join('~');
 
-    CallControl(c.session).mnBlastDialGroupClick();
-    ModeControl(c.session).wk_ConfMute("0", "1");
-    ModeControl(c.session).N12Click(); // no state yet: every row is live
+    c.session.calls.mnBlastDialGroupClick();
+    c.session.modes.wk_ConfMute("0", "1");
+    c.session.modes.N12Click(); // no state yet: every row is live
     QCOMPARE(c.link.writes, 3);
     QCOMPARE(texts(c.link.envelopes), QStringList({"KC~1~ACC.P.Blast~" + batch, "KC~2~ACC.P.MODE~0~0~" + batch,
                                                    "KC~3~ACC.P.MOVE~1~1~" + batch}));
 
     c.link.envelopes.clear();
     c.answer("Y");
-    CallControl(c.session).menuDisconnAllClick();
+    c.session.calls.menuDisconnAllClick();
     QCOMPARE(c.link.writes, 4);
     QCOMPARE(c.link.envelopes.size(), 10000);
     for (int i = 0; i < 10000; ++i)

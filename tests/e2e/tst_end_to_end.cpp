@@ -23,20 +23,20 @@ struct Running
         o.ringMs = 50;
         sim = std::make_unique<BridgeSimulator>(o);
         if (!sim->start()) qFatal("simulator did not start");
-        fx.session.attachLink(nullptr);
-        fx.session.launch.confKey = o.confKey;
-        fx.session.launch.passcode = o.passcode;
-        StartupSequence startup(fx.session, "127.0.0.1", sim->port());
+        fx.session.connection.attachLink(nullptr);
+        fx.session.values.launch.confKey = o.confKey;
+        fx.session.values.launch.passcode = o.passcode;
+        StartupSequence startup = fx.session.startup("127.0.0.1", sim->port());
         outcome = startup.FormShow();
     }
     qsizetype rowOf(const QString &id)
     {
-        const PartyRow *r = fx.session.tbParty.find(id);
+        const PartyRow *r = fx.session.table.find(id);
         return r ? r->pos : -1;
     }
     QString status(const QString &id)
     {
-        const PartyRow *r = fx.session.tbParty.find(id);
+        const PartyRow *r = fx.session.table.find(id);
         return r ? r->ConStatus : QStringLiteral("<none>");
     }
     std::unique_ptr<BridgeSimulator> sim;
@@ -59,13 +59,13 @@ void TstEndToEnd::dialledParticipantShowsConnected()
     Running r;
     QCOMPARE(int(r.outcome), int(StartupSequence::Outcome::Running));
     Conference &conf = r.sim->demoConference();
-    QTRY_COMPARE(r.fx.session.tbParty.size(), conf.count());
+    QTRY_COMPARE(r.fx.session.table.size(), conf.count());
     QString idle;
-    for (qsizetype i = 0; i < r.fx.session.tbParty.size() && idle.isEmpty(); ++i)
-        if (!PartyCodes::isLive(r.fx.session.tbParty.at(i).ConnectState)) idle = r.fx.session.tbParty.at(i).PartyId;
+    for (qsizetype i = 0; i < r.fx.session.table.size() && idle.isEmpty(); ++i)
+        if (!PartyCodes::isLive(r.fx.session.table.at(i).ConnectState)) idle = r.fx.session.table.at(i).PartyId;
     QVERIFY2(!idle.isEmpty(), "the demo conference has a participant without a call");
-    r.fx.session.tbParty.setCurrentPos(r.rowOf(idle));
-    CallControl(r.fx.session).mnConnPartyClick();
+    r.fx.session.table.setCurrentPos(r.rowOf(idle));
+    r.fx.session.calls.mnConnPartyClick();
     QTRY_COMPARE(r.status(idle), QStringLiteral("연결"));
     QCOMPARE(r.sim->checksumMismatches(), quint64(0));
 }
@@ -73,12 +73,12 @@ void TstEndToEnd::dialledParticipantShowsConnected()
 void TstEndToEnd::everyoneListensShowsListening()
 {
     Running r;
-    QTRY_COMPARE(r.fx.session.tbParty.size(), r.sim->demoConference().count());
-    ModeControl(r.fx.session).menuMuteClick();
+    QTRY_COMPARE(r.fx.session.table.size(), r.sim->demoConference().count());
+    r.fx.session.modes.menuMuteClick();
     // Everyone talking in the room is now listening; music and waiting stay as they are.
     auto everyoneListens = [&] {
         int talking = 0, listening = 0;
-        r.fx.session.tbParty.forEach([&](const PartyRow &row) {
+        r.fx.session.table.forEach([&](const PartyRow &row) {
             if (row.gbModerator == "O") return;
             talking += row.ConStatus == QStringLiteral("연결");
             listening += row.ConStatus == QStringLiteral("듣기");
@@ -91,17 +91,17 @@ void TstEndToEnd::everyoneListensShowsListening()
 void TstEndToEnd::endingTheConferenceClosesTheConsole()
 {
     Running r;
-    QSignalSpy closed(&r.fx.session, &ConfSession::closeRequested);
-    QTRY_COMPARE(r.fx.session.tbParty.size(), r.sim->demoConference().count());
+    QSignalSpy closed(&r.fx.session.lifecycle, &Lifecycle::closeRequested);
+    QTRY_COMPARE(r.fx.session.table.size(), r.sim->demoConference().count());
     // Every connection is ended (both questions answered Yes) until the table is
     // empty; then the end button destroys the conference on the bridge.
-    for (int round = 0; round < 4 && !r.fx.session.tbParty.isEmpty(); ++round) {
+    for (int round = 0; round < 4 && !r.fx.session.table.isEmpty(); ++round) {
         r.fx.dialogs.answers = {true, true};
-        ConferenceEnd(r.fx.session).bt_endClick();
+        r.fx.session.conferenceEnd.bt_endClick();
         QTest::qWait(300);
     }
-    QTRY_VERIFY(r.fx.session.tbParty.isEmpty());
-    ConferenceEnd(r.fx.session).bt_endClick();
+    QTRY_VERIFY(r.fx.session.table.isEmpty());
+    r.fx.session.conferenceEnd.bt_endClick();
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(r.fx.dialogs.informs, QStringList{"회의가 종료되었습니다."});
 }

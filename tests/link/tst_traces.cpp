@@ -32,16 +32,16 @@ void TstTraces::normalModeLeavesNoTrace()
     SessionFixture fx(false);
     fx.route({"KB~1~BV.SA", "X~1~WHAT.EVER"});
     QVERIFY(!QDir(TWendLog::logFolder()).exists());
-    QVERIFY(fx.session.log().lines().isEmpty());
+    QVERIFY(fx.session.log.lines().isEmpty());
 }
 
 void TstTraces::diagnosticModeLogsEveryEnvelope()
 {
     SessionFixture fx(true);
-    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
     sock->acceptBytes(FrameCodec::wk_SetPacket("KB~1~BV.SA") + FrameCodec::wk_SetPacket("X~2~ODD.CMD"));
     QTRY_COMPARE(sock->queueCount(), 0);
-    const QStringList lines = fx.session.log().lines();
+    const QStringList lines = fx.session.log.lines();
     QCOMPARE(lines, (QStringList{"BV : BV.SA", "0 : KB~1~BV.SA", "ODD : ODD.CMD",
                                  "ERROR : ODD : ODD.CMD : X~2~ODD.CMD", "1 : X~2~ODD.CMD"}));
     const QString log = readLog(TWendLog::diagnosticName());
@@ -53,21 +53,21 @@ void TstTraces::linkTracesFramesLongerThanEightBytes()
 {
     SessionFixture fx(true);
     RecordingServer server;
-    TzevSock *sock = fx.session.createLink("127.0.0.1", server.port());
+    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", server.port());
     sock->Open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
     server.peer->write(QByteArray("\x02LT\x03")); // a lone keep-alive is not traced
     QTest::qWait(100);
     server.send("KB~1~BV.SA");
     QTRY_VERIFY(!sock->GetKey(1).isEmpty());
-    fx.session.requests().send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
+    fx.session.requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
     QTRY_COMPARE(server.received.size(), 1);
     const QString trace = readLog(TWendLog::sockTraceName());
     const QStringList lines = trace.split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(QRegularExpression("^R: \\d\\d:\\d\\d:\\d\\d \x02KB~1~BV\\.SA....\x03$").match(lines[0]).hasMatch(), qPrintable(lines[0]));
     QVERIFY2(QRegularExpression("^S: \\d\\d:\\d\\d:\\d\\d \x02~1~ACC\\.C\\.MUTE~1....\x03$").match(lines[1]).hasMatch(), qPrintable(lines[1]));
-    QVERIFY(fx.session.log().lines().contains("S : ~1~ACC.C.MUTE~1"));
+    QVERIFY(fx.session.log.lines().contains("S : ~1~ACC.C.MUTE~1"));
 }
 
 void TstTraces::savingTheLogReplacesTheFile()

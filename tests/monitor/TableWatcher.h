@@ -20,6 +20,7 @@ public:
     ~TableWatcher() override { m_table.setObserver(nullptr); }
 
     QStringList faults;
+    QStringList attentionIds; // participants announced for the operator's eye, in order
 
     // After a whole message or command: no announcement left open, the copy equals
     // the table and the cursor the watcher was told about is the table's.
@@ -97,6 +98,13 @@ public:
         if (first > last) fault("row change with its columns reversed");
         if (!sameAsTable()) fault("row change on a table that changed unannounced");
     }
+    void attention(qsizetype pos) override
+    {
+        if (pos < 0 || pos >= m_table.size())
+            faults << QStringLiteral("attention for row %1 of %2").arg(pos).arg(m_table.size());
+        else
+            attentionIds << m_table.at(pos).PartyId;
+    }
     void currentChanged(qsizetype pos) override
     {
         if (m_open != Open::None) fault("cursor change inside another announcement");
@@ -145,9 +153,10 @@ inline QString sortFault(const PartyTable &t)
     if (!t.sorted()) return {};
     for (qsizetype i = 1; i < t.size(); ++i) {
         const PartyRow &a = t.at(i - 1), &b = t.at(i);
-        const int c = t.sortColumn() == PartyColumn::chk
+        const PartyColumn column = *t.sortColumn();
+        const int c = column == PartyColumn::chk
                           ? int(a.chk) - int(b.chk)
-                          : PartyTable::columnText(a, t.sortColumn()).compare(PartyTable::columnText(b, t.sortColumn()));
+                          : PartyTable::columnText(a, column).compare(PartyTable::columnText(b, column));
         if (t.sortAscending() ? c > 0 : c < 0)
             return QStringLiteral("rows %1 (%2) and %3 (%4) out of order").arg(i - 1).arg(a.PartyId).arg(i).arg(b.PartyId);
     }

@@ -8,7 +8,7 @@
 
 struct WatchedConsole : SessionFixture
 {
-    TableWatcher watch{session.tbParty};
+    TableWatcher watch{session.table};
 
     void feed(const QByteArray &envelope)
     {
@@ -22,7 +22,7 @@ struct WatchedConsole : SessionFixture
     QStringList ids() const
     {
         QStringList out;
-        session.tbParty.forEach([&](const PartyRow &r) { out << r.PartyId; });
+        session.table.forEach([&](const PartyRow &r) { out << r.PartyId; });
         return out;
     }
 };

@@ -16,15 +16,15 @@ struct ViewConsole : WatchedConsole
 {
     QString currentId() const
     {
-        const PartyRow *r = session.tbParty.current();
+        const PartyRow *r = session.table.current();
         return r ? r->PartyId : QStringLiteral("(none)");
     }
     void setCurrent(const char *id)
     {
-        session.tbParty.moveCurrentTo(session.tbParty.find(QString::fromLatin1(id)));
+        session.table.setCurrentPos(session.table.find(QString::fromLatin1(id))->pos);
         watch.settle(QStringLiteral("cursor set"));
     }
-    int errors() { return session.reporter().reportedCount(); }
+    int errors() { return session.reporter.reportedCount(); }
 };
 
 // Every field of a row, to show that a failed message touched nothing.
@@ -58,6 +58,7 @@ private slots:
     void badFieldsStopTheMessageBeforeTheRow();
     void cursorAfterEachMessage_data();
     void cursorAfterEachMessage();
+    void cursorOnTheLastRowRemoved();
     void talkerMarks_data();
     void talkerMarks();
     void removalAndTheOperatorRecord_data();
@@ -117,14 +118,14 @@ void TstConfView::newRowsStartAsTheBridgeNamedThem()
     ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}}), add("p2", "김영희")});
     for (qsizetype i = 0; i < 2; ++i) {
-        const PartyRow &r = c.session.tbParty.at(i);
+        const PartyRow &r = c.session.table.at(i);
         QCOMPARE(r.PartyName, i == 0 ? QStringLiteral("홍길동") : QStringLiteral("김영희"));
         QCOMPARE(r.gbModerator, QStringLiteral("A"));
         QCOMPARE(r.isModerator, QStringLiteral("2"));
         QVERIFY(!r.chk);
         QVERIFY(r.ConnectState.isEmpty() && r.ConStatus.isEmpty() && r.Phone.isEmpty() && r.ynTalk.isEmpty());
     }
-    QVERIFY(!c.session.operatorEntriesEnabled());
+    QVERIFY(!c.session.operators.operatorEntriesEnabled());
 }
 
 void TstConfView::detailsMessageFillsTheRow()
@@ -135,7 +136,7 @@ void TstConfView::detailsMessageFillsTheRow()
     c.feed(QByteArrayList{"KV", "7", "ACV.P.A", " P1 ", " 1 ", "1", wide("홍길동"), wide(" -0317771234 "), "OP9",
                           wide("영업부"), "4321", "0707", "0101", "BF", "BT", " 1 ", "3"}
                .join('~'));
-    const PartyRow &r = c.session.tbParty.at(0);
+    const PartyRow &r = c.session.table.at(0);
     QCOMPARE(r.PartyId, QStringLiteral("p1"));
     QCOMPARE(r.Initialized, QStringLiteral("1"));
     QCOMPARE(r.PartyName, QStringLiteral("홍길동"));
@@ -176,8 +177,8 @@ void TstConfView::operatorLineNameForcesTheOperatorCategory()
     QFETCH(QString, letter);
     ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}}), details("p1", name, "", role)});
-    QCOMPARE(c.session.tbParty.at(0).isModerator, isModerator);
-    QCOMPARE(c.session.tbParty.at(0).gbModerator, letter);
+    QCOMPARE(c.session.table.at(0).isModerator, isModerator);
+    QCOMPARE(c.session.table.at(0).gbModerator, letter);
     QCOMPARE(c.errors(), 0); // the forced code replaces the bad one before it is read
 }
 
@@ -188,7 +189,7 @@ void TstConfView::stateMessageFillsTheRow()
     c.feed(QByteArrayList{"KV", "7", "ACV.P.A", "P2", "0", " 1025 ", " 3 ", "4", "1", wide("메모1"), wide("메모2"),
                           wide("메모3"), "1", "DC9"}
                .join('~'));
-    const PartyRow &r = c.session.tbParty.at(1);
+    const PartyRow &r = c.session.table.at(1);
     QCOMPARE(r.Location, QStringLiteral("1025"));
     QCOMPARE(r.ConnectState, QStringLiteral("3"));
     QCOMPARE(r.ConStatus, QStringLiteral("보류"));
@@ -201,25 +202,25 @@ void TstConfView::stateMessageFillsTheRow()
     QCOMPARE(r.DataConfId, QStringLiteral("DC9"));
     QVERIFY(r.BridgeTime.isEmpty() && r.OperatorTime.isEmpty() && r.ConferenceTime.isEmpty() && r.AGC.isEmpty());
     QCOMPARE(r.PartyName, QStringLiteral("김영희")); // a state never touches the details
-    QVERIFY(c.session.tbParty.at(0).ConnectState.isEmpty());
+    QVERIFY(c.session.table.at(0).ConnectState.isEmpty());
 }
 
 void TstConfView::duplicateIdsAndUnknownIds()
 {
     ViewConsole c;
     c.feed({list("1", {{"d", "첫째"}, {"x", "가운데"}}), add("d", "둘째")});
-    const QString before = rowImage(c.session.tbParty.at(2));
+    const QString before = rowImage(c.session.table.at(2));
     c.feed({details("d", "바뀜", "", "1"), state("d", "1", "2"), dtmf("d", "7"), vet("d")});
-    QCOMPARE(c.session.tbParty.at(0).PartyName, QStringLiteral("바뀜"));
-    QCOMPARE(c.session.tbParty.at(0).ConnectState, QStringLiteral("2"));
-    QCOMPARE(c.session.tbParty.at(0).DTMF, QStringLiteral("7"));
-    QCOMPARE(rowImage(c.session.tbParty.at(2)), before); // only the first of the two changes
+    QCOMPARE(c.session.table.at(0).PartyName, QStringLiteral("바뀜"));
+    QCOMPARE(c.session.table.at(0).ConnectState, QStringLiteral("2"));
+    QCOMPARE(c.session.table.at(0).DTMF, QStringLiteral("7"));
+    QCOMPARE(rowImage(c.session.table.at(2)), before); // only the first of the two changes
 
     QStringList images;
-    c.session.tbParty.forEach([&](const PartyRow &r) { images << rowImage(r); });
+    c.session.table.forEach([&](const PartyRow &r) { images << rowImage(r); });
     c.feed({details("zz", "없음"), state("zz", "1", "2"), dtmf("zz", "1"), vet("zz"), del("zz")});
     QStringList after;
-    c.session.tbParty.forEach([&](const PartyRow &r) { after << rowImage(r); });
+    c.session.table.forEach([&](const PartyRow &r) { after << rowImage(r); });
     QCOMPARE(after, images);
     QCOMPARE(c.errors(), 0);
 }
@@ -244,51 +245,63 @@ void TstConfView::badFieldsStopTheMessageBeforeTheRow()
     c.feed({list("1", {{"p1", "홍길동"}, {"p2", "김영희"}}), details("p1", "홍길동", "0102", "1", "77"),
             state("p1", "1025", "3")});
     c.setCurrent("p2");
-    const QString before = rowImage(c.session.tbParty.at(0));
-    const QString label = c.session.qtyconf();
+    const QString before = rowImage(c.session.table.at(0));
+    const QString label = c.session.header.qtyconf();
     c.feed(message);
-    QCOMPARE(rowImage(c.session.tbParty.at(0)), before);
-    QCOMPARE(c.session.qtyconf(), label);
+    QCOMPARE(rowImage(c.session.table.at(0)), before);
+    QCOMPARE(c.session.header.qtyconf(), label);
     QCOMPARE(c.currentId(), QStringLiteral("p2"));
     QCOMPARE(c.errors(), 1);
-    QVERIFY2(c.session.reporter().lastMessages().last().startsWith(caption), qPrintable(c.session.reporter().lastMessages().last()));
+    QVERIFY2(c.session.reporter.lastMessages().last().startsWith(caption), qPrintable(c.session.reporter.lastMessages().last()));
     // The next message is handled as usual.
     c.feed(state("p1", "1", "2"));
-    QCOMPARE(c.session.tbParty.at(0).ConStatus, QStringLiteral("연결"));
+    QCOMPARE(c.session.table.at(0).ConStatus, QStringLiteral("연결"));
 }
 
 void TstConfView::cursorAfterEachMessage_data()
 {
-    // Key digits and vetting leave the cursor on their participant, a removal on
-    // its neighbour; every other message returns it to where it was (on "a").
+    // Messages from the bridge never move the operator's cursor (on "a"), except
+    // the removal of its own row, which leaves it on the neighbour.
     QTest::addColumn<QByteArrayList>("messages");
     QTest::addColumn<QString>("current");
-    QTest::newRow("key digits") << QByteArrayList{dtmf("C", "12")} << "c";
-    QTest::newRow("vetting") << QByteArrayList{vet("c")} << "c";
-    QTest::newRow("details") << QByteArrayList{details("c", "다")} << "a";
-    QTest::newRow("state") << QByteArrayList{state("c", "1", "2")} << "a";
-    QTest::newRow("addition") << QByteArrayList{add("e", "마")} << "a";
-    QTest::newRow("talker") << QByteArrayList{talkers("c~1")} << "a";
-    QTest::newRow("list page 2") << QByteArrayList{list("2", {{"e", "마"}})} << "a";
-    QTest::newRow("removal elsewhere: the next row") << QByteArrayList{del("c")} << "d";
-    QTest::newRow("removal of the current row") << QByteArrayList{del("a")} << "b";
-    QTest::newRow("removal of the last row: the one before") << QByteArrayList{del("d")} << "c";
-    QTest::newRow("removal by another letter case") << QByteArrayList{del("B")} << "c";
-    QTest::newRow("removal of an unknown id") << QByteArrayList{del("zz")} << "a";
-    QTest::newRow("key digits for an unknown id") << QByteArrayList{dtmf("zz", "1")} << "a";
-    QTest::newRow("removing every row") << QByteArrayList{del("a"), del("b"), del("c"), del("d")} << "(none)";
-    QTest::newRow("digits, then a state elsewhere") << QByteArrayList{dtmf("c", "1"), state("a", "1", "2")} << "c";
+    QTest::addColumn<QString>("attention"); // the participant brought into view, if any
+    QTest::newRow("key digits") << QByteArrayList{dtmf("C", "12")} << "a" << "c";
+    QTest::newRow("vetting") << QByteArrayList{vet("c")} << "a" << "c";
+    QTest::newRow("details") << QByteArrayList{details("c", "다")} << "a" << "";
+    QTest::newRow("state") << QByteArrayList{state("c", "1", "2")} << "a" << "";
+    QTest::newRow("addition") << QByteArrayList{add("e", "마")} << "a" << "";
+    QTest::newRow("talker") << QByteArrayList{talkers("c~1")} << "a" << "";
+    QTest::newRow("list page 2") << QByteArrayList{list("2", {{"e", "마"}})} << "a" << "";
+    QTest::newRow("removal elsewhere") << QByteArrayList{del("c")} << "a" << "";
+    QTest::newRow("removal of the current row: the next") << QByteArrayList{del("a")} << "b" << "";
+    QTest::newRow("removal by another letter case") << QByteArrayList{del("A")} << "b" << "";
+    QTest::newRow("removal of an unknown id") << QByteArrayList{del("zz")} << "a" << "";
+    QTest::newRow("key digits for an unknown id") << QByteArrayList{dtmf("zz", "1")} << "a" << "";
+    QTest::newRow("removing every row") << QByteArrayList{del("a"), del("b"), del("c"), del("d")} << "(none)" << "";
+    QTest::newRow("digits, then a state elsewhere") << QByteArrayList{dtmf("c", "1"), state("a", "1", "2")} << "a"
+                                                    << "c";
+}
+
+void TstConfView::cursorOnTheLastRowRemoved()
+{
+    ViewConsole c;
+    c.feed(list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}}));
+    c.setCurrent("c");
+    c.feed(del("c"));
+    QCOMPARE(c.currentId(), QStringLiteral("b")); // the one before, at the end of the table
 }
 
 void TstConfView::cursorAfterEachMessage()
 {
     QFETCH(QByteArrayList, messages);
     QFETCH(QString, current);
+    QFETCH(QString, attention);
     ViewConsole c;
     c.feed(list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}, {"d", "라"}}));
     QCOMPARE(c.currentId(), QStringLiteral("a"));
     c.feed(messages);
     QCOMPARE(c.currentId(), current);
+    QCOMPARE(c.watch.attentionIds.join(','), attention);
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
 
@@ -315,7 +328,7 @@ void TstConfView::talkerMarks()
     c.feed({list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}, {"d", "라"}, {"d", "라"}}), talkers("c~1")});
     c.feed(talkers(pairs));
     QStringList withMark;
-    c.session.tbParty.forEach([&](const PartyRow &r) {
+    c.session.table.forEach([&](const PartyRow &r) {
         if (!r.ynTalk.isEmpty()) {
             QCOMPARE(r.ynTalk, QStringLiteral("*"));
             withMark << r.PartyId;
@@ -343,39 +356,39 @@ void TstConfView::removalAndTheOperatorRecord()
     QFETCH(int, rowsLeft);
     ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}, {"p2", "김영희"}}), add("op", "##관리자")});
-    QCOMPARE(c.session.FACCOper.operatorId, QStringLiteral("op"));
-    if (removed == "op2") c.session.FACCOper.operatorId = "op2"; // as "ACC.A" may leave it
+    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("op"));
+    if (removed == "op2") c.session.operators.FACCOper.operatorId = "op2"; // as "ACC.A" may leave it
     c.feed(del(removed));
-    QCOMPARE(c.session.FACCOper.operatorId, operatorId);
-    QCOMPARE(c.session.FACCOper.operatorName, QStringLiteral("##관리자"));
-    QCOMPARE(int(c.session.tbParty.size()), rowsLeft);
-    QVERIFY(c.session.operatorEntriesEnabled()); // once on, for good
+    QCOMPARE(c.session.operators.FACCOper.operatorId, operatorId);
+    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("##관리자"));
+    QCOMPARE(int(c.session.table.size()), rowsLeft);
+    QVERIFY(c.session.operators.operatorEntriesEnabled()); // once on, for good
 }
 
 void TstConfView::operatorList()
 {
     ViewConsole c;
-    QSignalSpy enabled(&c.session, &ConfSession::operatorEntriesEnabledChanged);
-    QVERIFY(!c.session.operatorEntriesEnabled());
+    QSignalSpy enabled(&c.session.operators, &Operators::operatorEntriesEnabledChanged);
+    QVERIFY(!c.session.operators.operatorEntriesEnabled());
     c.feed("KV~7~ACV.OL~1~0~2~O1~" + wide("첫운영자") + "~0~O2~" + wide("둘운영자") + "~1");
-    QCOMPARE(c.session.FACCOper.operatorId, QStringLiteral("O2"));
-    QCOMPARE(c.session.FACCOper.operatorName, QStringLiteral("둘운영자"));
-    QVERIFY(c.session.operatorEntriesEnabled());
+    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O2"));
+    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("둘운영자"));
+    QVERIFY(c.session.operators.operatorEntriesEnabled());
     QCOMPARE(enabled.size(), 1);
 
     // Fewer entries than the count: the first is still applied.
     ViewConsole d;
     d.feed("KV~7~ACV.OL~1~0~2~O1~" + wide("첫운영자") + "~0");
-    QCOMPARE(d.session.FACCOper.operatorId, QStringLiteral("O1"));
-    QCOMPARE(d.session.FACCOper.operatorName, QStringLiteral("첫운영자"));
-    QVERIFY(d.session.operatorEntriesEnabled());
+    QCOMPARE(d.session.operators.FACCOper.operatorId, QStringLiteral("O1"));
+    QCOMPARE(d.session.operators.FACCOper.operatorName, QStringLiteral("첫운영자"));
+    QVERIFY(d.session.operators.operatorEntriesEnabled());
     QCOMPARE(d.errors(), 1);
 
     // A bad page number stops it before any entry.
     ViewConsole e;
     e.feed("KV~7~ACV.OL~x~0~1~O1~" + wide("운영자") + "~0");
-    QVERIFY(e.session.FACCOper.operatorId.isEmpty());
-    QVERIFY(!e.session.operatorEntriesEnabled());
+    QVERIFY(e.session.operators.FACCOper.operatorId.isEmpty());
+    QVERIFY(!e.session.operators.operatorEntriesEnabled());
     QCOMPARE(e.errors(), 1);
 }
 
@@ -384,17 +397,17 @@ void TstConfView::operatorAddAndDelete()
     ViewConsole c;
     c.feed(list("1", {{"p1", "홍길동"}}));
     c.route("KC~1~ACC.A~1~a~b~C9~s~n~3"); // operator attributes on the control channel
-    QVERIFY(!c.session.operatorEntriesEnabled());
+    QVERIFY(!c.session.operators.operatorEntriesEnabled());
     c.feed("KV~7~ACV.O.ADD~ O5 ~4FF850F8~2"); // the name is taken as it comes
-    QCOMPARE(c.session.FACCOper.operatorId, QStringLiteral("O5"));
-    QCOMPARE(c.session.FACCOper.operatorName, QStringLiteral("4FF850F8"));
-    QVERIFY(c.session.operatorEntriesEnabled());
-    QVERIFY(c.session.operators().wk_FindOpid().isEmpty()); // no operator line among the participants
+    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O5"));
+    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("4FF850F8"));
+    QVERIFY(c.session.operators.operatorEntriesEnabled());
+    QVERIFY(c.session.operators.wk_FindOpid().isEmpty()); // no operator line among the participants
 
     c.feed("KV~7~ACV.O.DEL~O5");
-    QCOMPARE(c.session.FACCOper.operatorId, QStringLiteral("O5"));
-    QCOMPARE(c.session.FACCOper.operatorName, QStringLiteral("4FF850F8"));
-    QVERIFY(c.session.operatorEntriesEnabled());
+    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O5"));
+    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("4FF850F8"));
+    QVERIFY(c.session.operators.operatorEntriesEnabled());
     QCOMPARE(c.errors(), 0);
 }
 
@@ -414,8 +427,8 @@ void TstConfView::operatorLineParticipantUnlocksTheEntries()
     ViewConsole c;
     c.feed(list("1", {{"p1", "홍길동"}}));
     c.feed(message);
-    QCOMPARE(c.session.operatorEntriesEnabled(), unlocked);
-    QCOMPARE(c.session.FACCOper.operatorId, unlocked ? QStringLiteral("op") : QString());
+    QCOMPARE(c.session.operators.operatorEntriesEnabled(), unlocked);
+    QCOMPARE(c.session.operators.FACCOper.operatorId, unlocked ? QStringLiteral("op") : QString());
 }
 
 void TstConfView::findOpidTakesTheFirstOperatorRowInTableOrder()
@@ -424,19 +437,19 @@ void TstConfView::findOpidTakesTheFirstOperatorRowInTableOrder()
     c.feed({list("1", {{"x", "가"}, {"o1", "나"}, {"y", "다"}, {"o2", "라"}}), details("o1", "나", "", "2"),
             details("o2", "라", "", "2")});
     c.setCurrent("y");
-    QCOMPARE(c.session.operators().wk_FindOpid(), QStringLiteral("o1"));
+    QCOMPARE(c.session.operators.wk_FindOpid(), QStringLiteral("o1"));
     c.watch.settle("first find");
     QCOMPARE(c.currentId(), QStringLiteral("o1"));
 
-    c.session.dgTitleClick(PartyColumn::PartyName); // descending: 라 (o2) before 나 (o1)
+    c.session.grid.dgTitleClick(PartyColumn::PartyName); // descending: 라 (o2) before 나 (o1)
     c.setCurrent("x");
-    QCOMPARE(c.session.operators().wk_FindOpid(), QStringLiteral("o2"));
+    QCOMPARE(c.session.operators.wk_FindOpid(), QStringLiteral("o2"));
     c.watch.settle("find after sort");
     QCOMPARE(c.currentId(), QStringLiteral("o2"));
 
     c.feed({details("o1", "나", "", "0"), details("o2", "라", "", "1")});
     c.setCurrent("y");
-    QVERIFY(c.session.operators().wk_FindOpid().isEmpty());
+    QVERIFY(c.session.operators.wk_FindOpid().isEmpty());
     QCOMPARE(c.currentId(), QStringLiteral("y"));
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
@@ -445,14 +458,14 @@ void TstConfView::otherCommandsChangeNothing()
 {
     ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}}), state("p1", "1", "2")});
-    const QString before = rowImage(c.session.tbParty.at(0));
-    const QString label = c.session.qtyconf();
+    const QString before = rowImage(c.session.table.at(0));
+    const QString label = c.session.header.qtyconf();
     c.feed({"KV~7~ACV.CHAT~p1~" + wide("안녕"), "KV~7~ACV.VER~3.1", "KV~7~ACV.P.ADDX~p2~" + wide("가"),
             "KV~7~ACV.O.DEL~p1", "KV~7~ACV.A~2~" + wide("다른회의")});
-    QCOMPARE(c.session.tbParty.size(), 1);
-    QCOMPARE(rowImage(c.session.tbParty.at(0)), before);
-    QCOMPARE(c.session.qtyconf(), label);
-    QVERIFY(c.session.confName().isEmpty());
+    QCOMPARE(c.session.table.size(), 1);
+    QCOMPARE(rowImage(c.session.table.at(0)), before);
+    QCOMPARE(c.session.header.qtyconf(), label);
+    QVERIFY(c.session.header.confName().isEmpty());
     QVERIFY(c.link.envelopes.isEmpty());
     QCOMPARE(c.errors(), 0);
 }

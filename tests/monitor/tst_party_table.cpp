@@ -16,15 +16,15 @@ struct TableConsole : WatchedConsole
 {
     void toggle(const QByteArray &id)
     {
-        const PartyRow *row = session.tbParty.find(QString::fromLatin1(id));
+        const PartyRow *row = session.table.find(QString::fromLatin1(id));
         QVERIFY2(row, id.constData());
-        session.tbParty.setCurrentPos(row->pos);
-        session.toggleCurrentChk();
+        session.table.setCurrentPos(row->pos);
+        session.grid.toggleCurrentChk();
         watch.settle("toggle " + QString::fromLatin1(id));
     }
     void click(PartyColumn column)
     {
-        session.dgTitleClick(column);
+        session.grid.dgTitleClick(column);
         watch.settle(QStringLiteral("title click"));
     }
 };
@@ -91,8 +91,8 @@ void TstPartyTable::statusText()
     c.feed(conference("10"));
     c.feed(list("1", {{"p1", "김철수"}}));
     c.feed(state("p1", location.toLatin1(), connectState.toLatin1()));
-    QCOMPARE(c.session.tbParty.at(0).ConStatus, status);
-    QCOMPARE(c.session.qtyconf(), QString::number(present ? 1 : 0) + " / 10 명");
+    QCOMPARE(c.session.table.at(0).ConStatus, status);
+    QCOMPARE(c.session.header.qtyconf(), QString::number(present ? 1 : 0) + " / 10 명");
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
 
@@ -192,10 +192,10 @@ void TstPartyTable::storedTextsAreCutToTheirByteWidth()
     TableConsole c;
     c.feed(list("1", {{"p1", "홍길동"}}));
     for (const QByteArray &e : envelopes) c.feed(e);
-    QCOMPARE(c.session.tbParty.at(0).PartyName, name);
-    QCOMPARE(c.session.tbParty.at(0).DTMF, digits);
-    if (c.session.tbParty.size() > 1) QCOMPARE(c.session.tbParty.at(1).PartyName, QString(30, 'm'));
-    QCOMPARE(c.session.reporter().reportedCount(), 0);
+    QCOMPARE(c.session.table.at(0).PartyName, name);
+    QCOMPARE(c.session.table.at(0).DTMF, digits);
+    if (c.session.table.size() > 1) QCOMPARE(c.session.table.at(1).PartyName, QString(30, 'm'));
+    QCOMPARE(c.session.reporter.reportedCount(), 0);
 }
 
 void TstPartyTable::titleClicksAlternateDescendingAndAscending()
@@ -206,7 +206,7 @@ void TstPartyTable::titleClicksAlternateDescendingAndAscending()
     c.feed(state("b", "1", "1")); // 종료
     c.feed(state("c", "1", "0")); // 끊김
     c.feed(state("d", "1", "5")); // 대화; e has no status yet
-    c.session.tbParty.setCurrentPos(3);
+    c.session.table.setCurrentPos(3);
 
     const QStringList descending{"b", "a", "d", "c", "e"};
     c.click(PartyColumn::ConStatus);
@@ -218,7 +218,7 @@ void TstPartyTable::titleClicksAlternateDescendingAndAscending()
     // Another column starts over with descending.
     c.click(PartyColumn::PartyName);
     QCOMPARE(c.ids(), QStringList({"e", "d", "c", "b", "a"}));
-    QCOMPARE(c.session.tbParty.current()->PartyId, QStringLiteral("d")); // the cursor stays with its participant
+    QCOMPARE(c.session.table.current()->PartyId, QStringLiteral("d")); // the cursor stays with its participant
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
 
@@ -246,7 +246,7 @@ void TstPartyTable::changesAfterASortTakeTheirPlace()
     QFETCH(int, clicks);
     TableConsole c;
     auto check = [&](const char *step) {
-        const QString order = sortFault(c.session.tbParty);
+        const QString order = sortFault(c.session.table);
         QVERIFY2(order.isEmpty(), qPrintable(QString(step) + ": " + order));
         QVERIFY2(c.watch.faults.isEmpty(), qPrintable(QString(step) + ": " + c.watch.faults.join('\n')));
     };
@@ -261,7 +261,7 @@ void TstPartyTable::changesAfterASortTakeTheirPlace()
     c.feed(state("p3", "1", "0"));
     c.feed(talkers("p2~1"));
     c.toggle("p3");
-    c.session.tbParty.setCurrentPos(2);
+    c.session.table.setCurrentPos(2);
     for (int i = 0; i < clicks; ++i) c.click(column);
     check("sorted");
 
@@ -303,40 +303,40 @@ void TstPartyTable::changesAfterASortTakeTheirPlace()
     check("talker cleared");
     c.feed(list("1", {{"q1", "다"}, {"q2", "가"}, {"q3", "나"}}));
     check("new list");
-    QCOMPARE(c.session.tbParty.size(), 3);
-    QCOMPARE(c.session.tbParty.sortColumn(), column); // the order survives the emptying
+    QCOMPARE(c.session.table.size(), 3);
+    QCOMPARE(c.session.table.sortColumn(), column); // the order survives the emptying
 }
 
 void TstPartyTable::presentCountFollowsEveryChange()
 {
     TableConsole c;
     c.feed(conference("10"));
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("0 / 10 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("0 / 10 명"));
     c.feed(list("1", {{"p1", "가"}, {"p2", "나"}, {"p3", "다"}, {"p4", "라"}, {"p5", "마"}}));
     c.feed(state("p1", "1", "0"));
     c.feed(state("p2", "1", "1"));
     c.feed(state("p3", "1", "2"));
     c.feed(state("p4", "1", "5")); // p5: no state yet
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("2 / 10 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("2 / 10 명"));
     c.feed(state("p3", "1", "1"));
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("1 / 10 명")); // at once
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("1 / 10 명")); // at once
     c.feed(state("p1", "1", "9"));
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("2 / 10 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("2 / 10 명"));
     c.feed(del("p4"));
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("1 / 10 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("1 / 10 명"));
     c.feed(del("p2")); // not present: the count stays
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("1 / 10 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("1 / 10 명"));
     c.toggle("p1");
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("1 / 10 명"));
-    QCOMPARE(c.session.tbParty.presentCount(), 1);
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("1 / 10 명"));
+    QCOMPARE(c.session.table.presentCount(), 1);
     c.feed(list("1", {{"q1", "바"}}));
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("0 / 10 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("0 / 10 명"));
     c.feed(state("q1", "1", "4"));
     c.feed(del("q1"));
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("0 / 10 명"));
-    QVERIFY(c.session.tbParty.isEmpty());
-    c.session.toggleCurrentChk(); // an empty grid: nothing to toggle, no row appears
-    QVERIFY(c.session.tbParty.isEmpty());
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("0 / 10 명"));
+    QVERIFY(c.session.table.isEmpty());
+    c.session.grid.toggleCurrentChk(); // an empty grid: nothing to toggle, no row appears
+    QVERIFY(c.session.table.isEmpty());
 }
 
 void TstPartyTable::labelLeftByConferenceAttributesIsRecounted_data()
@@ -366,12 +366,12 @@ void TstPartyTable::labelLeftByConferenceAttributesIsRecounted()
     c.feed(state("p2", "1", "5"));
     c.feed(state("p3", "1", "0"));
     c.feed(conference("50"));
-    QCOMPARE(c.session.qtyconf(), QStringLiteral("0 / 50 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("0 / 50 명"));
     if (change.isEmpty())
         c.toggle("p2");
     else
         c.feed(change);
-    QCOMPARE(c.session.qtyconf(), label);
+    QCOMPARE(c.session.header.qtyconf(), label);
 }
 
 QTEST_GUILESS_MAIN(TstPartyTable)

@@ -42,24 +42,24 @@ static QByteArray acl(const QByteArray &flag, const QList<QByteArrayList> &entri
 void TstRouter::channelKeysAndConferenceAttributes()
 {
     SessionFixture fx;
-    QSignalSpy name(&fx.session, &ConfSession::confNameChanged);
+    QSignalSpy name(&fx.session.header, &ConferenceHeader::confNameChanged);
     fx.route({"KB~1~BV.SA", " KC ~1~ACC.SA~x", "KV~1~ACV.SA~1~2",
               "KV~2~ACV.A~2~" + WideText::wk_SetUnicode("다른이름"),
               "KV~3~ACV.A~1~" + WideText::wk_SetUnicode("정기총회") + "~a~b~c~d~e~f~g~50"});
     QCOMPARE(fx.link.GetKey(1), QStringLiteral("KB"));
     QCOMPARE(fx.link.GetKey(3), QStringLiteral("KC"));
     QCOMPARE(fx.link.GetKey(2), QStringLiteral("KV"));
-    QCOMPARE(fx.session.confName(), QStringLiteral("정기총회"));
+    QCOMPARE(fx.session.header.confName(), QStringLiteral("정기총회"));
     QCOMPARE(name.size(), 1); // form 2 changes nothing
-    QCOMPARE(fx.session.qtyconf(), QStringLiteral("0 / 50 명"));
-    QCOMPARE(fx.dialogs.errorBoxes.size() + fx.session.reporter().reportedCount(), 0);
+    QCOMPARE(fx.session.header.qtyconf(), QStringLiteral("0 / 50 명"));
+    QCOMPARE(fx.dialogs.errorBoxes.size() + fx.session.reporter.reportedCount(), 0);
 }
 
 void TstRouter::rejectionClosesAfterTheDrain()
 {
     SessionFixture fx;
-    TzevSock *sock = fx.session.createLink("127.0.0.1", 9); // never opened: fed by hand
-    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
+    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9); // never opened: fed by hand
+    QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
     sock->acceptBytes(FrameCodec::wk_SetPacket("0~1~-LS.CS~ACV") + FrameCodec::wk_SetPacket("KB~2~BV.SA"));
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의는 진행 할 수 없습니다. 관리자에게 문의 바랍니다."});
@@ -71,12 +71,12 @@ void TstRouter::closingWhileABoxIsOpenInADrain()
     // The operator closes the window while the rejection box of a drain is open: the
     // link goes away under the drain, which must end without touching it.
     SessionFixture fx;
-    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
     fx.dialogs.whileOpen = [&] { fx.session.FormClose(); };
-    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
+    QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
     sock->acceptBytes(FrameCodec::wk_SetPacket("0~1~-LS.CS~ACV") + FrameCodec::wk_SetPacket("KB~2~BV.SA"));
     QTRY_COMPARE(closed.size(), 1);
-    QVERIFY(!fx.session.sock());
+    QVERIFY(!fx.session.connection.sock());
     QTest::qWait(10); // the freed link's deferred deletion runs
 }
 
@@ -97,7 +97,7 @@ void TstRouter::badEnvelopesAreDroppedAndTheRestRouted()
     QFETCH(QByteArray, bad);
     QFETCH(QString, caption);
     SessionFixture fx;
-    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
     sock->acceptBytes(FrameCodec::wk_SetPacket(bad) + FrameCodec::wk_SetPacket("KC~1~ACC.SA"));
     QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1);
     QVERIFY2(fx.dialogs.errorBoxes[0].startsWith(caption + "|"), qPrintable(fx.dialogs.errorBoxes[0]));
@@ -111,12 +111,12 @@ void TstRouter::badEnvelopesAreDroppedAndTheRestRouted()
 void TstRouter::floodOfErrorsShowsOneBox()
 {
     SessionFixture fx;
-    TzevSock *sock = fx.session.createLink("127.0.0.1", 9);
+    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
     QByteArray burst;
     for (int i = 0; i < 1000; ++i) burst += FrameCodec::wk_SetPacket("K~" + QByteArray::number(i) + "~ACC.A~x");
     sock->acceptBytes(burst);
-    QTRY_COMPARE(fx.session.reporter().reportedCount(), 1000);
-    QTRY_VERIFY(!fx.session.reporter().boxPending());
+    QTRY_COMPARE(fx.session.reporter.reportedCount(), 1000);
+    QTRY_VERIFY(!fx.session.reporter.boxPending());
     QCOMPARE(fx.dialogs.errorBoxes.size(), 1);
     QVERIFY(fx.dialogs.errorBoxes[0].contains("외 999건"));
 }
@@ -136,24 +136,24 @@ void TstRouter::bridgeAndConferenceTables()
 
     const QByteArray name = WideText::wk_SetUnicode("주주총회");
     fx.route(acl("1", {{"C1", name, "KeyOne", "G"}, {"C2", name, "KeyTwo", "G"}}));
-    QVERIFY(fx.session.conferenceListFlag);
+    QVERIFY(fx.session.directory.conferenceListFlag);
     QCOMPARE(dir.findConfIdByKey("KEYTWO"), QStringLiteral("C2")); // letter case ignored
     QCOMPARE(dir.tbActiveConf[0].ConfName, QStringLiteral("주주총회"));
     fx.route("B~5~BV.B.AC.MOD~x~C9~" + name + "~K9~G");
     QCOMPARE(dir.findConfIdByKey("K9"), QString());
     fx.route("B~6~BV.B.AC.ADD~x~C3~~K3~G");
     QCOMPARE(dir.tbActiveConf.size(), size_t(3));
-    fx.session.conferenceListFlag = false;
+    fx.session.directory.conferenceListFlag = false;
     fx.route(acl("1", {}));
-    QVERIFY(fx.session.conferenceListFlag);
+    QVERIFY(fx.session.directory.conferenceListFlag);
     QVERIFY(dir.tbActiveConf.empty());
 }
 
 void TstRouter::watchedConferenceEndingClosesTheConsole()
 {
     SessionFixture fx;
-    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
-    fx.session.confId = "C1";
+    QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
+    fx.session.values.confId = "C1";
     fx.route({acl("1", {{"C1", "", "K1", ""}, {"C2", "", "K2", ""}}), "B~1~BV.B.AC.DEL~x~C2", "B~1~BV.B.AC.DEL~x~c1"});
     QCOMPARE(fx.session.directory.tbActiveConf.size(), size_t(0));
     QVERIFY(fx.dialogs.informs.isEmpty()); // "c1" removed the row but is not the watched id exactly
@@ -165,7 +165,7 @@ void TstRouter::watchedConferenceEndingClosesTheConsole()
 void TstRouter::operatorAttributes()
 {
     SessionFixture fx;
-    const OperatorRecord &op = fx.session.FACCOper;
+    const OperatorRecord &op = fx.session.operators.FACCOper;
     fx.route({wire("K~1~ACC.A~1~a~b~OP7~s~ 운영자 ~3"), "K~2~ACC.A~2~4~5"});
     QCOMPARE(op.operatorId, QStringLiteral("OP7"));
     QCOMPARE(op.operatorName, QStringLiteral("운영자"));
@@ -173,9 +173,9 @@ void TstRouter::operatorAttributes()
     fx.route("K~3~ACC.A~1~a~b~OP8~s~n~1");
     QCOMPARE(op.secondNumber, 0);
     fx.route({"K~4~ACC.C.ACTIVATE~ C5 ", "K~5~ACC.C.CREATE~C6"});
-    QCOMPARE(fx.session.confId, QStringLiteral("C6"));
+    QCOMPARE(fx.session.values.confId, QStringLiteral("C6"));
     fx.route("K~6~ACC.C.ACTIVATE~  ");
-    QVERIFY(fx.session.confId.isEmpty());
+    QVERIFY(fx.session.values.confId.isEmpty());
 }
 
 void TstRouter::linkPostsDataReadyOncePerBurst()
@@ -213,7 +213,7 @@ void TstRouter::logPaneKeepsAtMost201Lines()
 {
     SessionFixture quiet(false);
     quiet.route("KB~1~BV.SA");
-    QVERIFY(quiet.session.log().lines().isEmpty());
+    QVERIFY(quiet.session.log.lines().isEmpty());
     LogPane pane(true);
     for (int i = 0; i < 200; ++i) pane.Display(QString::number(i));
     pane.Display("200");

@@ -39,11 +39,11 @@ private slots:
 void TstStartup::silentServerRunsOutEveryWait()
 {
     SessionFixture fx;
-    fx.session.attachLink(nullptr);
-    fx.session.launch.confKey = "K1";
-    fx.session.launch.passcode = "0042";
+    fx.session.connection.attachLink(nullptr);
+    fx.session.values.launch.confKey = "K1";
+    fx.session.values.launch.passcode = "0042";
     RecordingServer server;
-    StartupSequence startup(fx.session, "127.0.0.1", server.port(), shortLimits());
+    StartupSequence startup = fx.session.startup("127.0.0.1", server.port(), shortLimits());
     QElapsedTimer t;
     t.start();
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
@@ -59,14 +59,14 @@ void TstStartup::silentServerRunsOutEveryWait()
 void TstStartup::noServerReportsTheFailure()
 {
     SessionFixture fx;
-    fx.session.launch.confKey = "K1";
+    fx.session.values.launch.confKey = "K1";
     quint16 freePort;
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         freePort = probe.serverPort();
     }
-    StartupSequence startup(fx.session, "127.0.0.1", freePort, shortLimits());
+    StartupSequence startup = fx.session.startup("127.0.0.1", freePort, shortLimits());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NotConnected));
     QCOMPARE(fx.dialogs.errors, QStringList{"통신장애!!! 통신연결에 실패했습니다!!"});
     QTRY_COMPARE(fx.dialogs.errorBoxes, QStringList{"예기치 않은 에러|서버 연결에 실패했습니다."});
@@ -75,12 +75,12 @@ void TstStartup::noServerReportsTheFailure()
 void TstStartup::missingConferenceInformationCloses()
 {
     SessionFixture fx;
-    QSignalSpy closed(&fx.session, &ConfSession::closeRequested);
-    StartupSequence startup(fx.session, "127.0.0.1", 9, shortLimits());
+    QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
+    StartupSequence startup = fx.session.startup("127.0.0.1", 9, shortLimits());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Closed));
     QCOMPARE(fx.dialogs.errors, QStringList{"회의정보가 존재하지 않습니다!!!"});
     QTRY_COMPARE(closed.size(), 1);
-    QVERIFY(!fx.session.sock()); // nothing was connected
+    QVERIFY(!fx.session.connection.sock()); // nothing was connected
 }
 
 namespace {
@@ -111,15 +111,15 @@ void TstStartup::runningConferenceIsJoinedWithoutActivation()
 {
     SimFixture s(true);
     SessionFixture fx;
-    fx.session.attachLink(nullptr);
-    fx.session.launch.confKey = "AGM2026"; // the bridge knows it as "Agm2026"
-    fx.session.launch.passcode = "4827";
-    StartupSequence startup(fx.session, "127.0.0.1", s.sim->port());
+    fx.session.connection.attachLink(nullptr);
+    fx.session.values.launch.confKey = "AGM2026"; // the bridge knows it as "Agm2026"
+    fx.session.values.launch.passcode = "4827";
+    StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
-    QCOMPARE(fx.session.confId, s.sim->demoConference().id());
-    QTRY_VERIFY(!fx.session.confName().isEmpty());
-    QCOMPARE(fx.session.confName(), s.sim->demoConference().name());
-    QTRY_COMPARE(fx.session.tbParty.size(), s.sim->demoConference().count());
+    QCOMPARE(fx.session.values.confId, s.sim->demoConference().id());
+    QTRY_VERIFY(!fx.session.header.confName().isEmpty());
+    QCOMPARE(fx.session.header.confName(), s.sim->demoConference().name());
+    QTRY_COMPARE(fx.session.table.size(), s.sim->demoConference().count());
     QVERIFY(!s.hasRequest("ACC.C.ACTIVATE"));
     QVERIFY(fx.dialogs.errors.isEmpty());
     QCOMPARE(s.sim->checksumMismatches(), quint64(0));
@@ -129,27 +129,27 @@ void TstStartup::conferenceIsActivatedByPasscode()
 {
     SimFixture s(false);
     SessionFixture fx;
-    fx.session.attachLink(nullptr);
-    fx.session.launch.confKey = "AGM2026";
-    fx.session.launch.passcode = "4827";
+    fx.session.connection.attachLink(nullptr);
+    fx.session.values.launch.confKey = "AGM2026";
+    fx.session.values.launch.passcode = "4827";
     QElapsedTimer t;
     t.start();
-    StartupSequence startup(fx.session, "127.0.0.1", s.sim->port());
+    StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
     QVERIFY(t.elapsed() < 5000); // the answer ends the wait; no limit is waited out
     QVERIFY(s.hasRequest("ACC.C.ACTIVATE"));
-    QCOMPARE(fx.session.confId, s.sim->demoConference().id());
-    QTRY_VERIFY(!fx.session.confName().isEmpty());
+    QCOMPARE(fx.session.values.confId, s.sim->demoConference().id());
+    QTRY_VERIFY(!fx.session.header.confName().isEmpty());
 }
 
 void TstStartup::unknownPasscodeFindsNoConference()
 {
     SimFixture s(false);
     SessionFixture fx;
-    fx.session.attachLink(nullptr);
-    fx.session.launch.confKey = "NOPE";
-    fx.session.launch.passcode = "0000";
-    StartupSequence startup(fx.session, "127.0.0.1", s.sim->port(), shortLimits());
+    fx.session.connection.attachLink(nullptr);
+    fx.session.values.launch.confKey = "NOPE";
+    fx.session.values.launch.passcode = "0000";
+    StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port(), shortLimits());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
 }
@@ -158,8 +158,8 @@ void TstStartup::lostConnectionIsReportedAndSendsDropAtOnce()
 {
     SessionFixture fx;
     RecordingServer server;
-    QSignalSpy state(&fx.session, &ConfSession::linkStateChanged);
-    TzevSock *sock = fx.session.createLink("127.0.0.1", server.port());
+    QSignalSpy state(&fx.session.connection, &BridgeConnection::linkStateChanged);
+    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", server.port());
     sock->Open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
     server.send("KC~1~ACC.SA");
@@ -170,7 +170,7 @@ void TstStartup::lostConnectionIsReportedAndSendsDropAtOnce()
     QCOMPARE(state.size(), 2);
     QElapsedTimer t;
     t.start();
-    fx.session.requests().send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
+    fx.session.requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
     QVERIFY(t.elapsed() < 1000);
 }
 

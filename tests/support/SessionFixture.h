@@ -4,7 +4,7 @@
 #include "FakeLink.h"
 #include "ScriptedDialogs.h"
 #include "link/FrameCodec.h"
-#include "startup/ConfSession.h"
+#include "app/ConsoleCore.h"
 #include "startup/Settings.h"
 
 #include <QTemporaryDir>
@@ -14,20 +14,20 @@ struct SessionFixture
     explicit SessionFixture(bool diagnostic = false)
         : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, diagnostic)
     {
-        session.attachLink(&link);
-        session.launch.role = QStringLiteral("A");
+        session.connection.attachLink(&link);
+        session.values.launch.role = QStringLiteral("A");
     }
 
     // Routes envelopes as if they had arrived, one at a time.
     void route(std::initializer_list<QByteArray> envelopes)
     {
-        for (const QByteArray &e : envelopes) session.ZEVWEB_Work(e);
+        for (const QByteArray &e : envelopes) session.router.ZEVWEB_Work(e);
     }
-    void route(const QByteArray &envelope) { session.ZEVWEB_Work(envelope); }
+    void route(const QByteArray &envelope) { session.router.ZEVWEB_Work(envelope); }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     Settings settings;
     FakeLink link;
-    ConfSession session;
+    ConsoleCore session;
 };

@@ -42,8 +42,8 @@ struct Window
 {
     explicit Window(bool host, bool diagnostic = false) : fx(diagnostic)
     {
-        fx.session.launch.role = host ? "A" : "P";
-        window = std::make_unique<TfmConf>(fx.session, boxes);
+        fx.session.values.launch.role = host ? "A" : "P";
+        window = std::make_unique<TfmConf>(fx.session.windowParts(), boxes);
         window->applyRole(host);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -160,25 +160,25 @@ void TstConsoleWindow::tickedRowIsLightYellow()
     win.dg->setFocus();
     win.dg->setCurrentIndex(win.gridModel->index(1, 2));
     QTest::keyClick(win.dg, Qt::Key_Space);
-    QVERIFY(w.fx.session.tbParty.at(1).chk);
+    QVERIFY(w.fx.session.table.at(1).chk);
     const QModelIndex ticked = win.gridModel->index(1, 3), plain = win.gridModel->index(0, 3);
     QCOMPARE(ticked.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 128));
     QVERIFY(!plain.data(Qt::BackgroundRole).isValid());
     QCOMPARE(win.gridModel->index(1, int(PartyColumn::chk)).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QTest::keyClick(win.dg, Qt::Key_F1);
-    QVERIFY(!w.fx.session.tbParty.at(1).chk);
+    QVERIFY(!w.fx.session.table.at(1).chk);
 }
 
 void TstConsoleWindow::gridModelStaysConsistent()
 {
     SessionFixture fx;
-    PartyGridModel model(fx.session.tbParty);
+    PartyGridModel model(fx.session.table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList ids;
     for (int i = 0; i < 200; ++i) ids << QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
     fx.route(listPage(1, ids.mid(0, 120)));
     fx.route(listPage(2, ids.mid(120)));
-    fx.session.dgTitleClick(PartyColumn::ConStatus);
+    fx.session.grid.dgTitleClick(PartyColumn::ConStatus);
     for (int i = 0; i < 200; i += 3) fx.route(state(ids[i], i % 2 ? "2" : "4"));
     fx.route({"KV~3~ACV.P.DEL~P0003", "KV~4~ACV.P.ADD~PX~" + WideText::wk_SetUnicode("새참석자"),
               "KV~5~ACV.P.TALKER~P0009~1", "KV~6~ACV.P.TALKER~P0010~1"});
@@ -197,7 +197,7 @@ void TstConsoleWindow::diagnosticBuildShowsTheLogPane()
     QVERIFY(w.window->Memo1->isVisible());
     QCOMPARE(w.window->Memo1->height(), 120);
     QVERIFY(w.window->partyMenu->saveLog->isVisible());
-    w.fx.session.log().Display("S : K~1~ACC.C.MUTE~1");
+    w.fx.session.log.Display("S : K~1~ACC.C.MUTE~1");
     QCOMPARE(w.window->Memo1->toPlainText(), QStringLiteral("S : K~1~ACC.C.MUTE~1"));
     Window normal(true);
     QVERIFY(!normal.window->partyMenu->saveLog->isVisible());
@@ -207,9 +207,9 @@ void TstConsoleWindow::lostLinkStaysMarkedInTheHeader()
 {
     Window w(true);
     QVERIFY(!w.window->linkMark->isVisible()); // not before a connection was ever made
-    emit w.fx.session.linkStateChanged(true);
+    emit w.fx.session.connection.linkStateChanged(true);
     QVERIFY(!w.window->linkMark->isVisible());
-    emit w.fx.session.linkStateChanged(false);
+    emit w.fx.session.connection.linkStateChanged(false);
     QVERIFY(w.window->linkMark->isVisible());
     QCOMPARE(w.window->linkMark->text(), QStringLiteral("● 서버 연결 끊김"));
 }
