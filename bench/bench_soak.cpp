@@ -19,6 +19,8 @@
 #include "BridgeSimulator.h"
 #include "link/TzevSock.h"
 #include "model/Conference.h"
+#include "app/ConsoleWindow.h"
+#include "control/ui/PartyMenu.h"
 #include "monitor/ui/TfmConf.h"
 #include "app/ConsoleCore.h"
 #include "startup/Dialogs.h"
@@ -138,8 +140,7 @@ struct Console
     Console() : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, false)
     {
         session.values.launch.role = QStringLiteral("A");
-        window = std::make_unique<TfmConf>(session.windowParts(), boxes);
-        window->applyRole(true);
+        window = ConsoleWindow::build(session, boxes);
         window->show();
     }
     ~Console() { window.reset(); }

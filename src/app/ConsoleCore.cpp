@@ -49,7 +49,10 @@ void ConsoleCore::FormClose()
 
 ConsoleWindowParts ConsoleCore::windowParts()
 {
-    return {values,    reporter,  log,        table,      header,     connection,     lifecycle,    grid,
-            talkSlot,  operators, calls,      modes,      musicOnConnect, operatorLine, conferenceEnd,
-            [this] { FormClose(); }};
+    return {values, reporter, log, table, header, connection, lifecycle, grid, [this] { FormClose(); }};
+}
+
+ControlParts ConsoleCore::controlParts()
+{
+    return {values, reporter, log, grid, talkSlot, operators, calls, modes, musicOnConnect, operatorLine, conferenceEnd};
 }

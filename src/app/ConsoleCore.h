@@ -15,6 +15,7 @@
 #include "monitor/PartyTable.h"
 #include "monitor/PartyUpdates.h"
 #include "monitor/TalkSlot.h"
+#include "control/ui/ControlParts.h"
 #include "monitor/ui/ConsoleWindowParts.h"
 #include "startup/BridgeConnection.h"
 #include "startup/BridgeDirectory.h"
@@ -81,6 +82,7 @@ public:
     // FormClose: the window is going; the link is closed and freed.
     void FormClose();
 
-    // What the console window binds to.
+    // What the console window and the host's controls bind to.
     ConsoleWindowParts windowParts();
+    ControlParts controlParts();
 };

@@ -1,6 +1,6 @@
 #include "ScreenshotOnRun.h"
 
-#include "monitor/ui/PartyMenu.h"
+#include "control/ui/PartyMenu.h"
 #include "monitor/ui/TfmConf.h"
 #include "app/ConsoleCore.h"
 

@@ -1,5 +1,6 @@
 // The console's entry point: settings, launch parameters, the core, the window, start-up.
 #include "app/ConsoleCore.h"
+#include "app/ConsoleWindow.h"
 #include "app/ScreenshotOnRun.h"
 #include "monitor/ui/TfmConf.h"
 #include "startup/BuildConfig.h"
@@ -47,8 +48,8 @@ int main(int argc, char *argv[])
     }
     core.values.launch = launch.params;
 
-    TfmConf window(core.windowParts(), boxes);
-    window.applyRole(core.values.launch.isHost());
+    const std::unique_ptr<TfmConf> windowOwner = ConsoleWindow::build(core, boxes);
+    TfmConf &window = *windowOwner;
     window.opPhone->setText(settings.opPhone());
 
     ScreenshotOnRun screenshot(window, core);

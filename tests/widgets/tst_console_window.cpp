@@ -4,7 +4,8 @@
 #include "codec/Cp949.h"
 #include "codec/WideText.h"
 #include "monitor/ui/PartyGridModel.h"
-#include "monitor/ui/PartyMenu.h"
+#include "app/ConsoleWindow.h"
+#include "control/ui/PartyMenu.h"
 #include "monitor/ui/TfmConf.h"
 #include "startup/ui/MessageBoxes.h"
 #include "support/SessionFixture.h"
@@ -43,8 +44,7 @@ struct Window
     explicit Window(bool host, bool diagnostic = false) : fx(diagnostic)
     {
         fx.session.values.launch.role = host ? "A" : "P";
-        window = std::make_unique<TfmConf>(fx.session.windowParts(), boxes);
-        window->applyRole(host);
+        window = ConsoleWindow::build(fx.session, boxes);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }

@@ -1,21 +1,15 @@
 #pragma once
-// The parts of the console the window binds to; all owned by the composition root.
+// The parts of the console the window itself binds to: what it shows and the
+// grid's own commands. The commands on participants bind from above.
 #include <functional>
 
 class BridgeConnection;
-class CallControl;
-class ConferenceEnd;
 class ConferenceHeader;
 class ErrorReporter;
 class GridCommands;
 class Lifecycle;
 class LogPane;
-class ModeControl;
-class MusicOnConnect;
-class OperatorLine;
-class Operators;
 class PartyTable;
-class TalkSlot;
 struct ConsoleValues;
 
 struct ConsoleWindowParts
@@ -28,12 +22,5 @@ struct ConsoleWindowParts
     BridgeConnection &connection;
     Lifecycle &lifecycle;
     GridCommands &grid;
-    TalkSlot &talkSlot;
-    Operators &operators;
-    CallControl &calls;
-    ModeControl &modes;
-    MusicOnConnect &musicOnConnect;
-    OperatorLine &operatorLine;
-    ConferenceEnd &conferenceEnd;
     std::function<void()> formClose; // the window is closing: the core lets go of the link
 };

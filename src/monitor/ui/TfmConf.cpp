@@ -1,14 +1,9 @@
 #include "TfmConf.h"
 
-#include "control/ConferenceEnd.h"
-#include "control/ModeControl.h"
-#include "control/MusicOnConnect.h"
-#include "control/OperatorLine.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/GridCommands.h"
 #include "monitor/PartyTable.h"
 #include "monitor/ui/PartyGridModel.h"
-#include "monitor/ui/PartyMenu.h"
 #include "startup/BridgeConnection.h"
 #include "startup/ConsoleValues.h"
 #include "startup/ErrorReporter.h"
@@ -86,7 +81,6 @@ TfmConf::TfmConf(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent)
     m_boxes.setParentWindow(this);
     bindSession();
     bindGrid();
-    bindPanel();
     // Key preview: F4 reaches the window whatever control has the focus.
     qApp->installEventFilter(this);
     pc->setCurrentIndex(0);
@@ -223,19 +217,6 @@ void TfmConf::bindGrid()
     connect(dg, &QTableView::doubleClicked, this, [this] { m_p.grid.toggleCurrentChk(); });
 }
 
-void TfmConf::bindPanel()
-{
-    ConsoleWindowParts &p = m_p;
-    connect(bt_end, &QPushButton::clicked, this, [&p] { p.reporter.guard([&] { p.conferenceEnd.bt_endClick(); }); });
-    connect(bt_op, &QPushButton::clicked, this,
-            [this, &p] { p.reporter.guard([&] { p.operatorLine.bt_opClick(opPhone->text()); }); });
-    connect(Button2, &QPushButton::clicked, this, [&p] { p.reporter.guard([&] { p.modes.menuMuteClick(); }); });
-    connect(Button3, &QPushButton::clicked, this, [&p] { p.reporter.guard([&] { p.modes.menuUnmuteClick(); }); });
-    connect(chkMusic, &QCheckBox::toggled, this, [&p](bool on) { p.musicOnConnect.enabled = on; });
-    connect(&p.operatorLine, &OperatorLine::opLineChanged, this,
-            [this](int tag) { bt_op->setText(tag ? QStringLiteral("라인끊기") : QStringLiteral("라인연결")); });
-}
-
 bool TfmConf::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -249,7 +230,7 @@ bool TfmConf::eventFilter(QObject *watched, QEvent *event)
             !QApplication::activeModalWidget()) {
             // When the host view's grid has the focus its popup entry takes F4 first,
             // so each press runs the conference-wide listen mode exactly once.
-            m_p.reporter.guard([&] { m_p.modes.menuMuteClick(); });
+            emit f4Pressed();
             return true;
         }
         if (watched == dg && (key->key() == Qt::Key_Space || key->key() == Qt::Key_F1)) {
@@ -262,7 +243,6 @@ bool TfmConf::eventFilter(QObject *watched, QEvent *event)
 
 void TfmConf::applyRole(bool host)
 {
-    if (host && !partyMenu) partyMenu = new PartyMenu(m_p, *dg, *opPhone);
     pn->setVisible(host);
     pn->setFixedHeight(host ? 34 : 0);
     bt_party->setVisible(host);

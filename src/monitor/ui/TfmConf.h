@@ -40,10 +40,16 @@ public:
     QTableView *dg = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     PartyGridModel *gridModel = nullptr;
-    PartyMenu *partyMenu = nullptr; // host view only
+
+    // Put there by whoever binds the host's commands (the grid's popup menu).
+    PartyMenu *partyMenu = nullptr;
 
     // Closing without asking (a close request of the core, or after the operator agreed).
     void closeNow();
+
+signals:
+    // F4 alone, whatever control of this window has the focus (key preview).
+    void f4Pressed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -56,7 +62,6 @@ private:
     void bt_closeClick();
     void setLinkMark(bool connected);
     void bindGrid();
-    void bindPanel();
 
     ConsoleWindowParts m_p;
     MessageBoxes &m_boxes;

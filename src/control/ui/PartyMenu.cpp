@@ -15,12 +15,12 @@
 #include <QMenu>
 #include <QTableView>
 
-PartyMenu::PartyMenu(ConsoleWindowParts &parts, QTableView &grid, QLineEdit &opPhone)
+PartyMenu::PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opPhone)
     : QObject(&grid), m_p(parts), m_grid(grid)
 {
     menu_acc = new QMenu(&grid);
     menu_acc->setObjectName(QStringLiteral("menu_acc"));
-    ConsoleWindowParts &p = parts;
+    const ControlParts &p = m_p;
     auto guard = [&p](auto work) { return [&p, work] { p.reporter.guard(work); }; };
 
     menuOp = entry("menuOp", QStringLiteral("관리자추가"), {});

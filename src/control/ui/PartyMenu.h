@@ -2,7 +2,7 @@
 // menu_acc, the participant grid's popup menu (host view): every command of the
 // console with its caption and shortcut. Shortcuts act only while the grid has the
 // focus and only for enabled entries.
-#include "monitor/ui/ConsoleWindowParts.h"
+#include "control/ui/ControlParts.h"
 
 #include <QObject>
 
@@ -15,7 +15,7 @@ class PartyMenu : public QObject
 {
     Q_OBJECT
 public:
-    PartyMenu(ConsoleWindowParts &parts, QTableView &grid, QLineEdit &opPhone);
+    PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opPhone);
 
     QMenu *menu_acc = nullptr;
     QAction *menuOp, *mnOpJoin, *N9, *menuMuteOne, *N4, *N6, *N7, *menuMute, *menuUnmute, *N8, *menuModeConf, *N11,
@@ -27,6 +27,6 @@ public:
 private:
     QAction *entry(const char *name, const QString &caption, const QKeySequence &shortcut, bool enabled = true);
     void operatorEntries(bool enabled);
-    ConsoleWindowParts &m_p;
+    ControlParts m_p;
     QTableView &m_grid;
 };
