@@ -103,7 +103,7 @@ class SilentDialogs : public Dialogs
 {
 public:
     void inform(const QString &) override {}
-    bool ask(const QString &) override { return false; }
+    bool ask(const QString &, Default = Default::No) override { return false; }
     void error(const QString &) override {}
     void errorBox(const QString &, const QString &) override {}
 };
@@ -144,7 +144,7 @@ constexpr quint64 kResetEvery = 256; // inputs
 void reset(ConsoleCore &s)
 {
     s.beginConferenceView();
-    s.table.sortBy(PartyColumn::Count, true); // no sort column
+    s.table.keepArrivalOrder();
     s.directory.tbBridges.clear();
     s.directory.tbActiveConf.clear();
     s.operators.tbOp.clear();
@@ -174,8 +174,9 @@ void operatorAction(ConsoleCore &s, QByteArrayView piece)
 
 int compareRows(const PartyTable &t, const PartyRow &a, const PartyRow &b)
 {
-    if (t.sortColumn() == PartyColumn::chk) return int(a.chk) - int(b.chk);
-    return PartyTable::columnText(a, t.sortColumn()).compare(PartyTable::columnText(b, t.sortColumn()));
+    const PartyColumn column = *t.sortColumn();
+    if (column == PartyColumn::chk) return int(a.chk) - int(b.chk);
+    return PartyTable::columnText(a, column).compare(PartyTable::columnText(b, column));
 }
 
 void checkTable(ConsoleCore &s)

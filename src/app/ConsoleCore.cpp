@@ -1,5 +1,7 @@
 #include "ConsoleCore.h"
 
+#include "startup/Settings.h"
+
 ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic)
     : dialogs(dialogs_), settings(settings_), log(diagnostic), reporter(dialogs_, log), requests(log),
       router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
@@ -11,6 +13,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
       conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls)
 {
     values.diagnostic = diagnostic;
+    for (const QString &problem : settings.problems()) log.Display(problem);
 
     loginReplies.registerWith(router);
     bridgeView.registerWith(router);

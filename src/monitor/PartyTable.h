@@ -81,6 +81,8 @@ public:
     // --- sorting --------------------------------------------------------------------
     // Orders the table by one column; later additions and changes keep that order.
     void sortBy(PartyColumn column, bool ascending);
+    // Back to the order the rows arrived in from now on (rows already placed stay).
+    void keepArrivalOrder() { m_sortColumn.reset(); }
     bool sorted() const { return m_sortColumn.has_value(); }
     std::optional<PartyColumn> sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }

@@ -1,11 +1,26 @@
 #include "Settings.h"
 
 #include "codec/TextUtil.h"
+#include "startup/IniFile.h"
 
 #include <QHostAddress>
-#include <QSettings>
 
-Settings::Settings(const QString &iniPath) : m_ini(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+namespace {
+bool usableHost(const QString &host)
+{
+    QHostAddress address;
+    return address.setAddress(host) && address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+int positiveInt(const QString &text, int upTo, bool &ok)
+{
+    const int n = text.toInt(&ok);
+    ok = ok && n > 0 && n <= upTo;
+    return n;
+}
+} // namespace
+
+Settings::Settings(const QString &iniPath) : m_ini(std::make_unique<IniFile>(iniPath)) {}
 
 Settings::~Settings() = default;
 
@@ -16,46 +31,63 @@ QString Settings::defaultPath()
 
 QString Settings::path() const
 {
-    return m_ini->fileName();
+    return m_ini->path();
 }
 
 QString Settings::opPhone() const
 {
-    return m_ini->value(QStringLiteral("WebConf/opPhone")).toString();
+    return m_ini->value(QStringLiteral("WebConf"), QStringLiteral("opPhone"));
 }
 
 void Settings::setOpPhone(const QString &phone)
 {
-    m_ini->setValue(QStringLiteral("WebConf/opPhone"), phone);
-    m_ini->sync();
+    m_ini->setValue(QStringLiteral("WebConf"), QStringLiteral("opPhone"), phone);
 }
 
 QString Settings::bridgeHost() const
 {
-    const QString host = m_ini->value(QStringLiteral("Bridge/Host")).toString().trimmed();
     // Only a numeric IPv4 address is a valid bridge address; anything else falls back.
-    QHostAddress address;
-    if (host.isEmpty() || !address.setAddress(host) || address.protocol() != QAbstractSocket::IPv4Protocol)
-        return QStringLiteral("127.0.0.1");
-    return host;
+    const QString host = m_ini->value(QStringLiteral("Bridge"), QStringLiteral("Host"));
+    return usableHost(host) ? host : QStringLiteral("127.0.0.1");
 }
 
 quint16 Settings::bridgePort() const
 {
     bool ok = false;
-    const int port = m_ini->value(QStringLiteral("Bridge/Port")).toString().trimmed().toInt(&ok);
-    return (ok && port > 0 && port < 65536) ? quint16(port) : kDefaultBridgePort;
+    const int port = positiveInt(m_ini->value(QStringLiteral("Bridge"), QStringLiteral("Port")), 65535, ok);
+    return ok ? quint16(port) : kDefaultBridgePort;
 }
 
 QString Settings::directoryUrl() const
 {
-    const QString url = m_ini->value(QStringLiteral("Directory/Url")).toString().trimmed();
+    const QString url = m_ini->value(QStringLiteral("Directory"), QStringLiteral("Url"));
     return url.isEmpty() ? QStringLiteral("http://127.0.0.1/") : url;
 }
 
 int Settings::directoryTimeoutMs() const
 {
     bool ok = false;
-    const int ms = m_ini->value(QStringLiteral("Directory/TimeoutMs")).toString().trimmed().toInt(&ok);
-    return (ok && ms > 0) ? ms : 10000;
+    const int ms = positiveInt(m_ini->value(QStringLiteral("Directory"), QStringLiteral("TimeoutMs")), 3600000, ok);
+    return ok ? ms : 10000;
+}
+
+QStringList Settings::problems() const
+{
+    QStringList out;
+    const QString host = m_ini->value(QStringLiteral("Bridge"), QStringLiteral("Host"));
+    if (!host.isEmpty() && !usableHost(host))
+        out << QStringLiteral("설정 파일의 [Bridge] Host 값 \"%1\"은(는) IPv4 주소가 아니어서 127.0.0.1을 사용합니다.")
+                   .arg(host);
+    const QString port = m_ini->value(QStringLiteral("Bridge"), QStringLiteral("Port"));
+    bool ok = false;
+    positiveInt(port, 65535, ok);
+    if (!port.isEmpty() && !ok)
+        out << QStringLiteral("설정 파일의 [Bridge] Port 값 \"%1\"을(를) 쓸 수 없어 %2을(를) 사용합니다.")
+                   .arg(port)
+                   .arg(kDefaultBridgePort);
+    const QString timeout = m_ini->value(QStringLiteral("Directory"), QStringLiteral("TimeoutMs"));
+    positiveInt(timeout, 3600000, ok);
+    if (!timeout.isEmpty() && !ok)
+        out << QStringLiteral("설정 파일의 [Directory] TimeoutMs 값 \"%1\"을(를) 쓸 수 없어 10000을 사용합니다.").arg(timeout);
+    return out;
 }

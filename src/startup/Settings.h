@@ -2,9 +2,10 @@
 // The settings file beside the executable ("orvanta-console.ini"): the operator's
 // phone and the deployment addresses of the bridge and the directory server.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
-class QSettings;
+class IniFile;
 
 class Settings
 {
@@ -18,13 +19,18 @@ public:
     QString path() const;
 
     QString opPhone() const;
-    void setOpPhone(const QString &phone); // written exactly as typed
+    // Written exactly as typed; the file's other lines and comments stay.
+    void setOpPhone(const QString &phone);
 
     QString bridgeHost() const;    // IPv4 text, default 127.0.0.1
     quint16 bridgePort() const;    // default 7100
     QString directoryUrl() const;  // default http://127.0.0.1/
     int directoryTimeoutMs() const; // [Directory] TimeoutMs, default 10000
 
+    // Values present but unusable, each with the default used instead, for the log:
+    // a deployment mistake must be visible, not silently replaced.
+    QStringList problems() const;
+
 private:
-    std::unique_ptr<QSettings> m_ini;
+    std::unique_ptr<IniFile> m_ini;
 };

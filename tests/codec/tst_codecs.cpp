@@ -43,7 +43,7 @@ void TstCodecs::framesCarryBothChecksums_data()
     QTest::newRow("login") << QByteArray("0~1~LS.CS~BV") << QByteArray("4A56");
     QTest::newRow("version") << QByteArray("0~5~BV.VER~3.1") << QByteArray("2C24");
     QTest::newRow("empty") << QByteArray() << QByteArray("0000");
-    QTest::newRow("korean") << Cp949::encode(QStringLiteral("회의")) << FrameCodec::checksumText(Cp949::encode(QStringLiteral("회의")));
+    QTest::newRow("korean") << Cp949::encode(QStringLiteral("회의")) << QByteArray("7707");
 }
 
 void TstCodecs::framesCarryBothChecksums()
@@ -176,6 +176,7 @@ void TstCodecs::launchCipherRefusesNonHex()
     QVERIFY_THROWS_EXCEPTION(ConsoleError, LaunchCipher::decode("12G4"));
     try {
         LaunchCipher::decode("zz");
+        QFAIL("a non-hex launch parameter was accepted");
     } catch (const ConsoleError &e) {
         QCOMPARE(e.kind(), ConsoleError::Kind::Conversion);
         QCOMPARE(e.caption(), QStringLiteral("변환 에러"));

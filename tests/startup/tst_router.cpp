@@ -130,6 +130,10 @@ void TstRouter::bridgeAndConferenceTables()
     QCOMPARE(dir.tbBridges[0].BridgeId, QStringLiteral("1"));
     QCOMPARE(dir.tbBridges[1].BrName, QStringLiteral("정상"));
     QCOMPARE(dir.tbBridges[1].MaxWocs, 0);
+    // A bridge the console does not list is ignored before its fields are read.
+    fx.route(wire("B~2~BV.B.A~99~x~notanumber~ 다른 ~T~v1~x~~"));
+    QCOMPARE(fx.session.reporter.reportedCount(), 0);
+    QCOMPARE(dir.tbBridges.size(), size_t(2));
     fx.route({"B~3~BV.B.DEL~1", "B~4~BV.B.ADD~7"});
     QCOMPARE(dir.tbBridges.size(), size_t(2));
     QCOMPARE(dir.tbBridges[1].BridgeId, QStringLiteral("7"));
@@ -202,11 +206,11 @@ void TstRouter::linkPostsDataReadyOncePerBurst()
 
 void TstRouter::sendOnClosedLinkReturnsAtOnce()
 {
+    // A closed link drops the bytes at once and says so, instead of retrying.
     TzevSock sock("127.0.0.1", 9);
-    QElapsedTimer t;
-    t.start();
+    QSignalSpy logged(&sock, &TzevSock::logLine);
     QVERIFY(!sock.SendData(FrameCodec::wk_SetPacket("K~1~ACC.C.MUTE~1")));
-    QVERIFY(t.elapsed() < 1000);
+    QCOMPARE(logged.size(), 1);
 }
 
 void TstRouter::logPaneKeepsAtMost201Lines()

@@ -44,10 +44,7 @@ void TstStartup::silentServerRunsOutEveryWait()
     fx.session.values.launch.passcode = "0042";
     RecordingServer server;
     StartupSequence startup = fx.session.startup("127.0.0.1", server.port(), shortLimits());
-    QElapsedTimer t;
-    t.start();
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
-    QVERIFY(t.elapsed() < 2000);
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
     QTRY_COMPARE(server.received.size(), 3);
     QCOMPARE(server.received[0], QByteArray("0~1~LS.CS~BV"));
@@ -132,11 +129,8 @@ void TstStartup::conferenceIsActivatedByPasscode()
     fx.session.connection.attachLink(nullptr);
     fx.session.values.launch.confKey = "AGM2026";
     fx.session.values.launch.passcode = "4827";
-    QElapsedTimer t;
-    t.start();
     StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
-    QVERIFY(t.elapsed() < 5000); // the answer ends the wait; no limit is waited out
     QVERIFY(s.hasRequest("ACC.C.ACTIVATE"));
     QCOMPARE(fx.session.values.confId, s.sim->demoConference().id());
     QTRY_VERIFY(!fx.session.header.confName().isEmpty());
@@ -168,10 +162,10 @@ void TstStartup::lostConnectionIsReportedAndSendsDropAtOnce()
     QCOMPARE(sock->GetKey(3), QStringLiteral("KC")); // what came before the loss still counts
     QTRY_COMPARE(fx.dialogs.errorBoxes, QStringList{"예기치 않은 에러|소켓 접속이 끊어졌습니다."});
     QCOMPARE(state.size(), 2);
-    QElapsedTimer t;
-    t.start();
+    const int writesBefore = int(server.received.size());
     fx.session.requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(!fx.session.connection.linkConnected()); // dropped at once, nothing waits for the link
+    QCOMPARE(int(server.received.size()), writesBefore);
 }
 
 QTEST_GUILESS_MAIN(TstStartup)

@@ -33,4 +33,6 @@ public:
     }
     void errorBox(const QString &caption, const QString &m) override { errorBoxes << caption + "|" + m; }
     void beep() override { ++beeps; }
+    bool open = false; // an operator's box is open: the reporter must wait for it
+    bool boxOpen() const override { return open; }
 };

@@ -1,0 +1,119 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+// "[Name]" gives Name; anything else a null string.
+QString sectionOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']'))) return {};
+    return t.mid(1, t.size() - 2).trimmed();
+}
+
+bool isKeyLine(const QString &line, const QString &key, qsizetype &equals)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return false;
+    equals = line.indexOf(QLatin1Char('='));
+    return equals > 0 && line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+}
+
+// Where a trailing comment starts (outside quotes), or the end of the text.
+qsizetype commentStart(const QString &text)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('"')) quoted = !quoted;
+        if (!quoted && text[i] == QLatin1Char(';')) return i;
+    }
+    return text.size();
+}
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+    load();
+}
+
+void IniFile::load()
+{
+    m_lines.clear();
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QString text = QString::fromUtf8(file.readAll());
+    m_crlf = text.contains(QStringLiteral("\r\n"));
+    m_lines = text.split(QLatin1Char('\n'));
+    for (QString &l : m_lines)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    if (!m_lines.isEmpty() && m_lines.last().isEmpty()) m_lines.removeLast();
+}
+
+QString IniFile::value(const QString &section, const QString &key) const
+{
+    QString current;
+    for (const QString &line : m_lines) {
+        const QString s = sectionOf(line);
+        if (!s.isNull()) {
+            current = s;
+            continue;
+        }
+        qsizetype eq;
+        if (current.compare(section, Qt::CaseInsensitive) != 0 || !isKeyLine(line, key, eq)) continue;
+        const QString rest = line.mid(eq + 1);
+        QString v = rest.left(commentStart(rest)).trimmed();
+        if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) return v.mid(1, v.size() - 2);
+        return v.isNull() ? QStringLiteral("") : v;
+    }
+    return {};
+}
+
+bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    load(); // another program may have changed the file meanwhile
+    // Blanks at either end or a ";" survive only inside quotes; the reader takes them off.
+    const bool quote = value != value.trimmed() || value.contains(QLatin1Char(';'));
+    const QString written = quote ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+    QString current;
+    qsizetype sectionEnd = -1; // the line after the section's last non-blank line
+    bool inSection = false;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString s = sectionOf(m_lines[i]);
+        if (!s.isNull()) {
+            current = s;
+            inSection = current.compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection) sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        if (!m_lines[i].trimmed().isEmpty()) sectionEnd = i + 1;
+        qsizetype eq;
+        if (!isKeyLine(m_lines[i], key, eq)) continue;
+        const QString rest = m_lines[i].mid(eq + 1);
+        const qsizetype comment = commentStart(rest);
+        QString kept;
+        if (comment < rest.size()) {
+            // Keep the comment where it stood, one blank after the value at least.
+            const QString old = rest.left(comment);
+            const qsizetype width = std::max<qsizetype>(old.size(), written.size() + 1);
+            kept = QString(width - written.size(), QLatin1Char(' ')) + rest.mid(comment);
+        }
+        m_lines[i] = m_lines[i].left(eq + 1) + written + kept;
+        sectionEnd = -2; // written
+        break;
+    }
+    const QString entry = key + QLatin1Char('=') + written;
+    if (sectionEnd >= 0) {
+        m_lines.insert(sectionEnd, entry);
+    } else if (sectionEnd == -1) {
+        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty()) m_lines.append(QString());
+        m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        m_lines.append(entry);
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    file.write((m_lines.join(eol) + eol).toUtf8());
+    return file.commit();
+}
