@@ -38,8 +38,11 @@ void ScreenshotOnRun::startupFinished(bool running)
     // Fully running: subscribed, and the conference's name has arrived.
     m_core.connection.waitUntil([this] { return !m_core.header.confName().isEmpty(); }, 10000);
     if (m_scene == QLatin1String("review")) prepareReviewScene();
+    if (m_scene == QLatin1String("hangup")) prepareHangUpScene();
     QTimer::singleShot(m_delayMs, this, [this] {
         shoot();
+        // A question left open by the scene is answered "아니요": the picture asks nothing of the bridge.
+        if (QWidget *box = QApplication::activeModalWidget()) box->close();
         QApplication::exit(m_core.header.confName().isEmpty() ? 3 : 0);
     });
 }
@@ -57,6 +60,17 @@ void ScreenshotOnRun::prepareReviewScene()
         });
 }
 
+void ScreenshotOnRun::prepareHangUpScene()
+{
+    // The operator picks the fourth participant and presses Delete: the question
+    // names whom it hangs up, with Qt's own buttons in Korean.
+    m_core.table.setCurrentPos(3);
+    m_window.dg->setFocus();
+    if (m_window.partyMenu)
+        QTimer::singleShot(std::max(0, m_delayMs - 400), this,
+                           [this] { m_window.partyMenu->menuDisconnParty->trigger(); });
+}
+
 void ScreenshotOnRun::shoot()
 {
     // Under Xvfb no window manager draws the title bar, so the picture gets one
@@ -64,9 +78,11 @@ void ScreenshotOnRun::shoot()
     QCoreApplication::processEvents(); // let an opening popup paint first
     QPixmap client = m_window.grab();
     QMenu *menu = m_window.partyMenu ? m_window.partyMenu->menu_acc : nullptr;
-    if (menu && menu->isVisible()) {
-        // The open popup is a window of its own: take it from the screen.
-        QRect area = m_window.frameGeometry().united(menu->geometry());
+    QWidget *box = QApplication::activeModalWidget();
+    QWidget *popup = (menu && menu->isVisible()) ? menu : box;
+    if (popup) {
+        // An open popup or question box is a window of its own: take it from the screen.
+        QRect area = m_window.frameGeometry().united(popup->frameGeometry());
         client = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     }
     const int bar = 28;

@@ -3,7 +3,8 @@
 // saves a picture of its window once the conference is fully running and ends.
 // ORVANTA_SCREENSHOT_DELAY_MS sets how long the live conference runs first;
 // ORVANTA_SCREENSHOT_SCENE=review also asks for talker updates, ticks two rows and
-// opens the grid's popup menu, so one picture shows marks, colours and the menu.
+// opens the grid's popup menu, so one picture shows marks, colours and the menu;
+// ORVANTA_SCREENSHOT_SCENE=hangup shows the question that Delete asks.
 #include <QObject>
 #include <QString>
 
@@ -21,6 +22,7 @@ public:
 private:
     void shoot();
     void prepareReviewScene();
+    void prepareHangUpScene();
     TfmConf &m_window;
     ConsoleCore &m_core;
     QString m_path;
