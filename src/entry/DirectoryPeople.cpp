@@ -17,9 +17,33 @@ QByteArrayView DirectoryPeople::raw(const DirectoryPerson &person, PersonText te
     return QByteArrayView(m_body).sliced(person.offset[t], person.length[t]);
 }
 
+namespace {
+bool isTrail(unsigned char b)
+{
+    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+
+// True when the text ends in the first byte of a two-byte character: the converter
+// drops such a byte silently, and the operator should see that something is missing.
+bool endsInHalfCharacter(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x81 || b == 0xFF) ++i;
+        else if (i + 1 == bytes.size()) return true;
+        else i += isTrail(static_cast<unsigned char>(bytes[i + 1])) ? 2 : 1;
+    }
+    return false;
+}
+} // namespace
+
 QString DirectoryPeople::text(const DirectoryPerson &person, PersonText text) const
 {
-    return Cp949::decode(raw(person, text));
+    const QByteArrayView bytes = raw(person, text);
+    QString decoded = Cp949::decode(bytes);
+    if (endsInHalfCharacter(bytes)) decoded.append(QChar::ReplacementCharacter);
+    return decoded;
 }
 
 void DirectoryPeople::setFilter(std::optional<int> group)

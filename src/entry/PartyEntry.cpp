@@ -69,10 +69,13 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &form)
     };
     for (const Detail &d : details) {
         if (d.typed.isEmpty() || d.typed == d.stored) continue;
+        const bool phone = qstrcmp(d.attribute, "PartyPhone") == 0;
+        // The number shown is the calling number after the phone rule: left as it was,
+        // it is no change, or OK alone would rewrite the participant's number.
+        if (phone && d.typed == TextUtil::trimmed(before.Phone)) continue;
         QString value = d.typed;
         // The bridge dials a number through the line it came in on.
-        if (qstrcmp(d.attribute, "PartyPhone") == 0 && !before.DNIS.isEmpty())
-            value = before.DNIS + QLatin1Char('-') + d.typed;
+        if (phone && !before.DNIS.isEmpty()) value = before.DNIS + QLatin1Char('-') + d.typed;
         m_requests.send(Slot::Control,
                         Request("ACC.P.A.ALTER").arg(before.PartyId).arg(d.attribute).arg(WideText::wk_SetUnicode(value)),
                         d.echo);
