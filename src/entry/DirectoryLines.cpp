@@ -9,7 +9,8 @@ qsizetype split(QByteArrayView line, QByteArrayView *pieces, qsizetype maxPieces
     const char *p = line.data();
     const char *const end = p + line.size();
     qsizetype n = 0;
-    while (p < end && n < maxPieces) {
+    bool more = p < end; // an empty line has no piece; a line ending in "|" has an empty last one
+    while (more && n < maxPieces) {
         const char *const start = p;
         const char *from = p;
         while (from < end && static_cast<unsigned char>(*from) <= 32) ++from;
@@ -20,6 +21,7 @@ qsizetype split(QByteArrayView line, QByteArrayView *pieces, qsizetype maxPieces
         const void *bar = std::memchr(from, '|', size_t(end - from));
         const char *const stop = bar ? static_cast<const char *>(bar) : end;
         pieces[n++] = TextUtil::trimmed(QByteArrayView(start, stop - start));
+        more = bar != nullptr;
         p = bar ? stop + 1 : end;
     }
     return n;

@@ -31,8 +31,9 @@ template <typename F> void forEachLine(QByteArrayView body, F &&line)
 }
 
 // Cuts a line into its pieces, each trimmed, and returns how many there are, at
-// most maxPieces (columns beyond are not read). Empty columns give empty pieces; a
-// "|" at the very end gives no further piece. A piece that starts with a quote
+// most maxPieces (columns beyond are not read). Empty columns give empty pieces, the
+// last one too: "…|메모|" ends in an empty fourth remark, not in a person short of a
+// column. An empty line has no piece at all. A piece that starts with a quote
 // keeps every "|" up to the matching quote, quotes included; a quote anywhere else
 // (an apostrophe in a name) is an ordinary character.
 qsizetype split(QByteArrayView line, QByteArrayView *pieces, qsizetype maxPieces);

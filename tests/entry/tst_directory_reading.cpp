@@ -100,8 +100,10 @@ void TestDirectoryReading::people_data()
     QTest::newRow("every line break, the last adds no line")
         << QByteArray("1|1|g|a|p|||| \r\n2|2|g|b|p||||z\r3|3|g|c|p||||z\n4|4|g|d|p||||z\r\n")
         << QStringList{"1/1/g/a/p////", "2/2/g/b/p////z", "3/3/g/c/p////z", "4/4/g/d/p////z"} << 0;
-    QTest::newRow("a bar at the very end gives no column") << QByteArray("3|17|g|n|p|a|b|c|") << QStringList()
-                                                           << 1;
+    QTest::newRow("a bar at the very end ends an empty last column")
+        << QByteArray("3|17|g|n|p|a|b|c|\n4|18|g|n|p|a|b||") << QStringList{"3/17/g/n/p/a/b/c/", "4/18/g/n/p/a/b//"}
+        << 0;
+    QTest::newRow("a line that is only a bar") << QByteArray("|") << QStringList() << 1;
     QTest::newRow("bad lines skipped, the rest read")
         << QByteArray("1|1|g|a|p||||z\nx|2|g|b|p||||z\n3|3|g|c\n\n4|4|g|d|p||||z\n5|+|g|e|p||||z\n6|6|g|f|p||||z")
         << QStringList{"1/1/g/a/p////z", "4/4/g/d/p////z", "6/6/g/f/p////z"} << 4;
@@ -140,7 +142,7 @@ void TestDirectoryReading::groups_data()
     QTest::addColumn<int>("faults");
     QTest::newRow("groups") << cp949(QStringLiteral("1|영업부\r\n2| 기획부 |ignored\r\n")) << QStringList{"1=영업부", "2=기획부"}
                             << 0;
-    QTest::newRow("bad lines skipped") << QByteArray("1|a\nx|b\n3|\n\n4|d") << QStringList{"1=a", "4=d"} << 3;
+    QTest::newRow("bad lines skipped") << QByteArray("1|a\nx|b\n3\n\n4|d|") << QStringList{"1=a", "4=d"} << 3;
     QTest::newRow("empty name") << QByteArray("7| ") << QStringList{"7="} << 0;
 }
 
