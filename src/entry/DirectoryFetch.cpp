@@ -27,6 +27,15 @@ void DirectoryFetch::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
     m_body.clear();
     m_maxBytes = maxBytes;
     m_timeoutMs = timeoutMs;
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // Told after the caller has returned, like every other answer.
+        m_refused = QStringLiteral("서버 주소가 올바르지 않습니다");
+        QTimer::singleShot(0, this, [this] {
+            if (!m_refused.isEmpty()) emit failed(std::exchange(m_refused, {}));
+        });
+        return;
+    }
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "text/html, */*");
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
@@ -44,6 +53,7 @@ void DirectoryFetch::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
 
 void DirectoryFetch::abort()
 {
+    m_refused.clear();
     if (QNetworkReply *reply = detach()) reply->abort();
 }
 

@@ -21,7 +21,6 @@ public:
     // Starts a request, ending the one before it quietly.
     void get(const QUrl &url, int timeoutMs, qint64 maxBytes);
     void abort();
-    bool busy() const { return !m_reply.isNull(); }
 
 signals:
     void finished(const QByteArray &body);
@@ -39,6 +38,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     QByteArray m_body;
+    QString m_refused; // an address that is not a web server's, told on the next turn
     qint64 m_maxBytes = 0;
     int m_timeoutMs = 0;
 };

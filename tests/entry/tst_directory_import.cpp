@@ -38,6 +38,8 @@ private slots:
     void failures_data();
     void failures();
     void cancelStopsLoading();
+    void addressThatIsNotAWebServer_data();
+    void addressThatIsNotAWebServer();
 };
 
 void TestDirectoryImport::loadsGroupsThenPeople()
@@ -214,6 +216,25 @@ void TestDirectoryImport::cancelStopsLoading()
     QTest::qWait(400); // past the time-out: an aborted request reports nothing
     QVERIFY(im.dialogs.errors.isEmpty());
     QCOMPARE(raw.asked.size(), 1);
+}
+
+void TestDirectoryImport::addressThatIsNotAWebServer_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("a file") << "file:///etc/";
+    QTest::newRow("another protocol") << "ftp://127.0.0.1/";
+    QTest::newRow("no host") << "http:///";
+}
+
+void TestDirectoryImport::addressThatIsNotAWebServer()
+{
+    QFETCH(QString, url);
+    Import im(url);
+    QVERIFY(im.load());
+    QCOMPARE(im.dialogs.errors.size(), 1);
+    QVERIFY2(im.dialogs.errors[0].endsWith(QStringLiteral("원인 : 서버 주소가 올바르지 않습니다")),
+             qPrintable(im.dialogs.errors[0]));
+    QVERIFY(im.core->groups().empty());
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryImport)
