@@ -1,0 +1,33 @@
+#pragma once
+// Adding a participant by hand and correcting the details of the current one, from
+// the grid's menu ("참석자 추가", "참석자 수정") and the participant's own "정보수정".
+// Nothing is awaited: the bridge reports the result through the conference view.
+#include "entry/PartyForm.h"
+
+class PartyTable;
+class RequestPath;
+struct ConsoleValues;
+struct PartyRow;
+
+class PartyEntry
+{
+public:
+    PartyEntry(PartyTable &tbParty, RequestPath &requests, const ConsoleValues &values, PartyFormAsker &asker)
+        : m_table(tbParty), m_requests(requests), m_values(values), m_asker(asker)
+    {
+    }
+
+    void menuAddPartyClick();  // "참석자 추가" (Insert): one creation request
+    void menuEditPartyClick(); // "참석자 수정" (Enter): the current row; nothing on an empty table
+    void bt_myinfoClick() { menuEditPartyClick(); } // "정보수정" of the participant view
+
+private:
+    void sendChanges(const PartyRow &before, const PartyForm &form);
+    PartyRow *findAgain(const PartyRow *shown, const QString &partyId);
+    void writeUnplaced(PartyRow &row, const PartyForm &form);
+
+    PartyTable &m_table;
+    RequestPath &m_requests;
+    const ConsoleValues &m_values;
+    PartyFormAsker &m_asker;
+};

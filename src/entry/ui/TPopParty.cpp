@@ -1,0 +1,89 @@
+#include "TPopParty.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+TPopParty::TPopParty(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PopParty"));
+    setWindowTitle(QStringLiteral("참석자정보"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(12);
+    setFont(tahoma);
+    setFixedSize(494, 194);
+
+    isModerator = new QCheckBox(QStringLiteral("주최자"), this);
+    isModerator->setObjectName(QStringLiteral("isModerator"));
+    isModerator->setGeometry(104, 8, 120, 18);
+
+    int top = 32;
+    auto edit = [this, &top](const char *name, const QString &label) {
+        auto *caption = new QLabel(label, this);
+        caption->setGeometry(8, top, 90, 22);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(kMaxLength);
+        e->setGeometry(104, top, 280, 22);
+        top += 26;
+        return e;
+    };
+    PartyName = edit("PartyName", QStringLiteral("참석자명 :"));
+    PartyPhone = edit("PartyPhone", QStringLiteral("전화번호 :"));
+    PartyUserDefined = edit("PartyUserDefined", QStringLiteral("회사/부서명 :"));
+    PartyUserDefined2 = edit("PartyUserDefined2", QStringLiteral("참고사항1 :"));
+    PartyUserDefined3 = edit("PartyUserDefined3", QStringLiteral("참고사항2 :"));
+    PartyUserDefined4 = edit("PartyUserDefined4", QStringLiteral("참고사항3 :"));
+
+    bt_ok = new QPushButton(QStringLiteral("확인"), this);
+    bt_ok->setObjectName(QStringLiteral("bt_ok"));
+    bt_ok->setGeometry(400, 32, 80, 25);
+    bt_ok->setDefault(true);
+    bt_cancel = new QPushButton(QStringLiteral("취소"), this);
+    bt_cancel->setObjectName(QStringLiteral("bt_cancel"));
+    bt_cancel->setGeometry(400, 62, 80, 25);
+    connect(bt_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bt_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPopParty::setForm(const PartyForm &form)
+{
+    m_form = form;
+    isModerator->setVisible(form.hostShown);
+    isModerator->setChecked(form.isModerator);
+    PartyName->setReadOnly(form.nameReadOnly);
+    PartyName->setText(form.PartyName);
+    PartyPhone->setText(form.PartyPhone);
+    PartyUserDefined->setText(form.PartyUserDefined);
+    PartyUserDefined2->setText(form.PartyUserDefined2);
+    PartyUserDefined3->setText(form.PartyUserDefined3);
+    PartyUserDefined4->setText(form.PartyUserDefined4);
+}
+
+PartyForm TPopParty::form() const
+{
+    PartyForm f = m_form;
+    f.isModerator = isModerator->isChecked();
+    f.PartyName = PartyName->text();
+    f.PartyPhone = PartyPhone->text();
+    f.PartyUserDefined = PartyUserDefined->text();
+    f.PartyUserDefined2 = PartyUserDefined2->text();
+    f.PartyUserDefined3 = PartyUserDefined3->text();
+    f.PartyUserDefined4 = PartyUserDefined4->text();
+    return f;
+}
+
+bool PopPartyAsker::askForm(PartyForm &form)
+{
+    // A guarded pointer: the owner may close while the dialog's own loop runs.
+    QPointer<TPopParty> dialog = new TPopParty(m_owner);
+    dialog->setForm(form);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return false;
+    if (ok) form = dialog->form();
+    delete dialog;
+    return ok;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// TPopParty, "참석자정보": the host box and six edits of 40 characters each, with
+// "확인" and "취소". Created for each add or edit and shown modally.
+#include "entry/PartyForm.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class TPopParty : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 40;
+
+    explicit TPopParty(QWidget *parent = nullptr);
+
+    void setForm(const PartyForm &form);
+    PartyForm form() const;
+
+    QCheckBox *isModerator = nullptr;
+    QLineEdit *PartyName = nullptr, *PartyPhone = nullptr, *PartyUserDefined = nullptr, *PartyUserDefined2 = nullptr,
+              *PartyUserDefined3 = nullptr, *PartyUserDefined4 = nullptr;
+    QPushButton *bt_ok = nullptr, *bt_cancel = nullptr;
+
+private:
+    PartyForm m_form;
+};
+
+// The core's way to the dialog: one TPopParty per question, over the owner window.
+class PopPartyAsker : public PartyFormAsker
+{
+public:
+    explicit PopPartyAsker(QWidget *owner = nullptr) : m_owner(owner) {}
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    bool askForm(PartyForm &form) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};

@@ -1,0 +1,241 @@
+// The directory import against directory servers on the loopback: the groups and
+// then the people, filtering, ticking, the question, the import, and every way the
+// server can fail while the window keeps what it has.
+#include "DirectoryServer.h"
+#include "ImportFixture.h"
+#include "codec/Cp949.h"
+#include "codec/FieldList.h"
+#include "codec/WideText.h"
+
+#include <QtTest>
+
+using Answer = RawServer::Answer;
+
+namespace {
+
+const QByteArray kGroups = Cp949::encode(QStringLiteral("1|영업부\r\n3|개발부\r\n"));
+const QByteArray kPeople = Cp949::encode(QStringLiteral("1|11|영업부|김영업|0101111|오르반타|과장|영업 담당|첫째\r\n"
+                                                        "3|31|개발부|이개발|0103131|오르반타|대리|| 둘째 \r\n"
+                                                        "1|12|영업부|박영업|0101212|||||셋째\r\n"
+                                                        "3|32|개발부||||||넷째\r\n"));
+
+QString wide(const QString &text)
+{
+    return QString::fromLatin1(WideText::wk_SetUnicode(text));
+}
+
+} // namespace
+
+class TestDirectoryImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadsGroupsThenPeople();
+    void importsTickedPeopleOfTheShownGroup();
+    void answeredNoKeepsTheWindow();
+    void okWithNothingTicked();
+    void unreadableLinesAreCountedOnce();
+    void failures_data();
+    void failures();
+    void cancelStopsLoading();
+    void addressThatIsNotAWebServer_data();
+    void addressThatIsNotAWebServer();
+};
+
+void TestDirectoryImport::loadsGroupsThenPeople()
+{
+    DirectoryServer server;
+    QVERIFY(server.port);
+    server.bodies["/getGroup.php"] = kGroups;
+    server.bodies["/getUser.php"] = kPeople;
+    Import im(server.url());
+    QSignalSpy loading(im.core.get(), &DirectoryImport::loadingChanged);
+    QVERIFY(im.load());
+    QCOMPARE(loading.size(), 2); // on, then off once both lists are in
+    QCOMPARE(server.asked, (QStringList{"/getGroup.php?no=42", "/getUser.php?no=42"}));
+    QCOMPARE(server.accept.value(0), QByteArray("text/html, */*"));
+    QCOMPARE(server.agent.value(1), QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
+    QCOMPARE(im.groups(), (QStringList{QStringLiteral("1=영업부"), QStringLiteral("3=개발부")}));
+    QCOMPARE(im.core->mdUser().shownCount(), 4);
+    QCOMPARE(im.shownName(1), QStringLiteral("이개발"));
+    QVERIFY(im.dialogs.errors.isEmpty());
+
+    im.core->cbGroupChange(2);
+    QCOMPARE(im.core->mdUser().shownCount(), 2);
+    QCOMPARE(im.shownName(0), QStringLiteral("이개발"));
+    im.core->cbGroupChange(0);
+    QCOMPARE(im.core->mdUser().shownCount(), 4);
+    im.core->cbGroupChange(1);
+    im.core->cbGroupChange(-1); // no entry picked
+    QCOMPARE(im.core->mdUser().shownCount(), 4);
+}
+
+void TestDirectoryImport::importsTickedPeopleOfTheShownGroup()
+{
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = kGroups;
+    server.bodies["/getUser.php"] = kPeople;
+    Import im(server.url());
+    QVERIFY(im.load());
+    im.core->wk_SetCheck(0);  // 김영업, group 1: hidden by the filter below, not imported
+    im.core->cbGroupChange(2); // 개발부
+    im.core->Button2Click();   // both of group 3
+    im.link.NextSeq(Slot::Control);
+    im.dialogs.answers = {true};
+    QVERIFY(im.core->Button3Click());
+    QCOMPARE(im.core->importTicked(), 2);
+
+    const QStringList expected{
+        "KC~2~ACC.P.CREATE~C7~" + wide("이개발") + "~" + wide("0103131") + "~0~~~~" + wide("오르반타") + "~" +
+            wide("대리") + "~~" + wide("둘째"),
+        "KC~3~ACC.P.CREATE~C7~~~0~~~~~~~" + wide("넷째"), // empty name and phone are sent all the same
+    };
+    QStringList sent;
+    for (const QByteArray &e : im.link.envelopes) sent << Cp949::decode(e);
+    QCOMPARE(sent, expected);
+    QCOMPARE(im.log.lines(), (QStringList{"S : " + expected[0], "S : " + expected[1]}));
+}
+
+void TestDirectoryImport::answeredNoKeepsTheWindow()
+{
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = kGroups;
+    server.bodies["/getUser.php"] = kPeople;
+    Import im(server.url());
+    QVERIFY(im.load());
+    im.core->wk_SetCheck(1);
+    im.dialogs.answers = {false};
+    QVERIFY(!im.core->Button3Click());
+    QCOMPARE(im.dialogs.questions, QStringList{QStringLiteral("선택한 사용자를 회의에 참석 시키겠습니까?")});
+    QVERIFY(im.core->mdUser().shown(1).chk);
+    QVERIFY(im.link.envelopes.isEmpty());
+}
+
+void TestDirectoryImport::okWithNothingTicked()
+{
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = kGroups;
+    server.bodies["/getUser.php"] = kPeople;
+    Import im(server.url());
+    QVERIFY(im.load());
+    im.core->Button2Click();
+    im.core->Button2Click();
+    im.dialogs.answers = {true};
+    QVERIFY(im.core->Button3Click());
+    QCOMPARE(im.core->importTicked(), 0);
+    QVERIFY(im.link.envelopes.isEmpty());
+    QCOMPARE(im.link.lastSeq(Slot::Control), 0);
+}
+
+void TestDirectoryImport::unreadableLinesAreCountedOnce()
+{
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = "1|a\r\n";
+    server.bodies["/getUser.php"] = "1|1|a|b|c|d|e|f|g\r\nx|2|bad\r\n1|3|a|b|c|d|e|f|g\r\n1|y|a|b|c|d|e|f|g\r\n";
+    Import im(server.url());
+    QVERIFY(im.load());
+    QCOMPARE(im.core->mdUser().size(), 2);
+    QCOMPARE(im.dialogs.errors, QStringList{QStringLiteral("참석자명단에서 2줄을 읽지 못했습니다.")});
+    QCOMPARE(im.log.lines(), QStringList{QStringLiteral("참석자명단 읽기 실패 : x|2|bad")});
+}
+
+void TestDirectoryImport::failures_data()
+{
+    QTest::addColumn<std::function<Answer(const QByteArray &)>>("server");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("failing"); // the script whose request failed
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QStringList>("groups");
+
+    const QByteArray groups = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\n7|g\n";
+    auto groupsThen = [groups](Answer people) {
+        return std::function<Answer(const QByteArray &)>([groups, people](const QByteArray &head) {
+            return head.startsWith("GET /getGroup.php") ? Answer{groups} : people;
+        });
+    };
+    QTest::newRow("groups never answered") << std::function<Answer(const QByteArray &)>([](const QByteArray &) {
+        return Answer{};
+    }) << DirectoryImport::kMaxAnswerBytes << "getGroup.php" << QStringLiteral("0.3초 안에 응답이 오지 않았습니다")
+                                           << QStringList();
+    QTest::newRow("people trickle past the time-out")
+        << groupsThen(Answer{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n1|", false}) << DirectoryImport::kMaxAnswerBytes
+        << "getUser.php" << QStringLiteral("0.3초 안에 응답이 오지 않았습니다") << QStringList{"7=g"};
+    QTest::newRow("status other than success")
+        << groupsThen(Answer{"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\noops!"})
+        << DirectoryImport::kMaxAnswerBytes << "getUser.php" << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 500)")
+        << QStringList{"7=g"};
+    QTest::newRow("groups not found")
+        << std::function<Answer(const QByteArray &)>([](const QByteArray &) {
+               return Answer{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"};
+           })
+        << DirectoryImport::kMaxAnswerBytes << "getGroup.php" << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 404)")
+        << QStringList();
+    QTest::newRow("truncated body")
+        << groupsThen(Answer{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n1|1|a|b|c|d|e|f|g\r\n"})
+        << DirectoryImport::kMaxAnswerBytes << "getUser.php" << QStringLiteral("응답이 끝나기 전에 연결이 끊겼습니다")
+        << QStringList{"7=g"};
+    QTest::newRow("announced above the limit")
+        << groupsThen(Answer{RawServer::ok(QByteArray(2000, 'x'))}) << qint64(1000) << "getUser.php"
+        << QStringLiteral("응답이 허용된 크기(1000바이트)를 넘었습니다") << QStringList{"7=g"};
+    QTest::newRow("unannounced, above the limit")
+        << groupsThen(Answer{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(5000, 'x')}) << qint64(1000)
+        << "getUser.php" << QStringLiteral("응답이 허용된 크기(1000바이트)를 넘었습니다") << QStringList{"7=g"};
+}
+
+void TestDirectoryImport::failures()
+{
+    QFETCH(std::function<Answer(const QByteArray &)>, server);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, failing);
+    QFETCH(QString, cause);
+    QFETCH(QStringList, groups);
+    RawServer raw(server);
+    QVERIFY(raw.tcp.isListening());
+    Import im(raw.url(), 300);
+    im.core->setMaxAnswerBytes(maxBytes);
+    QVERIFY(im.load());
+    QCOMPARE(im.dialogs.errors.size(), 1);
+    const QString what = failing == "getGroup.php" ? QStringLiteral("그룹 목록") : QStringLiteral("참석자명단");
+    QCOMPARE(im.dialogs.errors[0], QStringLiteral("%1을 가져오지 못했습니다.\r서버 : %2%3?no=42\r원인 : %4")
+                                       .arg(what, raw.url(), failing, cause));
+    QCOMPARE(im.groups(), groups);
+    QCOMPARE(im.core->mdUser().size(), 0);
+    // Without the groups the people are not asked for.
+    QCOMPARE(raw.asked.size(), failing == "getGroup.php" ? 1 : 2);
+}
+
+void TestDirectoryImport::cancelStopsLoading()
+{
+    RawServer raw([](const QByteArray &) { return Answer{}; });
+    Import im(raw.url(), 200);
+    im.core->FormShow();
+    QVERIFY(im.core->loading());
+    QVERIFY(QTest::qWaitFor([&] { return raw.asked.size() == 1; }, 10000));
+    im.core->Button1Click();
+    QVERIFY(!im.core->loading());
+    QTest::qWait(400); // past the time-out: an aborted request reports nothing
+    QVERIFY(im.dialogs.errors.isEmpty());
+    QCOMPARE(raw.asked.size(), 1);
+}
+
+void TestDirectoryImport::addressThatIsNotAWebServer_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("a file") << "file:///etc/";
+    QTest::newRow("another protocol") << "ftp://127.0.0.1/";
+    QTest::newRow("no host") << "http:///";
+}
+
+void TestDirectoryImport::addressThatIsNotAWebServer()
+{
+    QFETCH(QString, url);
+    Import im(url);
+    QVERIFY(im.load());
+    QCOMPARE(im.dialogs.errors.size(), 1);
+    QVERIFY2(im.dialogs.errors[0].endsWith(QStringLiteral("원인 : 서버 주소가 올바르지 않습니다")),
+             qPrintable(im.dialogs.errors[0]));
+    QVERIFY(im.core->groups().empty());
+}
+
+QTEST_GUILESS_MAIN(TestDirectoryImport)
+#include "tst_directory_import.moc"

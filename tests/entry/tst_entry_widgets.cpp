@@ -1,0 +1,154 @@
+// The participant information dialog and the directory import window bound to
+// their core: controls, limits, the loading state, ticking by key and mouse, the
+// grey ticked rows and closing.
+#include "DirectoryServer.h"
+#include "ImportFixture.h"
+#include "codec/Cp949.h"
+#include "entry/ui/DirectoryModel.h"
+#include "entry/ui/TPopParty.h"
+#include "entry/ui/TfmConf2.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+class TestEntryWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void popPartyControls_data();
+    void popPartyControls();
+    void askerReturnsWhatWasTyped();
+    void directoryWindow();
+    void cancelWhileLoading();
+};
+
+void TestEntryWidgets::popPartyControls_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("add") << true;
+    QTest::newRow("edit the operator line") << false;
+}
+
+void TestEntryWidgets::popPartyControls()
+{
+    QFETCH(bool, adding);
+    TPopParty dialog;
+    PartyForm form;
+    form.hostShown = adding;
+    form.nameReadOnly = !adding;
+    form.PartyName = QStringLiteral("##관리자");
+    dialog.setForm(form);
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("참석자정보"));
+    QCOMPARE(dialog.size(), QSize(494, 194));
+    QCOMPARE(dialog.isModerator->isVisible(), adding);
+    QCOMPARE(dialog.PartyName->isReadOnly(), !adding);
+    for (QLineEdit *edit : {dialog.PartyPhone, dialog.PartyUserDefined, dialog.PartyUserDefined4}) {
+        edit->clear();
+        QTest::keyClicks(edit, QString(45, QLatin1Char('7')));
+        QCOMPARE(edit->text().size(), 40);
+    }
+    QTest::keyClicks(dialog.PartyName, QStringLiteral("x"));
+    QCOMPARE(dialog.form().PartyName, adding ? QStringLiteral("##관리자x") : QStringLiteral("##관리자"));
+}
+
+void TestEntryWidgets::askerReturnsWhatWasTyped()
+{
+    PopPartyAsker asker;
+    for (const bool ok : {true, false}) {
+        QTimer::singleShot(0, [ok] {
+            auto *dialog = qobject_cast<TPopParty *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->PartyUserDefined2->end(false);
+            dialog->PartyUserDefined2->insert(QStringLiteral(" 메모")); // typing takes only ASCII keys
+            dialog->isModerator->setChecked(true);
+            QTest::mouseClick(ok ? dialog->bt_ok : dialog->bt_cancel, Qt::LeftButton);
+        });
+        PartyForm form;
+        form.hostShown = true;
+        form.PartyUserDefined2 = QStringLiteral("첫");
+        QCOMPARE(asker.askForm(form), ok);
+        QCOMPARE(form.PartyUserDefined2, ok ? QStringLiteral("첫 메모") : QStringLiteral("첫"));
+        QCOMPARE(form.isModerator, ok);
+    }
+}
+
+void TestEntryWidgets::directoryWindow()
+{
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = Cp949::encode(QStringLiteral("1|영업부\r\n3|개발부\r\n"));
+    server.bodies["/getUser.php"] = Cp949::encode(QStringLiteral("1|11|영업부|김영업|0101|a|b|c|d\r\n"
+                                                                 "3|31|개발부|이개발|0103|a|b|c|d\r\n"
+                                                                 "3|32|개발부|최개발|0104|a|b|c|d\r\n"));
+    Import im(server.url());
+    TfmConf2 window(*im.core);
+    QAbstractItemModelTester tester(window.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    window.show();
+    QVERIFY(im.core->loading());
+    QVERIFY(window.loadingLabel->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !im.core->loading(); }, 30000));
+    QVERIFY(!window.loadingLabel->isVisible());
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("참석자명단"));
+    QCOMPARE(window.cbGroup->count(), 3);
+    QCOMPARE(window.cbGroup->itemText(0), QStringLiteral("전체보기"));
+    QCOMPARE(window.cbGroup->itemData(2).toInt(), 3);
+    QCOMPARE(window.cbGroup->currentIndex(), 0);
+    QCOMPARE(window.model->rowCount(), 3);
+    QCOMPARE(window.dg->currentIndex().row(), 0);
+    QCOMPARE(window.dg->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(window.model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("■"));
+    QCOMPARE(window.model->index(0, DirectoryModel::Name).data().toString(), QStringLiteral("김영업"));
+
+    window.cbGroup->setCurrentIndex(2);
+    QCOMPARE(window.model->rowCount(), 2);
+    window.dg->setFocus();
+    QTest::keyClick(window.dg, Qt::Key_Space); // the first shown row
+    const QModelIndex second = window.model->index(1, DirectoryModel::Phone);
+    const QPoint at = window.dg->visualRect(second).center();
+    QTest::mouseClick(window.dg->viewport(), Qt::LeftButton, {}, at); // a double click's first half
+    QTest::mouseDClick(window.dg->viewport(), Qt::LeftButton, {}, at);
+    for (int row : {0, 1})
+        for (int c = 0; c < DirectoryModel::ColumnCount; ++c)
+            QCOMPARE(window.model->index(row, c).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(207, 207, 207));
+    QTest::keyClick(window.dg, Qt::Key_Space); // the current row is unticked again
+    QCOMPARE(window.model->index(window.dg->currentIndex().row(), 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    QTest::mouseClick(window.Button2, Qt::LeftButton); // "전체선택" inverts the shown rows
+    window.cbGroup->setCurrentIndex(0);
+    QCOMPARE(window.model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked)); // group 1 untouched
+
+    im.dialogs.answers = {false};
+    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    QVERIFY(window.isVisible());
+    im.dialogs.answers = {true};
+    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void TestEntryWidgets::cancelWhileLoading()
+{
+    RawServer silent([](const QByteArray &) { return RawServer::Answer{}; });
+    Import im(silent.url());
+    TfmConf2 window(*im.core);
+    window.show();
+    QVERIFY(im.core->loading());
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QVERIFY(!im.core->loading());
+    QVERIFY(im.dialogs.errors.isEmpty());
+}
+
+QTEST_MAIN(TestEntryWidgets)
+#include "tst_entry_widgets.moc"
