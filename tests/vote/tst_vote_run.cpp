@@ -378,7 +378,7 @@ void TstVoteRun::resultsFileTwoBlocksOnOneDay()
     c.run.bt_resultClick();
 
     const QString path = c.folder.filePath("vote_20240517.txt");
-    const QByteArray expected = readAll(QStringLiteral(VOTE_FIXTURES "/vote_results_two_blocks.txt"));
+    const QByteArray expected = readAll(QStringLiteral(VOTE_FIXTURES "/results_two_blocks.txt"));
     const QByteArray written = readAll(path);
     if (written != expected) qWarning().noquote() << Cp949::decode(written);
     QCOMPARE(written, expected);
