@@ -13,14 +13,13 @@ std::vector<VoteBar> bars(const VoteBoard &board, const QLocale &locale)
     out.reserve(size_t(table.size()) + 1);
     for (qsizetype i = 0; i < table.size(); ++i) {
         const VoteRow &row = table.at(i);
-        out.push_back({QStringLiteral("%1. %2\n%3표 · %4%")
-                           .arg(row.no_seq)
-                           .arg(row.ChoiceText.trimmed(), VoteNumbers::grouped(row.ChoiceCount, locale),
-                                VoteNumbers::groupedTwoDecimals(shares[size_t(i)], locale)),
+        out.push_back({QStringLiteral("%1. %2").arg(row.no_seq).arg(row.ChoiceText.trimmed()),
+                       QStringLiteral("%1표 · %2%").arg(VoteNumbers::grouped(row.ChoiceCount, locale),
+                                                       VoteNumbers::groupedTwoDecimals(shares[size_t(i)], locale)),
                        row.ChoiceCount, false});
     }
     if (board.notVoted() >= 0)
-        out.push_back({QStringLiteral("미투표\n%1명").arg(VoteNumbers::grouped(board.notVoted(), locale)),
+        out.push_back({QStringLiteral("미투표"), QStringLiteral("%1명").arg(VoteNumbers::grouped(board.notVoted(), locale)),
                        board.notVoted(), true});
     return out;
 }

@@ -9,7 +9,8 @@ class VoteBoard;
 
 struct VoteBar
 {
-    QString category; // the bar's caption: answer, count and share
+    QString category; // the bar's caption on the axis: slot and answer, unique
+    QString detail;   // beside the bar: count and share
     int value = 0;
     bool waiting = false; // the not-yet-voted bar
 };
@@ -17,7 +18,7 @@ struct VoteBar
 namespace VoteChartData {
 
 // The answers in slot order, then the not-yet-voted bar once the bridge has
-// reported a number for it. Captions are unique: each carries its slot.
+// reported a number for it.
 std::vector<VoteBar> bars(const VoteBoard &board, const QLocale &locale);
 
 } // namespace VoteChartData

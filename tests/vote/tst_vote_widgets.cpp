@@ -67,18 +67,20 @@ void TstVoteWidgets::chartShowsCountsSharesAndWaitingVoters()
     VoteChart chart(c.board);
     chart.setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     c.message(QStringLiteral("KV~1~ACV.V.A~1~q~찬성~<b>반대</b>"));
-    // Captions are rich text on the axis: two lines, and an answer's markup shown as typed.
-    QCOMPARE(chart.categories(), (QStringList{QStringLiteral("1. 찬성<br>0표 · 0.00%"),
-                                              QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;<br>0표 · 0.00%")}));
+    // Axis captions are rich text: an answer's markup is shown as typed.
+    QCOMPARE(chart.categories(), (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;")}));
+    QCOMPARE(chart.details(), (QStringList{QStringLiteral("0표 · 0.00%"), QStringLiteral("0표 · 0.00%")}));
     const int rebuilds = chart.rebuilds();
 
     c.message("KV~2~ACV.V.A~2~0~7~1200~300");
-    QCOMPARE(chart.categories(),
-             (QStringList{QStringLiteral("1. 찬성<br>1,200표 · 80.00%"),
-                          QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;<br>300표 · 20.00%"), QStringLiteral("미투표<br>7명")}));
+    QCOMPARE(chart.categories(), (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;"),
+                                              QStringLiteral("미투표")}));
+    QCOMPARE(chart.details(), (QStringList{QStringLiteral("1,200표 · 80.00%"), QStringLiteral("300표 · 20.00%"),
+                                           QStringLiteral("7명")}));
     QCOMPARE(chart.values(), (QList<qreal>{1200, 300, 7}));
     c.message("KV~3~ACV.V.A~2~0~6~1201~300");
     QCOMPARE(chart.values(), (QList<qreal>{1201, 300, 6}));
+    QCOMPARE(chart.details().at(1), QStringLiteral("300표 · 19.99%"));
     QCOMPARE(chart.rebuilds(), rebuilds); // counts update the bars in place
 
     c.message(QStringLiteral("KV~4~ACV.V.A~1~q2~예~아니오~모름"));

@@ -5,8 +5,10 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBrush>
 #include <QChart>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QValueAxis>
 
@@ -45,6 +47,7 @@ VoteChart::VoteChart(VoteBoard &board, QWidget *parent) : QChartView(parent), m_
     setChart(chart);
     setRenderHint(QPainter::Antialiasing, false);
 
+    connect(chart, &QChart::plotAreaChanged, this, &VoteChart::placeDetails);
     connect(&m_board.table(), &VoteTable::wasReset, this, &VoteChart::rebuild);
     connect(&m_board, &VoteBoard::countsApplied, this, &VoteChart::refresh);
     rebuild();
@@ -52,17 +55,13 @@ VoteChart::VoteChart(VoteBoard &board, QWidget *parent) : QChartView(parent), m_
 
 QString VoteChart::caption(const QString &category)
 {
-    // Axis labels are rich text: an answer's own "<" must stay a character.
-    return category.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return category.toHtmlEscaped();
 }
 
 void VoteChart::rebuild()
 {
     ++m_rebuilds;
-    m_votes->remove(0, m_votes->count());
-    m_waiting->remove(0, m_waiting->count());
-    m_axis->clear();
-    m_shown.clear();
+    m_shown.clear(); // the next refresh lays the bars out anew
     refresh();
 }
 
@@ -72,49 +71,91 @@ void VoteChart::refresh()
     // A horizontal chart draws its first category at the bottom: answer 1 goes on top.
     std::reverse(bars.begin(), bars.end());
     const qsizetype n = qsizetype(bars.size());
-    if (n != m_shown.size()) {
-        // The not-yet-voted bar came or a configuration changed the answers: lay out anew.
-        m_votes->remove(0, m_votes->count());
-        m_waiting->remove(0, m_waiting->count());
-        m_axis->clear();
-        m_shown.clear();
+    QStringList captions;
+    for (const VoteBar &b : bars) captions << caption(b.category);
+
+    if (captions != m_shown) {
+        // A new configuration, or the not-yet-voted bar has come: lay out anew.
         QList<qreal> votes, waiting;
         for (const VoteBar &b : bars) {
-            m_shown << caption(b.category);
             votes << (b.waiting ? 0 : b.value);
             waiting << (b.waiting ? b.value : 0);
         }
-        m_axis->append(m_shown);
+        m_votes->remove(0, m_votes->count());
+        m_waiting->remove(0, m_waiting->count());
+        m_axis->setCategories(captions);
         m_votes->append(votes);
         m_waiting->append(waiting);
+        m_shown = captions;
+        for (QGraphicsSimpleTextItem *t : m_texts) delete t;
+        m_texts.clear();
+        QFont small = font();
+        small.setPixelSize(11);
+        for (qsizetype i = 0; i < n; ++i) {
+            auto *t = new QGraphicsSimpleTextItem(chart());
+            t->setFont(small);
+            t->setZValue(10);
+            m_texts.push_back(t);
+        }
     } else {
         for (qsizetype i = 0; i < n; ++i) {
             const VoteBar &b = bars[size_t(i)];
             QBarSet *set = b.waiting ? m_waiting : m_votes;
             if (set->at(int(i)) != b.value) set->replace(int(i), b.value);
-            const QString text = caption(b.category);
-            if (m_shown.at(i) != text) {
-                m_axis->replace(m_shown.at(i), text);
-                m_shown[i] = text;
-            }
         }
     }
+
+    m_values.clear();
     int top = 1;
-    for (const VoteBar &b : bars) top = std::max(top, b.value);
-    // Whole-number ticks at 1, 2 or 5 times a power of ten, at most four steps.
+    for (qsizetype i = 0; i < n; ++i) {
+        const VoteBar &b = bars[size_t(i)];
+        if (m_texts[size_t(i)]->text() != b.detail) m_texts[size_t(i)]->setText(b.detail);
+        m_values.push_back(b.value);
+        top = std::max(top, b.value);
+    }
+    // Whole-number ticks at 1, 2 or 5 times a power of ten, at most four steps, with
+    // room to the right of the longest bar for its text.
+    const qint64 reach = qint64(top) * 3 / 2 + 1;
     qint64 step = 1;
-    while (step * 4 < top) step = (QString::number(step).startsWith(QLatin1Char('2'))) ? step / 2 * 5 : step * 2;
-    const qint64 max = (top + step - 1) / step * step;
+    while (step * 4 < reach) step = QString::number(step).startsWith(QLatin1Char('2')) ? step / 2 * 5 : step * 2;
+    const qint64 max = (reach + step - 1) / step * step;
     if (m_valueAxis->max() != max || m_valueAxis->min() != 0) {
         m_valueAxis->setRange(0, qreal(max));
         m_valueAxis->setTickCount(int(max / step) + 1);
     }
+    placeDetails();
+}
+
+void VoteChart::placeDetails()
+{
+    const QRectF plot = chart()->plotArea();
+    for (size_t i = 0; i < m_texts.size() && i < m_values.size(); ++i) {
+        const QPointF end = chart()->mapToPosition(QPointF(m_values[i], qreal(i)), m_series);
+        const QRectF box = m_texts[i]->boundingRect();
+        // Beside the bar's end where there is room, else inside the bar in white.
+        const bool inside = end.x() + 4 + box.width() > plot.right() && end.x() - 4 - box.width() >= plot.left();
+        const qreal x = inside ? end.x() - 4 - box.width() : std::min(end.x() + 4, plot.right() - box.width());
+        m_texts[i]->setBrush(inside ? Qt::white : Qt::black);
+        m_texts[i]->setPos(std::max(plot.left() + 2, x), end.y() - box.height() / 2);
+    }
+}
+
+void VoteChart::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    placeDetails();
 }
 
 QStringList VoteChart::categories() const
 {
-    QStringList top(m_shown.rbegin(), m_shown.rend());
-    return top;
+    return QStringList(m_shown.rbegin(), m_shown.rend());
+}
+
+QStringList VoteChart::details() const
+{
+    QStringList out;
+    for (auto it = m_texts.rbegin(); it != m_texts.rend(); ++it) out << (*it)->text();
+    return out;
 }
 
 QList<qreal> VoteChart::values() const
