@@ -60,28 +60,31 @@ constexpr int kChangesPerMessage = kChangesPerSecond / kMessagesPerSecond;
 struct Workload
 {
     QByteArray config;
-    std::vector<QByteArray> counts;      // one per voter, cumulative
-    std::array<int, 9> last{};           // the counts of the last message
-    std::vector<int> changedRow;         // participant changes, kChangesPerMessage per count message
+    std::vector<QByteArray> counts; // one per voter, cumulative
+    std::array<int, 9> last{};      // the counts of the last message
+    std::vector<int> changedRow;    // participant changes, kChangesPerMessage per count message
 };
 
 Workload makeWorkload(int voters, int participants)
 {
     Workload w;
     Rng rng{0x5EED0F0DE5ull};
-    w.config = Cp949::encode(QStringLiteral("KV~1~ACV.V.A~1~2024년 정기총회 제1호 안건~찬성~반대~기권~보류~재논의"));
+    w.config =
+        Cp949::encode(QStringLiteral("KV~1~ACV.V.A~1~2024년 정기총회 제1호 안건~찬성~반대~기권~보류~재논의"));
     std::array<int, 9> c{};
     w.counts.reserve(size_t(voters));
     for (int v = 0; v < voters; ++v) {
         ++c[rng.below(kAnswers)];
-        QByteArray e = "KV~" + QByteArray::number(v + 2) + "~ACV.V.A~2~" + (v + 1 == voters ? "1" : "0") + '~' +
-                       QByteArray::number(voters - v - 1);
-        for (int i = 0; i < 9; ++i) e += '~' + (i < kAnswers ? QByteArray::number(c[size_t(i)]) : QByteArray());
+        QByteArray e = "KV~" + QByteArray::number(v + 2) + "~ACV.V.A~2~" + (v + 1 == voters ? "1" : "0") +
+                       '~' + QByteArray::number(voters - v - 1);
+        for (int i = 0; i < 9; ++i)
+            e += '~' + (i < kAnswers ? QByteArray::number(c[size_t(i)]) : QByteArray());
         w.counts.push_back(std::move(e));
     }
     w.last = c;
     w.changedRow.reserve(size_t(voters) * kChangesPerMessage);
-    for (int i = 0; i < voters * kChangesPerMessage; ++i) w.changedRow.push_back(int(rng.below(quint32(participants))));
+    for (int i = 0; i < voters * kChangesPerMessage; ++i)
+        w.changedRow.push_back(int(rng.below(quint32(participants))));
     return w;
 }
 
@@ -140,7 +143,8 @@ Figures runPlain(const Workload &w, int participants, std::array<int, 9> &counts
     f.us.reserve(w.counts.size());
     size_t change = 0;
     for (const QByteArray &e : w.counts) {
-        for (int k = 0; k < kChangesPerMessage; ++k) changeParticipant(party, w.changedRow[change++]);
+        for (int k = 0; k < kChangesPerMessage; ++k)
+            changeParticipant(party, w.changedRow[change++]);
         const auto t0 = Clock::now();
         const FieldList fields(e);
         for (int i = 1; i <= 9 && 5 + i < fields.count(); ++i) {
@@ -154,7 +158,8 @@ Figures runPlain(const Workload &w, int participants, std::array<int, 9> &counts
 }
 
 // b: the console's vote board with its grid model and chart, shown.
-Figures runConsole(const Workload &w, int participants, VoteBoard &board, VoteChart *&chartOut, QWidget &window)
+Figures runConsole(const Workload &w, int participants, VoteBoard &board, VoteChart *&chartOut,
+                   QWidget &window)
 {
     PartyTable party;
     CountingObserver observer;
@@ -181,7 +186,8 @@ Figures runConsole(const Workload &w, int participants, VoteBoard &board, VoteCh
     f.repaintUs.reserve(w.counts.size());
     size_t change = 0;
     for (const QByteArray &e : w.counts) {
-        for (int k = 0; k < kChangesPerMessage; ++k) changeParticipant(party, w.changedRow[change++]);
+        for (int k = 0; k < kChangesPerMessage; ++k)
+            changeParticipant(party, w.changedRow[change++]);
         const auto t0 = Clock::now();
         board.onVoteMessage(FieldList(e));
         f.us.push_back(microsSince(t0));
@@ -221,21 +227,25 @@ int main(int argc, char **argv)
     QWidget window;
     const Figures b = runConsole(w, participants, board, chart, window);
 
-    std::printf("bench_vote%s: %d voters' count messages (%d/s) with %d participant changes (%d/s) on %d rows; "
-                "simulated clock\n\n",
-                quick ? " --quick" : "", voters, kMessagesPerSecond, voters * kChangesPerMessage, kChangesPerSecond,
-                participants);
-    std::printf("%-44s %10s %10s %10s %10s\n", "one count message applied", "median us", "p99 us", "max us", "total ms");
+    std::printf(
+        "bench_vote%s: %d voters' count messages (%d/s) with %d participant changes (%d/s) on %d rows; "
+        "simulated clock\n\n",
+        quick ? " --quick" : "", voters, kMessagesPerSecond, voters * kChangesPerMessage, kChangesPerSecond,
+        participants);
+    std::printf("%-44s %10s %10s %10s %10s\n", "one count message applied", "median us", "p99 us", "max us",
+                "total ms");
     auto row = [](const char *name, const std::vector<double> &us) {
         double total = 0;
-        for (double x : us) total += x;
+        for (double x : us)
+            total += x;
         std::printf("%-44s %10.2f %10.2f %10.2f %10.2f\n", name, percentile(us, 0.5), percentile(us, 0.99),
                     percentile(us, 1.0), total / 1000);
     };
     row("a  plain array of counts (baseline)", a.us);
     row("b  vote table + grid model + chart", b.us);
     const double ma = std::max(percentile(a.us, 0.5), 0.01), xa = std::max(percentile(a.us, 1.0), 0.01);
-    std::printf("%-44s %10.1f %10s %10.1f\n", "b / a", percentile(b.us, 0.5) / ma, "", percentile(b.us, 1.0) / xa);
+    std::printf("%-44s %10.1f %10s %10.1f\n", "b / a", percentile(b.us, 0.5) / ma, "",
+                percentile(b.us, 1.0) / xa);
     row("b  repaint between messages (untimed above)", b.repaintUs);
 
     // No count may be lost: the table, the grid's model and the chart end on the last message.
@@ -249,7 +259,10 @@ int main(int argc, char **argv)
     for (qsizetype i = 0; i < table.size() && i < kAnswers; ++i) {
         if (table.at(i).ChoiceCount != w.last[size_t(i)]) {
             ok = false;
-            detail += QStringLiteral(" answer %1: %2 != %3;").arg(i + 1).arg(table.at(i).ChoiceCount).arg(w.last[size_t(i)]);
+            detail += QStringLiteral(" answer %1: %2 != %3;")
+                          .arg(i + 1)
+                          .arg(table.at(i).ChoiceCount)
+                          .arg(w.last[size_t(i)]);
         }
     }
     const QList<qreal> shown = chart->values();
@@ -263,12 +276,14 @@ int main(int argc, char **argv)
         detail += QStringLiteral(" not-voted %1;").arg(board.notVoted());
     }
     bool plainOk = true;
-    for (int i = 0; i < 9; ++i) plainOk &= plainCounts[size_t(i)] == w.last[size_t(i)];
+    for (int i = 0; i < 9; ++i)
+        plainOk &= plainCounts[size_t(i)] == w.last[size_t(i)];
     qint64 sum = 0;
-    for (int c : w.last) sum += c;
+    for (int c : w.last)
+        sum += c;
     std::printf("\nchecks:\n");
-    std::printf("  b counts  %s  last message applied whole: %lld votes in %d answers%s\n", ok ? "ok   " : "WRONG",
-                (long long)sum, kAnswers, qPrintable(detail));
+    std::printf("  b counts  %s  last message applied whole: %lld votes in %d answers%s\n",
+                ok ? "ok   " : "WRONG", (long long)sum, kAnswers, qPrintable(detail));
     std::printf("  a counts  %s\n", plainOk ? "ok   " : "WRONG");
     return ok && plainOk ? 0 : 1;
 }

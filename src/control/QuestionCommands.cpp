@@ -12,13 +12,14 @@ namespace {
 const PartyRow *operatorLine(const PartyTable &party)
 {
     for (qsizetype i = 0; i < party.size(); ++i)
-        if (party.at(i).gbModerator.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return &party.at(i);
+        if (party.at(i).gbModerator.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0)
+            return &party.at(i);
     return nullptr;
 }
 } // namespace
 
-QuestionCommands::QuestionCommands(RequestPath &requests, Dialogs &dialogs, PartyTable &party, QuestionQueue &queue,
-                                   QObject *parent)
+QuestionCommands::QuestionCommands(RequestPath &requests, Dialogs &dialogs, PartyTable &party,
+                                   QuestionQueue &queue, QObject *parent)
     : QObject(parent), m_requests(requests), m_dialogs(dialogs), m_party(party), m_queue(queue)
 {
 }

@@ -87,5 +87,6 @@ void QuestionQueue::onQueueMessage(const FieldList &f)
     const int count = f.trimmedInteger(5);
     // The count is the bridge's word only: ids are read one field at a time, and a
     // message that carries fewer stops at its end.
-    for (int k = 0; k < count; ++k) wk_QAAdd(f.text(6 + k), k + 1);
+    for (int k = 0; k < count; ++k)
+        wk_QAAdd(f.text(6 + k), k + 1);
 }

@@ -48,20 +48,24 @@ void write(const QString &path, const VoteForm &form)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ConsoleError::inOut(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
     const QByteArray bytes = encode(form);
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ConsoleError::inOut(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 
 VoteForm read(const QString &path, const VoteForm &current)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ConsoleError::inOut(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     const QByteArray bytes = file.read(kReadLimit);
     if (file.error() != QFileDevice::NoError)
-        throw ConsoleError::inOut(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
     return apply(lines(bytes), current);
 }
 

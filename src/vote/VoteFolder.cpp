@@ -11,7 +11,8 @@ namespace VoteFolder {
 namespace {
 QString withSeparator(QString folder)
 {
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder.append(QLatin1Char('/'));
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder.append(QLatin1Char('/'));
     return folder;
 }
 
@@ -41,14 +42,16 @@ QString path()
 
 QStringList list(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.vote")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    return QDir(folder).entryList({QStringLiteral("*.vote")}, QDir::Files | QDir::NoDotAndDotDot,
+                                  QDir::Unsorted);
 }
 
 bool isPlainName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
     for (QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127) return false;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127)
+            return false;
     return true;
 }
 
@@ -57,9 +60,10 @@ QString titleRefusal(const QString &title)
     const QString t = TextUtil::trimmed(title);
     if (t.isEmpty()) return QStringLiteral("투표제목을 입력하세요!!");
     bool control = false;
-    for (QChar c : t) control |= c.unicode() < 32 || c.unicode() == 127;
-    if (control || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')) || t.contains(QLatin1String("..")) ||
-        t.startsWith(QLatin1Char('.')))
+    for (QChar c : t)
+        control |= c.unicode() < 32 || c.unicode() == 127;
+    if (control || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')) ||
+        t.contains(QLatin1String("..")) || t.startsWith(QLatin1Char('.')))
         return QStringLiteral("투표제목에는 / \\ .. 과 제어문자를 쓸 수 없고, 점(.)으로 시작할 수 없습니다.");
     return {};
 }

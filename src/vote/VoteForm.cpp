@@ -11,8 +11,8 @@ QString VoteForm::oneLine(const QString &text)
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
             out.append(QLatin1Char(' ')); // CR LF is one break
             ++i;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0) || c == QChar::LineSeparator ||
-                   c == QChar::ParagraphSeparator) {
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0) ||
+                   c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             out.append(QLatin1Char(' '));
         } else {
             out.append(c);

@@ -9,7 +9,8 @@ namespace VoteNumbers {
 qint64 power(int base, int exponent)
 {
     qint64 r = 1;
-    for (int i = 0; i < exponent; ++i) r *= base;
+    for (int i = 0; i < exponent; ++i)
+        r *= base;
     return r;
 }
 
@@ -54,8 +55,8 @@ QString groupedTwoDecimals(double value, const QLocale &locale)
     QString fixed = QString::number(std::fabs(value), 'f', 2); // "1234.50"
     const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
     const bool negative = value < 0 && fixed != QLatin1String("0.00");
-    return (negative ? QStringLiteral("-") : QString()) + groupDigits(fixed.left(dot), locale.groupSeparator()) +
-           locale.decimalPoint() + fixed.mid(dot + 1);
+    return (negative ? QStringLiteral("-") : QString()) +
+           groupDigits(fixed.left(dot), locale.groupSeparator()) + locale.decimalPoint() + fixed.mid(dot + 1);
 }
 
 } // namespace VoteNumbers

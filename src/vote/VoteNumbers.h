@@ -19,7 +19,7 @@ double roundTo(double x, int decimals);
 // all every share is 0, not a division by zero.
 std::vector<double> shares(const VoteTable &table);
 
-QString grouped(qint64 value, const QLocale &locale);           // "#,##0"
+QString grouped(qint64 value, const QLocale &locale);            // "#,##0"
 QString groupedTwoDecimals(double value, const QLocale &locale); // "#,##0.00"
 
 } // namespace VoteNumbers

@@ -41,14 +41,17 @@ QByteArray block(const QString &question, const VoteTable &table, const QLocale 
     out += Cp949::encode(question) + crlf;
     out += crlf;
     out += equals + crlf;
-    out += line(QStringLiteral("No"), QStringLiteral("답변내용"), QStringLiteral("투표수"), QStringLiteral("%")) + crlf;
+    out += line(QStringLiteral("No"), QStringLiteral("답변내용"), QStringLiteral("투표수"),
+                QStringLiteral("%")) +
+           crlf;
     out += minus + crlf;
     const std::vector<double> shares = VoteNumbers::shares(table);
     for (qsizetype i = 0; i < table.size(); ++i) {
         const VoteRow &row = table.at(i);
-        out += line(QString::number(row.no_seq), row.ChoiceText, VoteNumbers::grouped(row.ChoiceCount, locale),
-                    VoteNumbers::groupedTwoDecimals(shares[size_t(i)], locale)) +
-               crlf;
+        out +=
+            line(QString::number(row.no_seq), row.ChoiceText, VoteNumbers::grouped(row.ChoiceCount, locale),
+                 VoteNumbers::groupedTwoDecimals(shares[size_t(i)], locale)) +
+            crlf;
     }
     out += equals + crlf;
     return out;
@@ -64,9 +67,11 @@ QString append(const QString &folder, const QDate &day, const QByteArray &block)
     const QString path = QDir(folder).filePath(fileName(day));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw ConsoleError::inOut(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     if (file.write(block) != block.size() || !file.flush())
-        throw ConsoleError::inOut(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
     return path;
 }
 

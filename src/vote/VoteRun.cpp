@@ -14,8 +14,8 @@
 
 using Echo = RequestPath::Echo;
 
-VoteRun::VoteRun(RequestPath &requests, Dialogs &dialogs, LogPane &log, VoteBoard &board, VoteSetupPrompt &prompt,
-                 FileViewer &viewer, QObject *parent)
+VoteRun::VoteRun(RequestPath &requests, Dialogs &dialogs, LogPane &log, VoteBoard &board,
+                 VoteSetupPrompt &prompt, FileViewer &viewer, QObject *parent)
     : QObject(parent), m_requests(requests), m_dialogs(dialogs), m_log(log), m_board(board), m_prompt(prompt),
       m_viewer(viewer)
 {
@@ -53,7 +53,8 @@ void VoteRun::bt_voteConfigClick()
     flushRelease();
     Request config("ACC.V.CONFIG");
     config.arg(form->wireQuestion()).arg(int(answers.size()));
-    for (const QString &a : answers) config.arg(a);
+    for (const QString &a : answers)
+        config.arg(a);
     m_requests.send(Slot::Control, config, Echo::Yes);
     m_startEnabled = true;
     emit changed();
@@ -108,7 +109,8 @@ void VoteRun::bt_resultClick()
     const QByteArray block = VoteResults::block(m_board.question(), table, m_locale);
     const QString path = VoteResults::append(resultsFolder(), m_clock().date(), block);
     if (!m_viewer.open(path))
-        m_log.Display(QStringLiteral("투표결과 파일을 열 프로그램을 실행할 수 없습니다: ") + QDir::toNativeSeparators(path));
+        m_log.Display(QStringLiteral("투표결과 파일을 열 프로그램을 실행할 수 없습니다: ") +
+                      QDir::toNativeSeparators(path));
 }
 
 bool VoteRun::hasResults() const

@@ -32,6 +32,7 @@ void VoteTable::setCount(qsizetype pos, int count)
 qint64 VoteTable::total() const
 {
     qint64 sum = 0;
-    for (const VoteRow &r : m_rows) sum += r.ChoiceCount;
+    for (const VoteRow &r : m_rows)
+        sum += r.ChoiceCount;
     return sum;
 }

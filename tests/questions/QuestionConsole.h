@@ -56,7 +56,8 @@ struct QuestionConsole
     {
         const QString n = count.isNull() ? QString::number(ids.size()) : count;
         QString env = QStringLiteral("KV~9~ACV.Q.A~") + form + QStringLiteral("~0~") + n;
-        for (const QString &id : ids) env += QLatin1Char('~') + id;
+        for (const QString &id : ids)
+            env += QLatin1Char('~') + id;
         queue.onQueueMessage(FieldList(Cp949::encode(env)));
     }
 
@@ -69,7 +70,8 @@ struct QuestionConsole
     QStringList sent() const
     {
         QStringList out;
-        for (const QByteArray &e : link.envelopes) out << Cp949::decode(e);
+        for (const QByteArray &e : link.envelopes)
+            out << Cp949::decode(e);
         return out;
     }
     QStringList echoes() const
@@ -88,5 +90,8 @@ struct QuestionConsole
         return out;
     }
     QString pickedId() const { return queue.current() ? queue.current()->PartyId : QStringLiteral("(none)"); }
-    QString partyCurrentId() const { return party.current() ? party.current()->PartyId : QStringLiteral("(none)"); }
+    QString partyCurrentId() const
+    {
+        return party.current() ? party.current()->PartyId : QStringLiteral("(none)");
+    }
 };

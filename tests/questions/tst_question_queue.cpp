@@ -31,8 +31,8 @@ private slots:
 
 void TstQuestionQueue::queueMessage_data()
 {
-    QTest::addColumn<QStringList>("before");   // ids of a first queue message (none: no message)
-    QTest::addColumn<QString>("pickBefore");   // the row the host picked in it
+    QTest::addColumn<QStringList>("before"); // ids of a first queue message (none: no message)
+    QTest::addColumn<QString>("pickBefore"); // the row the host picked in it
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QStringList>("ids");
@@ -40,23 +40,33 @@ void TstQuestionQueue::queueMessage_data()
     QTest::addColumn<QString>("picked");
 
     QTest::newRow("unknown id in the middle uses up its position")
-        << QStringList() << QString() << "2" << "3" << QStringList{"a", "x", "c"} << QStringList{"a@1", "c@3"} << "a";
+        << QStringList() << QString() << "2"
+        << "3" << QStringList{"a", "x", "c"} << QStringList{"a@1", "c@3"} << "a";
     QTest::newRow("picked questioner kept")
-        << QStringList{"a", "b", "c"} << "c" << "2" << "3" << QStringList{"b", "x", "c"} << QStringList{"b@1", "c@3"}
-        << "c";
+        << QStringList{"a", "b", "c"} << "c"
+        << "2"
+        << "3" << QStringList{"b", "x", "c"} << QStringList{"b@1", "c@3"} << "c";
     QTest::newRow("picked questioner gone: first row")
-        << QStringList{"a", "b"} << "b" << "2" << "2" << QStringList{"c", "a"} << QStringList{"c@1", "a@2"} << "c";
+        << QStringList{"a", "b"} << "b"
+        << "2"
+        << "2" << QStringList{"c", "a"} << QStringList{"c@1", "a@2"} << "c";
     QTest::newRow("ids found without regard to case, kept as received")
-        << QStringList() << QString() << "2" << "1" << QStringList{"B"} << QStringList{"B@1"} << "B";
-    QTest::newRow("form 1 empties") << QStringList{"a", "b"} << "b" << "1" << "2" << QStringList{"a", "b"}
-                                    << QStringList() << "(none)";
-    QTest::newRow("empty count") << QStringList{"a"} << "a" << "2" << " " << QStringList{"a"} << QStringList()
-                                 << "(none)";
-    QTest::newRow("count 0") << QStringList{"a"} << "a" << "2" << "0" << QStringList{"a"} << QStringList() << "(none)";
-    QTest::newRow("negative count") << QStringList{"a"} << "a" << "2" << "-4" << QStringList{"a"} << QStringList()
-                                    << "(none)";
-    QTest::newRow("trimmed count") << QStringList() << QString() << "2" << " 2 " << QStringList{"a", "b"}
-                                   << QStringList{"a@1", "b@2"} << "a";
+        << QStringList() << QString() << "2"
+        << "1" << QStringList{"B"} << QStringList{"B@1"} << "B";
+    QTest::newRow("form 1 empties") << QStringList{"a", "b"} << "b"
+                                    << "1"
+                                    << "2" << QStringList{"a", "b"} << QStringList() << "(none)";
+    QTest::newRow("empty count") << QStringList{"a"} << "a"
+                                 << "2"
+                                 << " " << QStringList{"a"} << QStringList() << "(none)";
+    QTest::newRow("count 0") << QStringList{"a"} << "a"
+                             << "2"
+                             << "0" << QStringList{"a"} << QStringList() << "(none)";
+    QTest::newRow("negative count") << QStringList{"a"} << "a"
+                                    << "2"
+                                    << "-4" << QStringList{"a"} << QStringList() << "(none)";
+    QTest::newRow("trimmed count") << QStringList() << QString() << "2"
+                                   << " 2 " << QStringList{"a", "b"} << QStringList{"a@1", "b@2"} << "a";
 }
 
 void TstQuestionQueue::queueMessage()
@@ -89,14 +99,14 @@ void TstQuestionQueue::malformedQueueMessage_data()
     QTest::addColumn<QString>("picked"); // "a", the first row, was picked before
 
     // The form is read as received: a blank around it is not a number.
-    QTest::newRow("form with a blank") << "KV~1~ACV.Q.A~ 2~0~1~a" << QStringList{"a@1", "b@2"}
-                                       << int(ConsoleError::Kind::Conversion) << "a";
-    QTest::newRow("form not a number") << "KV~1~ACV.Q.A~x~0~1~a" << QStringList{"a@1", "b@2"}
-                                       << int(ConsoleError::Kind::Conversion) << "a";
-    QTest::newRow("count not a number empties") << "KV~1~ACV.Q.A~2~0~3x~a" << QStringList()
-                                                << int(ConsoleError::Kind::Conversion) << "(none)";
-    QTest::newRow("fewer ids than the count keeps those read") << "KV~1~ACV.Q.A~2~0~4~c~a" << QStringList{"c@1", "a@2"}
-                                                                << int(ConsoleError::Kind::Range) << "a";
+    QTest::newRow("form with a blank")
+        << "KV~1~ACV.Q.A~ 2~0~1~a" << QStringList{"a@1", "b@2"} << int(ConsoleError::Kind::Conversion) << "a";
+    QTest::newRow("form not a number")
+        << "KV~1~ACV.Q.A~x~0~1~a" << QStringList{"a@1", "b@2"} << int(ConsoleError::Kind::Conversion) << "a";
+    QTest::newRow("count not a number empties")
+        << "KV~1~ACV.Q.A~2~0~3x~a" << QStringList() << int(ConsoleError::Kind::Conversion) << "(none)";
+    QTest::newRow("fewer ids than the count keeps those read")
+        << "KV~1~ACV.Q.A~2~0~4~c~a" << QStringList{"c@1", "a@2"} << int(ConsoleError::Kind::Range) << "a";
     QTest::newRow("huge count") << "KV~1~ACV.Q.A~2~0~2147483647~c" << QStringList{"c@1"}
                                 << int(ConsoleError::Kind::Range) << "c";
 }
@@ -146,8 +156,8 @@ void TstQuestionQueue::startAndEnd()
     QVERIFY(c.commands.periodOpen());
     c.commands.bt_qaendClick();
     QVERIFY(!c.commands.periodOpen());
-    const QStringList expected{"KC~1~ACC.C.MUTE~1", "KC~2~ACC.Q.ACQUIRE", "KC~3~ACC.Q.START", "KC~4~ACC.Q.STOP",
-                               "KC~5~ACC.Q.RELEASE"};
+    const QStringList expected{"KC~1~ACC.C.MUTE~1", "KC~2~ACC.Q.ACQUIRE", "KC~3~ACC.Q.START",
+                               "KC~4~ACC.Q.STOP", "KC~5~ACC.Q.RELEASE"};
     QCOMPARE(c.sent(), expected);
     QCOMPARE(c.echoes(), expected);
     QVERIFY(c.dialogs.questions.isEmpty());
@@ -217,7 +227,7 @@ void TstQuestionQueue::removeWaitingQuestioner()
              QStringList{QStringLiteral("선택한 질문대기자를 삭제하시겠습니까?\r\r이영희 (새솔전자)")});
     QCOMPARE(c.dialogs.presets.at(0), Dialogs::Default::No);
     QCOMPARE(c.sent(), sent);
-    QVERIFY(c.echoes().isEmpty()); // remove is never echoed
+    QVERIFY(c.echoes().isEmpty());                     // remove is never echoed
     QCOMPARE(c.queued(), (QStringList{"a@1", "b@2"})); // the row goes with the bridge's next queue message
 }
 
@@ -264,12 +274,20 @@ void TstQuestionQueue::operatorTalkSwitch_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("talking") << QStringLiteral("대화") << "O" << "KC~1~ACC.P.MODE~0~0~1~op" << "OP Talk";
-    QTest::newRow("talking with the operator") << QStringLiteral("OP대화") << "O" << "KC~1~ACC.P.MODE~1~0~1~op"
+    QTest::newRow("talking") << QStringLiteral("대화") << "O"
+                             << "KC~1~ACC.P.MODE~0~0~1~op"
+                             << "OP Talk";
+    QTest::newRow("talking with the operator") << QStringLiteral("OP대화") << "O"
+                                               << "KC~1~ACC.P.MODE~1~0~1~op"
                                                << "OP Mute";
-    QTest::newRow("listening") << QStringLiteral("듣기") << "O" << "KC~1~ACC.P.MODE~1~0~1~op" << "OP Mute";
-    QTest::newRow("no status") << QString() << "O" << "KC~1~ACC.P.MODE~1~0~1~op" << "OP Mute";
-    QTest::newRow("category letter in lower case") << QStringLiteral("대화") << "o" << "KC~1~ACC.P.MODE~0~0~1~op"
+    QTest::newRow("listening") << QStringLiteral("듣기") << "O"
+                               << "KC~1~ACC.P.MODE~1~0~1~op"
+                               << "OP Mute";
+    QTest::newRow("no status") << QString() << "O"
+                               << "KC~1~ACC.P.MODE~1~0~1~op"
+                               << "OP Mute";
+    QTest::newRow("category letter in lower case") << QStringLiteral("대화") << "o"
+                                                   << "KC~1~ACC.P.MODE~0~0~1~op"
                                                    << "OP Talk";
 }
 

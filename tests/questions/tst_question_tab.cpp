@@ -29,11 +29,16 @@ void TstQuestionTab::controls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("bt_next") << "bt_next" << QRect(618, 78, 116, 43) << QStringLiteral("질문자 지정") << false;
-    QTest::newRow("bt_qadel") << "bt_qadel" << QRect(618, 128, 116, 37) << QStringLiteral("질문대기자 삭제 ") << false;
-    QTest::newRow("bt_qastart") << "bt_qastart" << QRect(618, 189, 116, 36) << QStringLiteral("질의응답시작") << true;
-    QTest::newRow("bt_qaend") << "bt_qaend" << QRect(618, 233, 116, 36) << QStringLiteral("질의응답종료") << false;
-    QTest::newRow("qa_opmute") << "qa_opmute" << QRect(618, 301, 116, 32) << QStringLiteral("OP Mute") << true;
+    QTest::newRow("bt_next") << "bt_next" << QRect(618, 78, 116, 43) << QStringLiteral("질문자 지정")
+                             << false;
+    QTest::newRow("bt_qadel") << "bt_qadel" << QRect(618, 128, 116, 37) << QStringLiteral("질문대기자 삭제 ")
+                              << false;
+    QTest::newRow("bt_qastart") << "bt_qastart" << QRect(618, 189, 116, 36) << QStringLiteral("질의응답시작")
+                                << true;
+    QTest::newRow("bt_qaend") << "bt_qaend" << QRect(618, 233, 116, 36) << QStringLiteral("질의응답종료")
+                              << false;
+    QTest::newRow("qa_opmute") << "qa_opmute" << QRect(618, 301, 116, 32) << QStringLiteral("OP Mute")
+                               << true;
 }
 
 void TstQuestionTab::controls()
@@ -98,8 +103,8 @@ void TstQuestionTab::gridFollowsTheQueue()
     QCOMPARE(tab.dgQA->currentIndex().row(), 0);
 
     // The host picks in the grid; the next message keeps the pick.
-    tab.dgQA->selectionModel()->setCurrentIndex(tab.model->index(1, 0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tab.dgQA->selectionModel()->setCurrentIndex(tab.model->index(1, 0), QItemSelectionModel::ClearAndSelect |
+                                                                            QItemSelectionModel::Rows);
     QCOMPARE(c.pickedId(), QStringLiteral("c"));
     c.queueMessage({"b", "c"});
     QCOMPARE(tab.dgQA->currentIndex().row(), 1);

@@ -67,19 +67,22 @@ struct VoteConsole
     {
         VoteForm f;
         f.question = question;
-        for (int i = 0; i < answers.size() && i < VoteForm::kSlots; ++i) f.answers[size_t(i)] = answers.at(i);
+        for (int i = 0; i < answers.size() && i < VoteForm::kSlots; ++i)
+            f.answers[size_t(i)] = answers.at(i);
         return f;
     }
     void answer(const QString &script)
     {
-        for (QChar c : script) dialogs.answers.push_back(c == 'Y');
+        for (QChar c : script)
+            dialogs.answers.push_back(c == 'Y');
     }
     void message(const QString &envelope) { board.onVoteMessage(FieldList(Cp949::encode(envelope))); }
 
     QStringList sent() const
     {
         QStringList out;
-        for (const QByteArray &e : link.envelopes) out << Cp949::decode(e);
+        for (const QByteArray &e : link.envelopes)
+            out << Cp949::decode(e);
         return out;
     }
     QStringList echoes() const

@@ -21,7 +21,8 @@ VoteForm form(const QString &question, const QStringList &answers)
 {
     VoteForm f;
     f.question = question;
-    for (int i = 0; i < answers.size() && i < VoteForm::kSlots; ++i) f.answers[size_t(i)] = answers.at(i);
+    for (int i = 0; i < answers.size() && i < VoteForm::kSlots; ++i)
+        f.answers[size_t(i)] = answers.at(i);
     return f;
 }
 
@@ -41,7 +42,8 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 QStringList fields(const VoteForm &f)
 {
     QStringList out{f.question};
-    for (const QString &a : f.answers) out << a;
+    for (const QString &a : f.answers)
+        out << a;
     return out;
 }
 
@@ -77,11 +79,13 @@ void TstVoteFiles::saveWritesTenLines_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QByteArray>("utf8"); // the expected file, before conversion to CP949
 
-    QTest::newRow("answers 1 and 3") << QStringLiteral("안건에 찬성하십니까?")
-                                     << QStringList{QStringLiteral("찬성"), "", QStringLiteral("반대")}
-                                     << QByteArray("안건에 찬성하십니까?\r\n찬성 \r\n \r\n반대 \r\n \r\n \r\n \r\n \r\n \r\n \r\n");
-    QTest::newRow("blanks kept as typed") << QStringLiteral("  질문  ") << QStringList{" a ", "   "}
-                                          << QByteArray("  질문  \r\n a  \r\n    \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n");
+    QTest::newRow("answers 1 and 3")
+        << QStringLiteral("안건에 찬성하십니까?")
+        << QStringList{QStringLiteral("찬성"), "", QStringLiteral("반대")}
+        << QByteArray("안건에 찬성하십니까?\r\n찬성 \r\n \r\n반대 \r\n \r\n \r\n \r\n \r\n \r\n \r\n");
+    QTest::newRow("blanks kept as typed")
+        << QStringLiteral("  질문  ") << QStringList{" a ", "   "}
+        << QByteArray("  질문  \r\n a  \r\n    \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n");
     // A line break typed in the question would start an eleventh line.
     QTest::newRow("line breaks in the question become blanks")
         << QStringLiteral("첫줄\r\n둘째줄\n셋째\r끝") << QStringList{QStringLiteral("예")}
@@ -110,7 +114,8 @@ void TstVoteFiles::savingTwiceReplaces()
     VoteSetup setup(dialogs, dir.path());
     QVERIFY(setup.save(form("first", {"a", "b"}), "t"));
     QVERIFY(setup.save(form("second", {"c"}), "t"));
-    QCOMPARE(readAll(dir.filePath("t.vote")), QByteArray("second\r\nc \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n"));
+    QCOMPARE(readAll(dir.filePath("t.vote")),
+             QByteArray("second\r\nc \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n"));
     QCOMPARE(setup.files(), QStringList{"t.vote"});
 }
 
@@ -123,19 +128,29 @@ void TstVoteFiles::loadPlacesTheLines_data()
     QTest::newRow("saved with answers 1 and 3 fills all nine")
         << QByteArray("q\r\na1 \r\n \r\na3 \r\n \r\n \r\n \r\n \r\n \r\n \r\n")
         << QStringList{"q", "a1 ", " ", "a3 ", " ", " ", " ", " ", " ", " "};
-    QTest::newRow("short file keeps the rest") << QByteArray("q\r\na1 \r\n")
-                                               << QStringList{"q", "a1 ", "o2", "o3", "o4", "o5", "o6", "o7", "o8", "o9"};
+    QTest::newRow("short file keeps the rest")
+        << QByteArray("q\r\na1 \r\n")
+        << QStringList{"q", "a1 ", "o2", "o3", "o4", "o5", "o6", "o7", "o8", "o9"};
     QTest::newRow("empty file changes nothing") << QByteArray() << before;
     QTest::newRow("lone CR and lone LF split lines")
-        << QByteArray("q\ra1\nb2\r\n\nd4") << QStringList{"q", "a1", "b2", "", "d4", "o5", "o6", "o7", "o8", "o9"};
+        << QByteArray("q\ra1\nb2\r\n\nd4")
+        << QStringList{"q", "a1", "b2", "", "d4", "o5", "o6", "o7", "o8", "o9"};
     QTest::newRow("one line break only: one empty line")
         << QByteArray("\r\n") << QStringList{"", "o1", "o2", "o3", "o4", "o5", "o6", "o7", "o8", "o9"};
     QTest::newRow("more than ten lines: the first ten")
         << QByteArray("q1\r\nq2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n")
         << QStringList{"q1", "q2", "1", "2", "3", "4", "5", "6", "7", "8"};
     QTest::newRow("Korean in CP949") << Cp949::encode(QStringLiteral("안건\r\n찬성 \r\n"))
-                                     << QStringList{QStringLiteral("안건"), QStringLiteral("찬성 "), "o2", "o3", "o4",
-                                                    "o5", "o6", "o7", "o8", "o9"};
+                                     << QStringList{QStringLiteral("안건"),
+                                                    QStringLiteral("찬성 "),
+                                                    "o2",
+                                                    "o3",
+                                                    "o4",
+                                                    "o5",
+                                                    "o6",
+                                                    "o7",
+                                                    "o8",
+                                                    "o9"};
 }
 
 void TstVoteFiles::loadPlacesTheLines()
@@ -195,7 +210,8 @@ void TstVoteFiles::titles_data()
     const QString blank = QStringLiteral("투표제목을 입력하세요!!");
     QTest::newRow("plain") << QStringLiteral("정기총회") << QStringLiteral("정기총회.vote");
     QTest::newRow("trimmed") << QStringLiteral("  회의 1  ") << QStringLiteral("회의 1.vote");
-    QTest::newRow("a dot inside") << "v1.2" << "v1.2.vote";
+    QTest::newRow("a dot inside") << "v1.2"
+                                  << "v1.2.vote";
     QTest::newRow("empty") << "" << QString();
     QTest::newRow("blanks only") << "   " << QString();
     QTest::newRow("slash") << "a/b" << QString();
@@ -223,8 +239,10 @@ void TstVoteFiles::titles()
         QCOMPARE(setup.files(), QStringList{file});
     } else {
         QCOMPARE(dialogs.errors.size(), 1);
-        if (TextUtil::trimmed(title).isEmpty()) QCOMPARE(dialogs.errors.at(0), QStringLiteral("투표제목을 입력하세요!!"));
-        else QVERIFY(dialogs.errors.at(0).contains(QStringLiteral("투표제목")));
+        if (TextUtil::trimmed(title).isEmpty())
+            QCOMPARE(dialogs.errors.at(0), QStringLiteral("투표제목을 입력하세요!!"));
+        else
+            QVERIFY(dialogs.errors.at(0).contains(QStringLiteral("투표제목")));
         QVERIFY(setup.files().isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     }
@@ -234,8 +252,10 @@ void TstVoteFiles::tildeIsRefused_data()
 {
     QTest::addColumn<VoteForm>("form");
     QTest::addColumn<QString>("error"); // empty: accepted
-    QTest::newRow("question") << form("a~b", {"x"}) << QStringLiteral("질문내용에 '~' 문자는 사용할 수 없습니다.");
-    QTest::newRow("answer 3") << form("q", {"x", "", "~"}) << QStringLiteral("답변 3에 '~' 문자는 사용할 수 없습니다.");
+    QTest::newRow("question") << form("a~b", {"x"})
+                              << QStringLiteral("질문내용에 '~' 문자는 사용할 수 없습니다.");
+    QTest::newRow("answer 3") << form("q", {"x", "", "~"})
+                              << QStringLiteral("답변 3에 '~' 문자는 사용할 수 없습니다.");
     QTest::newRow("answer 9") << form("q", {"", "", "", "", "", "", "", "", "~9"})
                               << QStringLiteral("답변 9에 '~' 문자는 사용할 수 없습니다.");
     QTest::newRow("clean") << form("q", {"x"}) << QString();

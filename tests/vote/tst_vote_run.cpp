@@ -20,8 +20,8 @@ QByteArray readAll(const QString &path)
 }
 
 // The two votes of the results fixture, as the bridge reports them.
-const QString kFirstConfig = QStringLiteral(
-    "KV~5~ACV.V.A~1~2024년 정기총회 제1호 안건에 찬성하십니까?~찬성~반대~ ~가나다라마바사아자차카타파하거너더");
+const QString kFirstConfig = QStringLiteral("KV~5~ACV.V.A~1~2024년 정기총회 제1호 안건에 "
+                                            "찬성하십니까?~찬성~반대~ ~가나다라마바사아자차카타파하거너더");
 const QString kFirstCounts = QStringLiteral("KV~6~ACV.V.A~2~1~0~1234~0~~~");
 const QString kSecondConfig = QStringLiteral("KV~7~ACV.V.A~1~ 점심 메뉴는?~한식~중식~~~~~~~양식");
 const QString kSecondCounts = QStringLiteral("KV~8~ACV.V.A~2~0~12~1~2~~~~~~~0");
@@ -73,8 +73,8 @@ void TstVoteRun::setup_data()
     QTest::newRow("all answers blank") << std::optional<VoteForm>(VoteConsole::form("q", {" ", "", "  "}))
                                        << QStringList{"KC~1~ACC.V.ACQUIRE"} << false;
     QTest::newRow("answers in slots 2 and 5")
-        << std::optional<VoteForm>(VoteConsole::form(QStringLiteral("안건"), {"", QStringLiteral("찬성"), "", "",
-                                                                              QStringLiteral("반대")}))
+        << std::optional<VoteForm>(VoteConsole::form(
+               QStringLiteral("안건"), {"", QStringLiteral("찬성"), "", "", QStringLiteral("반대")}))
         << QStringList{"KC~1~ACC.V.ACQUIRE", QStringLiteral("KC~2~ACC.V.CONFIG~안건~2~찬성~반대")} << true;
     QTest::newRow("blanks trimmed") << std::optional<VoteForm>(VoteConsole::form("  q  ", {" a ", "\tb\t"}))
                                     << QStringList{"KC~1~ACC.V.ACQUIRE", "KC~2~ACC.V.CONFIG~q~2~a~b"} << true;
@@ -84,11 +84,11 @@ void TstVoteRun::setup_data()
         << std::optional<VoteForm>(VoteConsole::form("one\r\ntwo\nthree\n", {"a"}))
         << QStringList{"KC~1~ACC.V.ACQUIRE", "KC~2~ACC.V.CONFIG~one two three~1~a"} << true;
     QTest::newRow("a tilde never reaches the envelope")
-        << std::optional<VoteForm>(VoteConsole::form("q", {"a~b"})) << QStringList{"KC~1~ACC.V.ACQUIRE"} << false;
-    QTest::newRow("nine answers") << std::optional<VoteForm>(
-                                         VoteConsole::form("q", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}))
-                                  << QStringList{"KC~1~ACC.V.ACQUIRE", "KC~2~ACC.V.CONFIG~q~9~1~2~3~4~5~6~7~8~9"}
-                                  << true;
+        << std::optional<VoteForm>(VoteConsole::form("q", {"a~b"})) << QStringList{"KC~1~ACC.V.ACQUIRE"}
+        << false;
+    QTest::newRow("nine answers")
+        << std::optional<VoteForm>(VoteConsole::form("q", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}))
+        << QStringList{"KC~1~ACC.V.ACQUIRE", "KC~2~ACC.V.CONFIG~q~9~1~2~3~4~5~6~7~8~9"} << true;
 }
 
 void TstVoteRun::setup()
@@ -115,7 +115,8 @@ void TstVoteRun::setupRefusedWhileAVoteRuns()
     c.run.bt_voteStartClick();
     QVERIFY(c.run.voteRunning());
     c.run.bt_voteConfigClick();
-    QCOMPARE(c.dialogs.errors, QStringList{QStringLiteral("투표가 현재 진행중입니다. 재 설정할수 없습니다.")});
+    QCOMPARE(c.dialogs.errors,
+             QStringList{QStringLiteral("투표가 현재 진행중입니다. 재 설정할수 없습니다.")});
     QCOMPARE(c.prompt.opened, 1);
     QCOMPARE(c.sent().size(), 3);
 }
@@ -138,11 +139,12 @@ void TstVoteRun::startAndReVote()
 
     c.run.bt_voteStartClick(); // re-vote answered No
     c.run.bt_voteStartClick();
-    QCOMPARE(c.dialogs.questions,
-             (QStringList{QStringLiteral("투표를 시작하시겠습니까?"), QStringLiteral("투표를 시작하시겠습니까?"),
-                          QStringLiteral("투표를 다시 하도록 하겠습니까?"),
-                          QStringLiteral("투표를 다시 하도록 하겠습니까?")}));
-    for (Dialogs::Default preset : c.dialogs.presets) QCOMPARE(preset, Dialogs::Default::Yes);
+    QCOMPARE(c.dialogs.questions, (QStringList{QStringLiteral("투표를 시작하시겠습니까?"),
+                                               QStringLiteral("투표를 시작하시겠습니까?"),
+                                               QStringLiteral("투표를 다시 하도록 하겠습니까?"),
+                                               QStringLiteral("투표를 다시 하도록 하겠습니까?")}));
+    for (Dialogs::Default preset : c.dialogs.presets)
+        QCOMPARE(preset, Dialogs::Default::Yes);
     QCOMPARE(c.sent(), (QStringList{"KC~1~ACC.V.START", "KC~2~ACC.V.START"}));
     QVERIFY(c.echoes().isEmpty());
 }
@@ -150,7 +152,8 @@ void TstVoteRun::startAndReVote()
 void TstVoteRun::secondVoteAfterAStop()
 {
     VoteConsole c;
-    c.prompt.forms = {VoteConsole::form("q1", {"a"}), VoteConsole::form("q2", {"b"}), VoteConsole::form("q3", {"c"})};
+    c.prompt.forms = {VoteConsole::form("q1", {"a"}), VoteConsole::form("q2", {"b"}),
+                      VoteConsole::form("q3", {"c"})};
     c.run.bt_voteConfigClick();
     c.answer("YY");
     c.run.bt_voteStartClick();
@@ -169,11 +172,13 @@ void TstVoteRun::secondVoteAfterAStop()
     QVERIFY(c.dialogs.errors.isEmpty());
     const QStringList commands = [&] {
         QStringList out;
-        for (const QString &e : c.sent()) out << e.section('~', 2, 2);
+        for (const QString &e : c.sent())
+            out << e.section('~', 2, 2);
         return out;
     }();
-    QCOMPARE(commands, (QStringList{"ACC.V.ACQUIRE", "ACC.V.CONFIG", "ACC.V.START", "ACC.V.STOP", "ACC.V.RELEASE",
-                                    "ACC.V.ACQUIRE", "ACC.V.CONFIG", "ACC.V.START", "ACC.V.ACQUIRE", "ACC.V.CONFIG"}));
+    QCOMPARE(commands,
+             (QStringList{"ACC.V.ACQUIRE", "ACC.V.CONFIG", "ACC.V.START", "ACC.V.STOP", "ACC.V.RELEASE",
+                          "ACC.V.ACQUIRE", "ACC.V.CONFIG", "ACC.V.START", "ACC.V.ACQUIRE", "ACC.V.CONFIG"}));
 }
 
 void TstVoteRun::stopSendsReleaseAfterAPause()
@@ -218,9 +223,9 @@ void TstVoteRun::requestsAfterAStopNeverOvertakeTheRelease()
     c.run.bt_voteStopClick();
     QTRY_VERIFY(!c.run.releasePending());
     QTest::qWait(10); // a timer left over must not send a second release
-    QCOMPARE(c.sent(), (QStringList{"KC~1~ACC.V.START", "KC~2~ACC.V.STOP", "KC~3~ACC.V.RELEASE", "KC~4~ACC.V.ACQUIRE",
-                                    "KC~5~ACC.V.CONFIG~q~1~a", "KC~6~ACC.V.START", "KC~7~ACC.V.STOP",
-                                    "KC~8~ACC.V.RELEASE"}));
+    QCOMPARE(c.sent(), (QStringList{"KC~1~ACC.V.START", "KC~2~ACC.V.STOP", "KC~3~ACC.V.RELEASE",
+                                    "KC~4~ACC.V.ACQUIRE", "KC~5~ACC.V.CONFIG~q~1~a", "KC~6~ACC.V.START",
+                                    "KC~7~ACC.V.STOP", "KC~8~ACC.V.RELEASE"}));
 }
 
 void TstVoteRun::configurationMessage_data()
@@ -231,19 +236,21 @@ void TstVoteRun::configurationMessage_data()
     QTest::addColumn<QString>("question");
 
     const QString running = QStringLiteral("현재 투표가 진행중 입니다.");
-    QTest::newRow("blank slots leave gaps") << "KV~1~ACV.V.A~1~Q?~a~ ~c~~~~~~ i" << QStringList{"1:a:0", "3:c:0", "9: i:0"}
-                                            << running << "Q?";
-    QTest::newRow("question as received") << "KV~1~ACV.V.A~1~ Q ~a" << QStringList{"1:a:0"} << running << " Q ";
+    QTest::newRow("blank slots leave gaps")
+        << "KV~1~ACV.V.A~1~Q?~a~ ~c~~~~~~ i" << QStringList{"1:a:0", "3:c:0", "9: i:0"} << running << "Q?";
+    QTest::newRow("question as received")
+        << "KV~1~ACV.V.A~1~ Q ~a" << QStringList{"1:a:0"} << running << " Q ";
     QTest::newRow("answer cut to 32 bytes")
         << QStringLiteral("KV~1~ACV.V.A~1~q~가나다라마바사아자차카타파하거너더")
         << QStringList{QStringLiteral("1:가나다라마바사아자차카타파하거너:0")} << running << "q";
-    QTest::newRow("fewer than nine slots") << "KV~1~ACV.V.A~1~q~a~b" << QStringList{"1:a:0", "2:b:0"} << running << "q";
-    QTest::newRow("more than nine slots") << "KV~1~ACV.V.A~1~q~1~2~3~4~5~6~7~8~9~10"
-                                          << QStringList{"1:1:0", "2:2:0", "3:3:0", "4:4:0", "5:5:0", "6:6:0", "7:7:0",
-                                                         "8:8:0", "9:9:0"}
-                                          << running << "q";
-    QTest::newRow("blank question only clears the tab") << "KV~1~ACV.V.A~1~  ~a~b" << QStringList() << QString()
-                                                        << QString();
+    QTest::newRow("fewer than nine slots")
+        << "KV~1~ACV.V.A~1~q~a~b" << QStringList{"1:a:0", "2:b:0"} << running << "q";
+    QTest::newRow("more than nine slots")
+        << "KV~1~ACV.V.A~1~q~1~2~3~4~5~6~7~8~9~10"
+        << QStringList{"1:1:0", "2:2:0", "3:3:0", "4:4:0", "5:5:0", "6:6:0", "7:7:0", "8:8:0", "9:9:0"}
+        << running << "q";
+    QTest::newRow("blank question only clears the tab")
+        << "KV~1~ACV.V.A~1~  ~a~b" << QStringList() << QString() << QString();
     QTest::newRow("no question field") << "KV~1~ACV.V.A~1" << QStringList() << QString() << QString();
 }
 
@@ -278,15 +285,16 @@ void TstVoteRun::countMessage_data()
                                     << QStringList{"1:a:5", "2:b:6", "4:d:1234"}
                                     << QStringLiteral("현재 미투표 인원수 :  7 명") << running << 7;
     QTest::newRow("complete") << "KV~2~ACV.V.A~2~ 1 ~0~5~6~~1" << QStringList{"1:a:5", "2:b:6", "4:d:1"}
-                              << QStringLiteral("현재 미투표 인원수 :  0 명") << QStringLiteral("투표가 완료 되었습니다.")
-                              << 0;
-    QTest::newRow("empty counts keep the old ones") << "KV~2~ACV.V.A~2~0~3~ ~~~" << QStringList{"1:a:2", "2:b:3", "4:d:4"}
-                                                    << QStringLiteral("현재 미투표 인원수 :  3 명") << running << 3;
+                              << QStringLiteral("현재 미투표 인원수 :  0 명")
+                              << QStringLiteral("투표가 완료 되었습니다.") << 0;
+    QTest::newRow("empty counts keep the old ones")
+        << "KV~2~ACV.V.A~2~0~3~ ~~~" << QStringList{"1:a:2", "2:b:3", "4:d:4"}
+        << QStringLiteral("현재 미투표 인원수 :  3 명") << running << 3;
     QTest::newRow("message ends early") << "KV~2~ACV.V.A~2~0~x~8" << QStringList{"1:a:8", "2:b:3", "4:d:4"}
                                         << QStringLiteral("현재 미투표 인원수 :  x 명") << running << -1;
-    QTest::newRow("a slot with no row is not read") << "KV~2~ACV.V.A~2~0~1~1~1~oops~1"
-                                                    << QStringList{"1:a:1", "2:b:1", "4:d:1"}
-                                                    << QStringLiteral("현재 미투표 인원수 :  1 명") << running << 1;
+    QTest::newRow("a slot with no row is not read")
+        << "KV~2~ACV.V.A~2~0~1~1~1~oops~1" << QStringList{"1:a:1", "2:b:1", "4:d:1"}
+        << QStringLiteral("현재 미투표 인원수 :  1 명") << running << 1;
 }
 
 void TstVoteRun::countMessage()
@@ -314,13 +322,12 @@ void TstVoteRun::malformedVoteMessages_data()
     QTest::addColumn<QString>("envelope");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("kind");
-    QTest::newRow("form with a blank") << "KV~1~ACV.V.A~ 1~x~y" << QStringList{"1:a:2", "2:b:3"}
-                                       << int(ConsoleError::Kind::Conversion);
+    QTest::newRow("form with a blank")
+        << "KV~1~ACV.V.A~ 1~x~y" << QStringList{"1:a:2", "2:b:3"} << int(ConsoleError::Kind::Conversion);
     QTest::newRow("form missing") << "KV~1~ACV.V.A" << QStringList{"1:a:2", "2:b:3"}
                                   << int(ConsoleError::Kind::Conversion);
-    QTest::newRow("count not a number stops at its slot") << "KV~1~ACV.V.A~2~0~0~7~x~9"
-                                                          << QStringList{"1:a:7", "2:b:3"}
-                                                          << int(ConsoleError::Kind::Conversion);
+    QTest::newRow("count not a number stops at its slot")
+        << "KV~1~ACV.V.A~2~0~0~7~x~9" << QStringList{"1:a:7", "2:b:3"} << int(ConsoleError::Kind::Conversion);
 }
 
 void TstVoteRun::malformedVoteMessages()
@@ -469,12 +476,12 @@ void TstVoteRun::csv()
     const QString path = c.folder.filePath("out.csv");
     c.run.writeCsv(path);
     const QByteArray expected = QByteArray("\xEF\xBB\xBF") + QStringLiteral("질문,\" 점심 메뉴는?\"\r\n"
-                                                                          "시각,2024-05-17 14:03:22\r\n"
-                                                                          "번호,답변,투표수,비율(%)\r\n"
-                                                                          "1,한식,1,33.33\r\n"
-                                                                          "2,중식,2,66.67\r\n"
-                                                                          "9,양식,0,0.00\r\n")
-                                                               .toUtf8();
+                                                                            "시각,2024-05-17 14:03:22\r\n"
+                                                                            "번호,답변,투표수,비율(%)\r\n"
+                                                                            "1,한식,1,33.33\r\n"
+                                                                            "2,중식,2,66.67\r\n"
+                                                                            "9,양식,0,0.00\r\n")
+                                                                 .toUtf8();
     QCOMPARE(readAll(path), expected);
 
     c.message("KV~1~ACV.V.A~1~q~a");
@@ -487,12 +494,18 @@ void TstVoteRun::csvFields_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
     QTest::newRow("plain") << QStringLiteral("찬성") << QStringLiteral("찬성");
-    QTest::newRow("comma") << "a,b" << "\"a,b\"";
-    QTest::newRow("quote") << "say \"yes\"" << "\"say \"\"yes\"\"\"";
-    QTest::newRow("formula") << "=1+1" << "'=1+1";
-    QTest::newRow("formula with comma") << "=SUM(A1,A2)" << "\"'=SUM(A1,A2)\"";
-    QTest::newRow("at sign") << "@cmd" << "'@cmd";
-    QTest::newRow("minus") << "-3" << "'-3";
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("quote") << "say \"yes\""
+                           << "\"say \"\"yes\"\"\"";
+    QTest::newRow("formula") << "=1+1"
+                             << "'=1+1";
+    QTest::newRow("formula with comma") << "=SUM(A1,A2)"
+                                        << "\"'=SUM(A1,A2)\"";
+    QTest::newRow("at sign") << "@cmd"
+                             << "'@cmd";
+    QTest::newRow("minus") << "-3"
+                           << "'-3";
 }
 
 void TstVoteRun::csvFields()

@@ -68,15 +68,17 @@ void TstVoteWidgets::chartShowsCountsSharesAndWaitingVoters()
     chart.setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     c.message(QStringLiteral("KV~1~ACV.V.A~1~q~찬성~<b>반대</b>"));
     // Axis captions are rich text: an answer's markup is shown as typed.
-    QCOMPARE(chart.categories(), (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;")}));
+    QCOMPARE(chart.categories(),
+             (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;")}));
     QCOMPARE(chart.details(), (QStringList{QStringLiteral("0표 · 0.00%"), QStringLiteral("0표 · 0.00%")}));
     const int rebuilds = chart.rebuilds();
 
     c.message("KV~2~ACV.V.A~2~0~7~1200~300");
-    QCOMPARE(chart.categories(), (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;"),
-                                              QStringLiteral("미투표")}));
-    QCOMPARE(chart.details(), (QStringList{QStringLiteral("1,200표 · 80.00%"), QStringLiteral("300표 · 20.00%"),
-                                           QStringLiteral("7명")}));
+    QCOMPARE(chart.categories(),
+             (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;"),
+                          QStringLiteral("미투표")}));
+    QCOMPARE(chart.details(), (QStringList{QStringLiteral("1,200표 · 80.00%"),
+                                           QStringLiteral("300표 · 20.00%"), QStringLiteral("7명")}));
     QCOMPARE(chart.values(), (QList<qreal>{1200, 300, 7}));
     c.message("KV~3~ACV.V.A~2~0~6~1201~300");
     QCOMPARE(chart.values(), (QList<qreal>{1201, 300, 6}));
@@ -201,8 +203,9 @@ void TstVoteWidgets::setupDialogLoadAndRefusals()
     VoteConsole c;
     ErrorReporter reporter(c.dialogs, c.log);
     VoteSetup setup(c.dialogs, c.folder.path());
-    QVERIFY(setup.save(VoteConsole::form(QStringLiteral("안건"), {QStringLiteral("찬성"), "", QStringLiteral("반대")}),
-                       "t"));
+    QVERIFY(setup.save(
+        VoteConsole::form(QStringLiteral("안건"), {QStringLiteral("찬성"), "", QStringLiteral("반대")}),
+        "t"));
     TPopVote dialog(setup, reporter);
     QString pick;
     QStringList offered;

@@ -2,7 +2,8 @@
 
 #include "control/QuestionQueue.h"
 
-QuestionGridModel::QuestionGridModel(QuestionQueue &queue, QObject *parent) : QAbstractTableModel(parent), m_queue(queue)
+QuestionGridModel::QuestionGridModel(QuestionQueue &queue, QObject *parent)
+    : QAbstractTableModel(parent), m_queue(queue)
 {
     connect(&m_queue, &QuestionQueue::aboutToReset, this, [this] { beginResetModel(); });
     connect(&m_queue, &QuestionQueue::wasReset, this, [this] { endResetModel(); });
@@ -24,10 +25,14 @@ QVariant QuestionGridModel::data(const QModelIndex &index, int role) const
     const QuestionRow &row = m_queue.at(index.row());
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case 0: return row.no_sort;
-        case 1: return row.UserDefined;
-        case 2: return row.PartyName;
-        default: return {};
+        case 0:
+            return row.no_sort;
+        case 1:
+            return row.UserDefined;
+        case 2:
+            return row.PartyName;
+        default:
+            return {};
         }
     }
     if (role == Qt::TextAlignmentRole)
@@ -40,9 +45,13 @@ QVariant QuestionGridModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Vertical) return {};
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case 0: return QStringLiteral("순서");
-    case 1: return QStringLiteral("회사명");
-    case 2: return QStringLiteral("참석자명");
-    default: return {};
+    case 0:
+        return QStringLiteral("순서");
+    case 1:
+        return QStringLiteral("회사명");
+    case 2:
+        return QStringLiteral("참석자명");
+    default:
+        return {};
     }
 }

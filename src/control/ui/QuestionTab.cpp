@@ -14,7 +14,8 @@ namespace {
 QFont gulim(int pixels)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Gulim"), QStringLiteral("NanumGothic"), QStringLiteral("NanumBarunGothic")});
+    f.setFamilies(
+        {QStringLiteral("Gulim"), QStringLiteral("NanumGothic"), QStringLiteral("NanumBarunGothic")});
     f.setPixelSize(pixels);
     return f;
 }
@@ -56,7 +57,8 @@ QuestionTab::QuestionTab(QuestionQueue &queue, QuestionCommands &commands, QWidg
     dgQA->verticalHeader()->setDefaultSectionSize(18);
     dgQA->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     dgQA->verticalHeader()->hide();
-    for (int c = 0; c < 3; ++c) dgQA->setColumnWidth(c, QuestionGridModel::kWidths[c]);
+    for (int c = 0; c < 3; ++c)
+        dgQA->setColumnWidth(c, QuestionGridModel::kWidths[c]);
     dgQA->horizontalHeader()->setStretchLastSection(true);
 
     auto button = [this](const char *name, const QString &text, QRect g) {
@@ -80,9 +82,11 @@ QuestionTab::QuestionTab(QuestionQueue &queue, QuestionCommands &commands, QWidg
 
     // The queue's picked row and the grid's current row follow each other.
     connect(&m_queue, &QuestionQueue::currentChanged, this, &QuestionTab::showCurrent);
-    connect(dgQA->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && current.row() != m_queue.currentPos()) m_queue.setCurrentPos(current.row());
-    });
+    connect(dgQA->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != m_queue.currentPos())
+                    m_queue.setCurrentPos(current.row());
+            });
     showState();
     showCurrent(int(m_queue.currentPos()));
 }

@@ -95,14 +95,16 @@ VoteForm TPopVote::form() const
 {
     VoteForm f;
     f.question = mm_question->toPlainText();
-    for (int i = 0; i < VoteForm::kSlots; ++i) f.answers[size_t(i)] = dxEdit[size_t(i)]->text();
+    for (int i = 0; i < VoteForm::kSlots; ++i)
+        f.answers[size_t(i)] = dxEdit[size_t(i)]->text();
     return f;
 }
 
 void TPopVote::setForm(const VoteForm &form)
 {
     mm_question->setPlainText(form.question);
-    for (int i = 0; i < VoteForm::kSlots; ++i) dxEdit[size_t(i)]->setText(form.answers[size_t(i)]);
+    for (int i = 0; i < VoteForm::kSlots; ++i)
+        dxEdit[size_t(i)]->setText(form.answers[size_t(i)]);
 }
 
 void TPopVote::BitBtn3Click()

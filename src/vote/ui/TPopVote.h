@@ -38,8 +38,8 @@ public:
     QLabel *Label1 = nullptr, *Label11 = nullptr;
     QPlainTextEdit *mm_question = nullptr;
     std::array<QLineEdit *, VoteForm::kSlots> dxEdit{};
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr,
-                *BitBtn6 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
     QFrame *pn = nullptr;
     QLineEdit *nm_vote = nullptr;
 

@@ -21,7 +21,8 @@ TfmConf3::TfmConf3(const QStringList &files, QWidget *parent) : QDialog(parent)
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int i = 0; i < files.size(); ++i) DBGridEh1->setItem(i, 0, new QTableWidgetItem(files.at(i)));
+    for (int i = 0; i < files.size(); ++i)
+        DBGridEh1->setItem(i, 0, new QTableWidgetItem(files.at(i)));
     if (!files.isEmpty()) DBGridEh1->setCurrentCell(0, 0);
 
     BitBtn1 = new QPushButton(QStringLiteral("확인"), this);

@@ -72,7 +72,8 @@ void VoteChart::refresh()
     std::reverse(bars.begin(), bars.end());
     const qsizetype n = qsizetype(bars.size());
     QStringList captions;
-    for (const VoteBar &b : bars) captions << caption(b.category);
+    for (const VoteBar &b : bars)
+        captions << caption(b.category);
 
     if (captions != m_shown) {
         // A new configuration, or the not-yet-voted bar has come: lay out anew.
@@ -87,7 +88,8 @@ void VoteChart::refresh()
         m_votes->append(votes);
         m_waiting->append(waiting);
         m_shown = captions;
-        for (QGraphicsSimpleTextItem *t : m_texts) delete t;
+        for (QGraphicsSimpleTextItem *t : m_texts)
+            delete t;
         m_texts.clear();
         QFont small = font();
         small.setPixelSize(11);
@@ -117,7 +119,8 @@ void VoteChart::refresh()
     // room to the right of the longest bar for its text.
     const qint64 reach = qint64(top) * 3 / 2 + 1;
     qint64 step = 1;
-    while (step * 4 < reach) step = QString::number(step).startsWith(QLatin1Char('2')) ? step / 2 * 5 : step * 2;
+    while (step * 4 < reach)
+        step = QString::number(step).startsWith(QLatin1Char('2')) ? step / 2 * 5 : step * 2;
     const qint64 max = (reach + step - 1) / step * step;
     if (m_valueAxis->max() != max || m_valueAxis->min() != 0) {
         m_valueAxis->setRange(0, qreal(max));
@@ -133,8 +136,10 @@ void VoteChart::placeDetails()
         const QPointF end = chart()->mapToPosition(QPointF(m_values[i], qreal(i)), m_series);
         const QRectF box = m_texts[i]->boundingRect();
         // Beside the bar's end where there is room, else inside the bar in white.
-        const bool inside = end.x() + 4 + box.width() > plot.right() && end.x() - 4 - box.width() >= plot.left();
-        const qreal x = inside ? end.x() - 4 - box.width() : std::min(end.x() + 4, plot.right() - box.width());
+        const bool inside =
+            end.x() + 4 + box.width() > plot.right() && end.x() - 4 - box.width() >= plot.left();
+        const qreal x =
+            inside ? end.x() - 4 - box.width() : std::min(end.x() + 4, plot.right() - box.width());
         m_texts[i]->setBrush(inside ? Qt::white : Qt::black);
         m_texts[i]->setPos(std::max(plot.left() + 2, x), end.y() - box.height() / 2);
     }
@@ -154,13 +159,15 @@ QStringList VoteChart::categories() const
 QStringList VoteChart::details() const
 {
     QStringList out;
-    for (auto it = m_texts.rbegin(); it != m_texts.rend(); ++it) out << (*it)->text();
+    for (auto it = m_texts.rbegin(); it != m_texts.rend(); ++it)
+        out << (*it)->text();
     return out;
 }
 
 QList<qreal> VoteChart::values() const
 {
     QList<qreal> out;
-    for (int i = m_votes->count() - 1; i >= 0; --i) out << m_votes->at(i) + m_waiting->at(i);
+    for (int i = m_votes->count() - 1; i >= 0; --i)
+        out << m_votes->at(i) + m_waiting->at(i);
     return out;
 }

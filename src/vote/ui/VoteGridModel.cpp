@@ -28,14 +28,19 @@ QVariant VoteGridModel::data(const QModelIndex &index, int role) const
     const VoteRow &row = m_table.at(index.row());
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case 0: return row.no_seq;
-        case 1: return row.ChoiceText;
-        case 2: return row.ChoiceCount;
-        default: return {};
+        case 0:
+            return row.no_seq;
+        case 1:
+            return row.ChoiceText;
+        case 2:
+            return row.ChoiceCount;
+        default:
+            return {};
         }
     }
     if (role == Qt::TextAlignmentRole)
-        return index.column() == 1 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        return index.column() == 1 ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                   : int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 
@@ -44,9 +49,13 @@ QVariant VoteGridModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Vertical) return {};
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case 0: return QStringLiteral("번호");
-    case 1: return QStringLiteral("답변");
-    case 2: return QStringLiteral("선택");
-    default: return {};
+    case 0:
+        return QStringLiteral("번호");
+    case 1:
+        return QStringLiteral("답변");
+    case 2:
+        return QStringLiteral("선택");
+    default:
+        return {};
     }
 }

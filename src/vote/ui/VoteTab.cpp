@@ -19,7 +19,8 @@ namespace {
 QFont gulim(int pixels, bool bold = false)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Gulim"), QStringLiteral("NanumGothic"), QStringLiteral("NanumBarunGothic")});
+    f.setFamilies(
+        {QStringLiteral("Gulim"), QStringLiteral("NanumGothic"), QStringLiteral("NanumBarunGothic")});
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
@@ -92,7 +93,8 @@ VoteTab::VoteTab(VoteBoard &board, VoteRun &run, ErrorReporter &reporter, QWidge
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    for (QPushButton *b : {bt_voteConfig, bt_voteStart, bt_voteStop, bt_result, bt_resultCsv}) buttons->addWidget(b);
+    for (QPushButton *b : {bt_voteConfig, bt_voteStart, bt_voteStop, bt_result, bt_resultCsv})
+        buttons->addWidget(b);
     buttons->addStretch(1);
 
     auto *middle = new QHBoxLayout;

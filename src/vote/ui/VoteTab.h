@@ -23,14 +23,17 @@ public:
 
     // Asks where the CSV goes, starting from the suggested path; empty when cancelled.
     // A save dialog unless set (tests).
-    void setCsvNameChooser(std::function<QString(const QString &)> choose) { m_chooseCsv = std::move(choose); }
+    void setCsvNameChooser(std::function<QString(const QString &)> choose)
+    {
+        m_chooseCsv = std::move(choose);
+    }
 
     QLabel *lb_vote = nullptr, *VoteTotal = nullptr;
     QPlainTextEdit *mm_question = nullptr;
     QTableView *dgVote = nullptr;
     VoteChart *chart = nullptr;
-    QPushButton *bt_voteConfig = nullptr, *bt_voteStart = nullptr, *bt_voteStop = nullptr, *bt_result = nullptr,
-                *bt_resultCsv = nullptr;
+    QPushButton *bt_voteConfig = nullptr, *bt_voteStart = nullptr, *bt_voteStop = nullptr,
+                *bt_result = nullptr, *bt_resultCsv = nullptr;
     VoteGridModel *model = nullptr;
 
 private:
