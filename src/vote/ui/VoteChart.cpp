@@ -14,9 +14,11 @@
 
 #include <algorithm>
 
-VoteChart::VoteChart(VoteBoard &board, QWidget *parent) : QChartView(parent), m_board(board)
+// The view is built with its chart: a view's own default chart would be released,
+// not deleted, when replaced.
+VoteChart::VoteChart(VoteBoard &board, QWidget *parent) : QChartView(new QChart, parent), m_board(board)
 {
-    auto *chart = new QChart;
+    QChart *chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 8, 2));
@@ -44,7 +46,6 @@ VoteChart::VoteChart(VoteBoard &board, QWidget *parent) : QChartView(parent), m_
     chart->addAxis(m_valueAxis, Qt::AlignBottom);
     m_series->attachAxis(m_axis);
     m_series->attachAxis(m_valueAxis);
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing, false);
 
     connect(chart, &QChart::plotAreaChanged, this, &VoteChart::placeDetails);

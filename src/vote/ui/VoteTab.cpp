@@ -109,13 +109,15 @@ VoteTab::VoteTab(VoteBoard &board, VoteRun &run, ErrorReporter &reporter, QWidge
     page->addWidget(VoteTotal);
     page->addLayout(middle, 1);
 
-    auto guarded = [this](void (VoteRun::*click)()) {
-        return [this, click] { m_reporter.guard([&] { (m_run.*click)(); }); };
-    };
-    connect(bt_voteConfig, &QPushButton::clicked, this, guarded(&VoteRun::bt_voteConfigClick));
-    connect(bt_voteStart, &QPushButton::clicked, this, guarded(&VoteRun::bt_voteStartClick));
-    connect(bt_voteStop, &QPushButton::clicked, this, guarded(&VoteRun::bt_voteStopClick));
-    connect(bt_result, &QPushButton::clicked, this, guarded(&VoteRun::bt_resultClick));
+    // What a command throws goes to the application-wide error box.
+    connect(bt_voteConfig, &QPushButton::clicked, this,
+            [this] { m_reporter.guard([this] { m_run.bt_voteConfigClick(); }); });
+    connect(bt_voteStart, &QPushButton::clicked, this,
+            [this] { m_reporter.guard([this] { m_run.bt_voteStartClick(); }); });
+    connect(bt_voteStop, &QPushButton::clicked, this,
+            [this] { m_reporter.guard([this] { m_run.bt_voteStopClick(); }); });
+    connect(bt_result, &QPushButton::clicked, this,
+            [this] { m_reporter.guard([this] { m_run.bt_resultClick(); }); });
     connect(bt_resultCsv, &QPushButton::clicked, this, &VoteTab::saveCsv);
     connect(&m_run, &VoteRun::changed, this, &VoteTab::showState);
     connect(&m_board, &VoteBoard::textsChanged, this, &VoteTab::showTexts);
