@@ -10,7 +10,8 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
       confView(requests, table, updates, operators, header), talkSlot(requests), grid(table),
       calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),
-      conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls)
+      conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls), questions(table),
+      questionCommands(requests, dialogs_, table, questions)
 {
     values.diagnostic = diagnostic;
     for (const QString &problem : settings.problems()) log.Display(problem);
@@ -21,6 +22,8 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     router.registerCommand("ACC.A", [this](QByteArrayView, const FieldList &f) { operators.onOperatorReply(f); });
     confView.registerWith(router);
     confView.onPartyJoined([this](const QString &id, const QString &name) { musicOnConnect.partyJoined(id, name); });
+    confView.registerMessage("ACV.Q.A", [this](const FieldList &f) { questions.onQueueMessage(f); });
+    confView.registerMessage("ACV.V.A", [this](const FieldList &f) { voteBoard.onVoteMessage(f); });
 
     // The count label is told once per drain slice, not once per envelope.
     header.setDeferWhile([this] { return connection.draining(); });
@@ -42,6 +45,8 @@ StartupSequence ConsoleCore::startup(const QString &address, quint16 port, Start
 void ConsoleCore::beginConferenceView()
 {
     table.clear();
+    questions.clear();
+    for (const auto &listener : m_viewResetListeners) listener();
 }
 
 void ConsoleCore::FormClose()

@@ -8,6 +8,8 @@
 #include "control/ModeControl.h"
 #include "control/MusicOnConnect.h"
 #include "control/OperatorLine.h"
+#include "control/QuestionCommands.h"
+#include "control/QuestionQueue.h"
 #include "monitor/ConfViewHandler.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/GridCommands.h"
@@ -29,6 +31,7 @@
 #include "startup/RequestPath.h"
 #include "startup/Router.h"
 #include "startup/StartupSequence.h"
+#include "vote/VoteBoard.h"
 
 class Dialogs;
 class Settings;
@@ -72,12 +75,18 @@ public:
     MusicOnConnect musicOnConnect;
     OperatorLine operatorLine;
     ConferenceEnd conferenceEnd;
+    QuestionQueue questions;
+    QuestionCommands questionCommands;
+
+    // vote/ (the run itself needs the setup dialog: the widgets' root builds it)
+    VoteBoard voteBoard;
 
     // The start-up sequence against the bridge at this address.
     StartupSequence startup(const QString &address, quint16 port, StartupLimits limits = StartupLimits());
 
     // A fresh conference view begins: whatever showed the last one starts empty.
     void beginConferenceView();
+    void onConferenceViewBegins(std::function<void()> listener) { m_viewResetListeners.push_back(std::move(listener)); }
 
     // FormClose: the window is going; the link is closed and freed.
     void FormClose();
@@ -85,4 +94,7 @@ public:
     // What the console window and the host's controls bind to.
     ConsoleWindowParts windowParts();
     ControlParts controlParts();
+
+private:
+    std::vector<std::function<void()>> m_viewResetListeners;
 };

@@ -3,14 +3,23 @@
 #include "app/ConsoleCore.h"
 #include "control/ui/HostControls.h"
 #include "control/ui/PartyMenu.h"
+#include "control/ui/QuestionTab.h"
 #include "entry/PartyEntry.h"
 #include "entry/ui/TPopParty.h"
 #include "entry/ui/TfmConf2.h"
 #include "monitor/ui/TfmConf.h"
 #include "startup/ui/MessageBoxes.h"
+#include "vote/VoteFolder.h"
+#include "vote/VoteRun.h"
+#include "vote/VoteSetup.h"
+#include "vote/ui/DesktopFileViewer.h"
+#include "vote/ui/VoteSetupDialogPrompt.h"
+#include "vote/ui/VoteTab.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ConsoleWindow {
 
@@ -41,6 +50,38 @@ void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
     QObject::connect(w.partyMenu->menuEditParty, &QAction::triggered, b,
                      guarded([b] { b->entry.menuEditPartyClick(); }));
 }
+// The vote run lives as long as the window: it asks its setup through the window's
+// dialog and opens results in the desktop's viewer.
+struct VoteBinding : QObject
+{
+    VoteBinding(ConsoleCore &core, TfmConf &window)
+        : QObject(&window), setup(core.dialogs, VoteFolder::path()), prompt(setup, core.reporter, &window),
+          run(core.requests, core.dialogs, core.log, core.voteBoard, prompt, viewer)
+    {
+    }
+    VoteSetup setup;
+    VoteSetupDialogPrompt prompt;
+    DesktopFileViewer viewer;
+    VoteRun run;
+};
+
+void fillTab(QWidget *tab, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
+void bindQuestionsAndVotes(ConsoleCore &core, TfmConf &w)
+{
+    fillTab(w.tab2, new QuestionTab(core.questions, core.questionCommands));
+    auto *votes = new VoteBinding(core, w);
+    fillTab(w.tab3, new VoteTab(core.voteBoard, votes->run, core.reporter));
+    QPointer<VoteBinding> alive(votes);
+    core.onConferenceViewBegins([alive] {
+        if (alive) alive->run.resetForConferenceView();
+    });
+}
 } // namespace
 
 std::unique_ptr<TfmConf> build(ConsoleCore &core, MessageBoxes &boxes)
@@ -50,6 +91,7 @@ std::unique_ptr<TfmConf> build(ConsoleCore &core, MessageBoxes &boxes)
     window->applyRole(host);
     HostControls::bind(*window, core.controlParts(), host);
     bindEntry(core, *window, boxes);
+    if (host) bindQuestionsAndVotes(core, *window);
     return window;
 }
 

@@ -30,6 +30,9 @@ void loadKoreanTranslation(QApplication &app)
 int main(int argc, char *argv[])
 {
     ApplicationGuard app(argc, argv);
+    // The user's data folder (vote files where the program's folder cannot be written) is named by these.
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setApplicationName(QStringLiteral("orvanta-console"));
     loadKoreanTranslation(app);
     QFont font;
     font.setFamilies({QStringLiteral("Gulim"), QStringLiteral("NanumGothic")});

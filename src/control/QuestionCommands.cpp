@@ -1,0 +1,98 @@
+#include "QuestionCommands.h"
+
+#include "control/QuestionQueue.h"
+#include "monitor/PartyTable.h"
+#include "startup/Dialogs.h"
+#include "startup/RequestPath.h"
+
+using Echo = RequestPath::Echo;
+
+namespace {
+// The operator line is the first row, in table order, of category "O".
+const PartyRow *operatorLine(const PartyTable &party)
+{
+    for (qsizetype i = 0; i < party.size(); ++i)
+        if (party.at(i).gbModerator.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0)
+            return &party.at(i);
+    return nullptr;
+}
+} // namespace
+
+QuestionCommands::QuestionCommands(RequestPath &requests, Dialogs &dialogs, PartyTable &party,
+                                   QuestionQueue &queue, QObject *parent)
+    : QObject(parent), m_requests(requests), m_dialogs(dialogs), m_party(party), m_queue(queue)
+{
+}
+
+void QuestionCommands::sendMode(const char *mode, const QString &partyId)
+{
+    m_requests.send(Slot::Control, Request("ACC.P.MODE").arg(mode).arg("0").arg("1").arg(partyId), Echo::Yes);
+}
+
+void QuestionCommands::bt_qastartClick()
+{
+    m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Request("ACC.Q.ACQUIRE"), Echo::Yes);
+    m_requests.send(Slot::Control, Request("ACC.Q.START"), Echo::Yes);
+    m_open = true;
+    emit changed();
+}
+
+void QuestionCommands::bt_nextClick()
+{
+    // The previous questioner goes back to listening; the new one is only promoted.
+    if (!m_nowId.isEmpty()) sendMode("0", m_nowId);
+    const QuestionRow *row = m_queue.current();
+    if (!row) {
+        m_nowComp.clear();
+        m_nowName.clear();
+        m_nowId.clear();
+    } else {
+        m_nowComp = row->UserDefined;
+        m_nowName = row->PartyName;
+        m_nowId = row->PartyId;
+        m_requests.send(Slot::Control, Request("ACC.Q.PROMOTE").arg(m_nowId), Echo::Yes);
+    }
+    emit changed();
+}
+
+void QuestionCommands::bt_qadelClick()
+{
+    const QuestionRow *row = m_queue.current();
+    if (!row) return; // nobody to remove
+    // Taken before the question: a queue message may replace the rows while the box is open.
+    const QString id = row->PartyId;
+    if (!m_dialogs.ask(removeQuestion(row->PartyName, row->UserDefined), Dialogs::Default::No)) return;
+    m_requests.send(Slot::Control, Request("ACC.Q.REMOVE").arg(id), Echo::No);
+}
+
+QString QuestionCommands::removeQuestion(const QString &name, const QString &company)
+{
+    QString who = name;
+    if (!company.isEmpty()) who += QStringLiteral(" (") + company + QLatin1Char(')');
+    return QStringLiteral("선택한 질문대기자를 삭제하시겠습니까?\r\r") + who;
+}
+
+void QuestionCommands::bt_qaendClick()
+{
+    m_requests.send(Slot::Control, Request("ACC.Q.STOP"), Echo::Yes);
+    m_requests.send(Slot::Control, Request("ACC.Q.RELEASE"), Echo::Yes);
+    m_open = false;
+    emit changed();
+}
+
+void QuestionCommands::qa_opmuteClick()
+{
+    const PartyRow *op = operatorLine(m_party);
+    if (!op) return;
+    m_party.setCurrentPos(op->pos); // the grid shows the line the operator acts on
+    // Decided by what the bridge last reported for the line, never by the caption.
+    if (op->ConStatus == QStringLiteral("대화")) {
+        sendMode("0", op->PartyId);
+        m_opCaption = QStringLiteral("OP Talk");
+    } else {
+        sendMode("1", op->PartyId);
+        m_opCaption = QStringLiteral("OP Mute");
+    }
+    emit changed();
+}

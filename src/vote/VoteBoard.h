@@ -1,0 +1,48 @@
+#pragma once
+// What the vote tab shows of the bridge's vote: the status line, the question pane,
+// the count line and tbVote, all set by the vote-state message "ACV.V.A" only.
+#include "vote/VoteTable.h"
+
+#include <QObject>
+#include <QString>
+
+class FieldList;
+
+class VoteBoard : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VoteBoard(QObject *parent = nullptr);
+
+    VoteTable &table() { return m_table; }
+    const VoteTable &table() const { return m_table; }
+
+    const QString &status() const { return m_status; }       // lb_vote
+    const QString &question() const { return m_question; }   // mm_question
+    const QString &countLine() const { return m_countLine; } // VoteTotal
+    // The voters the bridge last reported as not having voted; -1 before any count
+    // message or when it was not a number.
+    int notVoted() const { return m_notVoted; }
+
+    // "ACV.V.A": form 1 configures the vote, any other form reports counts. Throws
+    // ConsoleError on a form or count that is not a number; what was applied stays.
+    void onVoteMessage(const FieldList &f);
+
+    // A fresh conference view: the status line is cleared.
+    void clearStatus();
+
+signals:
+    void textsChanged();
+    // After every count message, applied whole or in part: one refresh per message.
+    void countsApplied();
+
+private:
+    void configure(const FieldList &f);
+    void counts(const FieldList &f);
+
+    VoteTable m_table;
+    QString m_status;
+    QString m_question;
+    QString m_countLine = QStringLiteral("총투표인원 : ");
+    int m_notVoted = -1;
+};

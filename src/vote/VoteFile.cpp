@@ -1,0 +1,72 @@
+#include "VoteFile.h"
+
+#include "codec/ConsoleError.h"
+#include "codec/Cp949.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace VoteFile {
+
+QByteArray encode(const VoteForm &form)
+{
+    QByteArray out = Cp949::encode(VoteForm::oneLine(form.question));
+    out.append("\r\n");
+    for (const QString &answer : form.answers) {
+        out.append(Cp949::encode(VoteForm::oneLine(answer)));
+        out.append(" \r\n");
+    }
+    return out;
+}
+
+QStringList lines(QByteArrayView bytes)
+{
+    QStringList out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size() && out.size() < kLines; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') continue;
+        out << Cp949::decode(bytes.sliced(start, i - start));
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size() && out.size() < kLines) out << Cp949::decode(bytes.sliced(start));
+    return out;
+}
+
+VoteForm apply(const QStringList &lines, VoteForm form)
+{
+    // Texts are placed as they stand, the answers' trailing blank included; the
+    // edits' own limits apply as if typed.
+    if (!lines.isEmpty()) form.question = lines.at(0).left(VoteForm::kQuestionMax);
+    for (qsizetype i = 1; i < lines.size() && i <= VoteForm::kSlots; ++i)
+        form.answers[size_t(i - 1)] = lines.at(i).left(VoteForm::kAnswerMax);
+    return form;
+}
+
+void write(const QString &path, const VoteForm &form)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    const QByteArray bytes = encode(form);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+
+VoteForm read(const QString &path, const VoteForm &current)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.read(kReadLimit);
+    if (file.error() != QFileDevice::NoError)
+        throw ConsoleError::inOut(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    return apply(lines(bytes), current);
+}
+
+} // namespace VoteFile

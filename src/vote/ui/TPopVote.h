@@ -1,0 +1,52 @@
+#pragma once
+// "투표설정": the question and up to nine answers of a vote, with a panel to save
+// them under a title and a chooser to load a saved set. What may be saved, loaded
+// or confirmed is decided by VoteSetup.
+#include "vote/VoteForm.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class ErrorReporter;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class VoteSetup;
+
+class TPopVote : public QDialog
+{
+    Q_OBJECT
+public:
+    TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent = nullptr);
+
+    VoteForm form() const;
+    void setForm(const VoteForm &form);
+
+    void BitBtn3Click(); // "불러오기"
+    void BitBtn4Click(); // "저장하기": shows the save panel
+    void BitBtn5Click(); // the panel's "저장"
+    void BitBtn6Click(); // the panel's "취소"
+
+    void accept() override; // "확인", refused while a field holds a "~"
+
+    // Picks a file from the list; the chooser dialog unless set (tests).
+    void setChooser(std::function<QString(const QStringList &)> choose) { m_choose = std::move(choose); }
+
+    QLabel *Label1 = nullptr, *Label11 = nullptr;
+    QPlainTextEdit *mm_question = nullptr;
+    std::array<QLineEdit *, VoteForm::kSlots> dxEdit{};
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+    QFrame *pn = nullptr;
+    QLineEdit *nm_vote = nullptr;
+
+private:
+    void limitQuestion();
+
+    VoteSetup &m_setup;
+    ErrorReporter &m_reporter;
+    std::function<QString(const QStringList &)> m_choose;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// "[투표읽기]": the saved vote question sets to choose from, by file name.
+#include <QDialog>
+
+class QPushButton;
+class QTableWidget;
+
+class TfmConf3 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmConf3(const QStringList &files, QWidget *parent = nullptr);
+
+    // The file of the grid's current row; empty when the list is empty.
+    QString chosen() const;
+
+    QTableWidget *DBGridEh1 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+};

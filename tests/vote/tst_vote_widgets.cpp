@@ -1,0 +1,256 @@
+// The vote tab and dialogs bound to the core: the grid model (checked by the model
+// tester while vote messages arrive), the live chart updated in place on every
+// count message, buttons following the run, the CSV button, and the setup dialog's
+// save panel, chooser and refusals.
+#include "VoteConsole.h"
+#include "startup/ErrorReporter.h"
+#include "vote/VoteSetup.h"
+#include "vote/ui/TPopVote.h"
+#include "vote/ui/TfmConf3.h"
+#include "vote/ui/VoteChart.h"
+#include "vote/ui/VoteGridModel.h"
+#include "vote/ui/VoteTab.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+class TstVoteWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void gridFollowsTheVoteMessages();
+    void chartShowsCountsSharesAndWaitingVoters();
+    void tabFollowsTheRun();
+    void csvButton();
+    void setupDialogSavePanel();
+    void setupDialogLoadAndRefusals();
+    void chooserListsTheFiles();
+};
+
+void TstVoteWidgets::gridFollowsTheVoteMessages()
+{
+    VoteConsole c;
+    VoteGridModel model(c.board.table());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    c.message("KV~1~ACV.V.A~1~q~a~~c");
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.index(1, 0).data().toInt(), 3);
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("c"));
+    c.message("KV~2~ACV.V.A~2~0~5~4~~7");
+    QCOMPARE(model.index(0, 2).data().toInt(), 4);
+    QCOMPARE(model.index(1, 2).data().toInt(), 7);
+    QCOMPARE(changed.count(), 2); // one per changed count
+    c.message("KV~3~ACV.V.A~2~0~5~4~~7");
+    QCOMPARE(changed.count(), 2); // nothing changed, nothing repainted
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("선택"));
+    try {
+        c.message("KV~4~ACV.V.A~2~0~5~9~~bad");
+    } catch (const std::exception &) {
+    }
+    QCOMPARE(model.index(0, 2).data().toInt(), 9);
+    c.message("KV~5~ACV.V.A~1~ ");
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TstVoteWidgets::chartShowsCountsSharesAndWaitingVoters()
+{
+    VoteConsole c;
+    VoteChart chart(c.board);
+    chart.setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    c.message(QStringLiteral("KV~1~ACV.V.A~1~q~찬성~<b>반대</b>"));
+    // Axis captions are rich text: an answer's markup is shown as typed.
+    QCOMPARE(chart.categories(),
+             (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;")}));
+    QCOMPARE(chart.details(), (QStringList{QStringLiteral("0표 · 0.00%"), QStringLiteral("0표 · 0.00%")}));
+    const int rebuilds = chart.rebuilds();
+
+    c.message("KV~2~ACV.V.A~2~0~7~1200~300");
+    QCOMPARE(chart.categories(),
+             (QStringList{QStringLiteral("1. 찬성"), QStringLiteral("2. &lt;b&gt;반대&lt;/b&gt;"),
+                          QStringLiteral("미투표")}));
+    QCOMPARE(chart.details(), (QStringList{QStringLiteral("1,200표 · 80.00%"),
+                                           QStringLiteral("300표 · 20.00%"), QStringLiteral("7명")}));
+    QCOMPARE(chart.values(), (QList<qreal>{1200, 300, 7}));
+    c.message("KV~3~ACV.V.A~2~0~6~1201~300");
+    QCOMPARE(chart.values(), (QList<qreal>{1201, 300, 6}));
+    QCOMPARE(chart.details().at(1), QStringLiteral("300표 · 19.99%"));
+    QCOMPARE(chart.rebuilds(), rebuilds); // counts update the bars in place
+
+    c.message(QStringLiteral("KV~4~ACV.V.A~1~q2~예~아니오~모름"));
+    QCOMPARE(chart.rebuilds(), rebuilds + 1);
+    QCOMPARE(chart.values(), (QList<qreal>{0, 0, 0, 6}));
+}
+
+void TstVoteWidgets::tabFollowsTheRun()
+{
+    VoteConsole c;
+    ErrorReporter reporter(c.dialogs, c.log);
+    VoteTab tab(c.board, c.run, reporter);
+    QCOMPARE(tab.bt_voteStart->text(), QStringLiteral("투표시작"));
+    QVERIFY(tab.bt_voteConfig->isEnabled());
+    QVERIFY(!tab.bt_voteStart->isEnabled() && !tab.bt_voteStop->isEnabled() && !tab.bt_result->isEnabled() &&
+            !tab.bt_resultCsv->isEnabled());
+    QCOMPARE(tab.VoteTotal->text(), QStringLiteral("총투표인원 : "));
+    QVERIFY(tab.mm_question->isReadOnly());
+
+    c.prompt.forms.push_back(VoteConsole::form("q", {"a"}));
+    tab.bt_voteConfig->click();
+    QVERIFY(tab.bt_voteStart->isEnabled());
+    c.answer("YY");
+    tab.bt_voteStart->click();
+    QCOMPARE(tab.bt_voteStart->text(), QStringLiteral("다시투표"));
+    QVERIFY(tab.bt_voteStop->isEnabled());
+
+    c.message(QStringLiteral("KV~1~ACV.V.A~1~안건에 찬성하십니까?~찬성"));
+    QCOMPARE(tab.lb_vote->text(), QStringLiteral("현재 투표가 진행중 입니다."));
+    QCOMPARE(tab.mm_question->toPlainText(), QStringLiteral("안건에 찬성하십니까?"));
+    c.message("KV~2~ACV.V.A~2~1~0~3");
+    QCOMPARE(tab.lb_vote->text(), QStringLiteral("투표가 완료 되었습니다."));
+    QCOMPARE(tab.VoteTotal->text(), QStringLiteral("현재 미투표 인원수 :  0 명"));
+
+    tab.bt_voteStop->click();
+    QTRY_VERIFY(tab.bt_result->isEnabled());
+    QVERIFY(tab.bt_resultCsv->isEnabled());
+    tab.bt_result->click();
+    QCOMPARE(c.viewer.opened.size(), 1);
+
+    c.run.resetForConferenceView();
+    QCOMPARE(tab.lb_vote->text(), QString());
+}
+
+void TstVoteWidgets::csvButton()
+{
+    VoteConsole c;
+    ErrorReporter reporter(c.dialogs, c.log);
+    VoteTab tab(c.board, c.run, reporter);
+    QStringList suggested;
+    QString answer;
+    tab.setCsvNameChooser([&](const QString &s) {
+        suggested << s;
+        return answer;
+    });
+    c.answer("YY");
+    c.run.bt_voteStartClick();
+    c.run.bt_voteStopClick();
+    QTRY_VERIFY(tab.bt_resultCsv->isEnabled());
+
+    tab.bt_resultCsv->click(); // no answers yet: nothing to ask about
+    QVERIFY(suggested.isEmpty());
+    c.message("KV~1~ACV.V.A~1~q~a");
+    tab.bt_resultCsv->click(); // cancelled
+    QCOMPARE(suggested, QStringList{c.folder.filePath("vote_20240517_140322.csv")});
+    QCOMPARE(QDir(c.folder.path()).entryList(QDir::Files), QStringList());
+    answer = c.folder.filePath("mine.csv");
+    tab.bt_resultCsv->click();
+    QVERIFY(QFile::exists(answer));
+    answer = c.folder.filePath("no-such-folder/x.csv");
+    tab.bt_resultCsv->click();
+    reporter.flush();
+    QCOMPARE(reporter.reportedCount(), 1);
+}
+
+void TstVoteWidgets::setupDialogSavePanel()
+{
+    VoteConsole c;
+    ErrorReporter reporter(c.dialogs, c.log);
+    VoteSetup setup(c.dialogs, c.folder.path());
+    TPopVote dialog(setup, reporter);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("투표설정"));
+    QCOMPARE(dialog.size(), QSize(601, 431));
+    QCOMPARE(dialog.dxEdit[8]->maxLength(), 32);
+    QCOMPARE(dialog.nm_vote->maxLength(), 30);
+    QVERIFY(dialog.pn->isHidden());
+
+    dialog.mm_question->setPlainText(QString(300, QLatin1Char('x')));
+    QCOMPARE(dialog.mm_question->toPlainText().size(), 255);
+    dialog.mm_question->setPlainText(QStringLiteral("안건"));
+    dialog.dxEdit[0]->setText(QStringLiteral("찬성"));
+    dialog.dxEdit[2]->setText(QStringLiteral("반대"));
+
+    dialog.BitBtn4->click();
+    QVERIFY(!dialog.pn->isHidden());
+    dialog.nm_vote->setText("   ");
+    dialog.BitBtn5->click();
+    QCOMPARE(c.dialogs.errors, QStringList{QStringLiteral("투표제목을 입력하세요!!")});
+    QVERIFY(!dialog.pn->isHidden());
+    dialog.nm_vote->setText("../up");
+    dialog.BitBtn5->click();
+    QCOMPARE(c.dialogs.errors.size(), 2);
+    QVERIFY(!dialog.pn->isHidden());
+    dialog.nm_vote->setText(QStringLiteral("정기총회"));
+    dialog.BitBtn5->click();
+    QVERIFY(dialog.pn->isHidden());
+    QCOMPARE(setup.files(), QStringList{QStringLiteral("정기총회.vote")});
+
+    dialog.BitBtn4->click();
+    QCOMPARE(dialog.nm_vote->text(), QStringLiteral("정기총회")); // the title edit keeps its text
+    dialog.BitBtn6->click();
+    QVERIFY(dialog.pn->isHidden());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected)); // saving does not close the dialog
+}
+
+void TstVoteWidgets::setupDialogLoadAndRefusals()
+{
+    VoteConsole c;
+    ErrorReporter reporter(c.dialogs, c.log);
+    VoteSetup setup(c.dialogs, c.folder.path());
+    QVERIFY(setup.save(
+        VoteConsole::form(QStringLiteral("안건"), {QStringLiteral("찬성"), "", QStringLiteral("반대")}),
+        "t"));
+    TPopVote dialog(setup, reporter);
+    QString pick;
+    QStringList offered;
+    dialog.setChooser([&](const QStringList &files) {
+        offered = files;
+        return pick;
+    });
+    dialog.dxEdit[4]->setText("keep");
+    dialog.BitBtn3->click(); // cancelled
+    QCOMPARE(offered, QStringList{"t.vote"});
+    QCOMPARE(dialog.dxEdit[4]->text(), QStringLiteral("keep"));
+    pick = "t.vote";
+    dialog.BitBtn3->click();
+    QCOMPARE(dialog.mm_question->toPlainText(), QStringLiteral("안건"));
+    QCOMPARE(dialog.dxEdit[0]->text(), QStringLiteral("찬성 "));
+    QCOMPARE(dialog.dxEdit[1]->text(), QStringLiteral(" "));
+    QCOMPARE(dialog.dxEdit[4]->text(), QStringLiteral(" "));
+    pick = "gone.vote";
+    dialog.BitBtn3->click();
+    reporter.flush();
+    QCOMPARE(reporter.reportedCount(), 1);
+    QCOMPARE(dialog.dxEdit[0]->text(), QStringLiteral("찬성 "));
+
+    dialog.show();
+    dialog.dxEdit[3]->setText("a~b");
+    dialog.BitBtn1->click();
+    QCOMPARE(c.dialogs.errors, QStringList{QStringLiteral("답변 4에 '~' 문자는 사용할 수 없습니다.")});
+    QVERIFY(dialog.isVisible());
+    dialog.dxEdit[3]->clear();
+    dialog.BitBtn1->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.form().keptAnswers(), (QStringList{QStringLiteral("찬성"), QStringLiteral("반대")}));
+}
+
+void TstVoteWidgets::chooserListsTheFiles()
+{
+    TfmConf3 chooser({"a.vote", "b.vote"});
+    QCOMPARE(chooser.windowTitle(), QStringLiteral("[투표읽기]"));
+    QCOMPARE(chooser.DBGridEh1->horizontalHeaderItem(0)->text(), QStringLiteral("투표제목"));
+    QCOMPARE(chooser.chosen(), QStringLiteral("a.vote"));
+    chooser.DBGridEh1->setCurrentCell(1, 0);
+    QCOMPARE(chooser.chosen(), QStringLiteral("b.vote"));
+    TfmConf3 empty({});
+    QCOMPARE(empty.chosen(), QString());
+}
+
+QTEST_MAIN(TstVoteWidgets)
+#include "tst_vote_widgets.moc"
