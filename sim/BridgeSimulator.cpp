@@ -13,6 +13,8 @@
 
 #include <QHostAddress>
 
+namespace sim {
+
 using namespace Qt::StringLiterals;
 
 BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
@@ -208,3 +210,5 @@ void BridgeSimulator::startLoad()
 
 quint64 BridgeSimulator::loadChanges() const { return m_load->changesMade(); }
 bool BridgeSimulator::loadRunning() const { return m_load->isRunning(); }
+
+} // namespace sim

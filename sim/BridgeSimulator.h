@@ -11,6 +11,8 @@
 #include <QObject>
 #include <memory>
 
+namespace sim {
+
 class AmbientActivity;
 class Bridge;
 class Conference;
@@ -99,3 +101,5 @@ private:
     QList<QByteArray> m_requests;
     bool m_loadStarted = false;
 };
+
+} // namespace sim

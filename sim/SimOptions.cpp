@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 
+namespace sim {
+
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     const SimOptions defaults;
@@ -83,3 +85,5 @@ QStringList encodeLaunchParameters(const QString &key, const QString &passcode, 
     return {QString::fromLatin1(LaunchCipher::encode(key)), QString::fromLatin1(LaunchCipher::encode(passcode)),
             QString::fromLatin1(LaunchCipher::encode(directoryNumber))};
 }
+
+} // namespace sim

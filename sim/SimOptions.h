@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sim {
+
 struct SimOptions
 {
     QString host = QStringLiteral("127.0.0.1");
@@ -34,3 +36,5 @@ CommandLine parseCommandLine(const QStringList &arguments);
 
 // The caller's side of the launch: the three scrambled parameters, in order.
 QStringList encodeLaunchParameters(const QString &key, const QString &passcode, const QString &directoryNumber);
+
+} // namespace sim

@@ -41,9 +41,9 @@ void quitOnSignals(QCoreApplication &app)
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void printCounters(QTextStream &out, const BridgeSimulator &sim)
+void printCounters(QTextStream &out, const sim::BridgeSimulator &sim)
 {
-    for (const SessionStats &s : sim.sessionStats()) {
+    for (const sim::SessionStats &s : sim.sessionStats()) {
         out << "SESSION " << s.session << ' ' << s.peer << " envelopes-sent " << s.envelopesSent
             << " keepalives-sent " << s.keepAlivesSent << " frames-received " << s.framesReceived
             << " checksum-mismatches " << s.checksumMismatches << " key-mismatches " << s.keyMismatches
@@ -66,24 +66,24 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const CommandLine cmd = parseCommandLine(app.arguments());
+    const sim::CommandLine cmd = sim::parseCommandLine(app.arguments());
     switch (cmd.action) {
-    case CommandLine::Action::Help: out << cmd.text; return 0;
-    case CommandLine::Action::Error: err << cmd.text << "\n"; return 2;
-    case CommandLine::Action::Encode:
-        for (const QString &line : encodeLaunchParameters(cmd.encodeArgs[0], cmd.encodeArgs[1], cmd.encodeArgs[2]))
+    case sim::CommandLine::Action::Help: out << cmd.text; return 0;
+    case sim::CommandLine::Action::Error: err << cmd.text << "\n"; return 2;
+    case sim::CommandLine::Action::Encode:
+        for (const QString &line : sim::encodeLaunchParameters(cmd.encodeArgs[0], cmd.encodeArgs[1], cmd.encodeArgs[2]))
             out << line << '\n';
         return 0;
-    case CommandLine::Action::Run: break;
+    case sim::CommandLine::Action::Run: break;
     }
 
     quitOnSignals(app);
-    BridgeSimulator sim(cmd.options);
-    QObject::connect(&sim.log(), &SimLog::eventLine, &app, [&err](const QString &line) {
+    sim::BridgeSimulator sim(cmd.options);
+    QObject::connect(&sim.log(), &sim::SimLog::eventLine, &app, [&err](const QString &line) {
         err << line << '\n';
         err.flush();
     });
-    QObject::connect(&sim.log(), &SimLog::trafficLine, &app, [&err](const QString &line) {
+    QObject::connect(&sim.log(), &sim::SimLog::trafficLine, &app, [&err](const QString &line) {
         err << line << '\n';
         err.flush();
     });
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     if (cmd.options.duration > 0) {
         if (cmd.options.rate > 0) {
             // A moment after the last change, so it has left the socket.
-            QObject::connect(&sim, &BridgeSimulator::loadFinished, &app, [] { QTimer::singleShot(1000, qApp, &QCoreApplication::quit); });
+            QObject::connect(&sim, &sim::BridgeSimulator::loadFinished, &app, [] { QTimer::singleShot(1000, qApp, &QCoreApplication::quit); });
         } else {
             QTimer::singleShot(qint64(cmd.options.duration * 1000), &app, &QCoreApplication::quit);
         }

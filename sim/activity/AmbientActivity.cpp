@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace sim {
+
 using namespace Qt::StringLiterals;
 
 AmbientActivity::AmbientActivity(Bridge &bridge, Dialer &dialer, quint32 seed, QObject *parent)
@@ -87,3 +89,5 @@ void AmbientActivity::step()
         if (Participant *p = pick(conf, goneCaller)) m_bridge.removeParticipant(conf, p->id);
     }
 }
+
+} // namespace sim

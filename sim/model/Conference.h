@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace sim {
+
 struct OperatorEntry
 {
     QString id;
@@ -62,3 +64,5 @@ private:
     std::vector<std::unique_ptr<Participant>> m_roster;
     QHash<QString, Participant *> m_byId;
 };
+
+} // namespace sim

@@ -2,6 +2,8 @@
 
 #include "model/Conference.h"
 
+namespace sim {
+
 namespace AccMessages {
 
 Message sa()
@@ -30,3 +32,5 @@ Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason)
 }
 
 } // namespace AccMessages
+
+} // namespace sim

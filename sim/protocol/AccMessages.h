@@ -2,6 +2,8 @@
 // Messages of the conference-control channel, and the login rejection.
 #include "protocol/Message.h"
 
+namespace sim {
+
 struct OperatorEntry;
 
 namespace AccMessages {
@@ -19,3 +21,5 @@ Message activated(const QString &confId);
 Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason);
 
 } // namespace AccMessages
+
+} // namespace sim

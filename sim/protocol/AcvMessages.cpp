@@ -1,5 +1,7 @@
 #include "protocol/AcvMessages.h"
 
+namespace sim {
+
 namespace AcvMessages {
 
 static QByteArrayView flag(bool on)
@@ -130,3 +132,5 @@ Message operatorRemoved(const QString &operId)
 }
 
 } // namespace AcvMessages
+
+} // namespace sim

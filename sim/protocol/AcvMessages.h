@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace sim {
+
 namespace AcvMessages {
 
 Message sa(const QString &confId);
@@ -27,3 +29,5 @@ Message operatorAdded(const OperatorEntry &op);
 Message operatorRemoved(const QString &operId);
 
 } // namespace AcvMessages
+
+} // namespace sim

@@ -7,6 +7,8 @@
 #include "server/ConsoleSession.h"
 #include "server/ControlHandlers.h"
 
+namespace sim {
+
 namespace ControlHandlers {
 
 void activateConference(const RequestContext &ctx)
@@ -110,3 +112,5 @@ void operatorAttach(const RequestContext &ctx)
 }
 
 } // namespace ControlHandlers
+
+} // namespace sim

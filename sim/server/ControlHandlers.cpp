@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace sim {
+
 namespace ControlHandlers {
 
 RequestHandler find(QByteArrayView command)
@@ -25,3 +27,5 @@ RequestHandler find(QByteArrayView command)
 }
 
 } // namespace ControlHandlers
+
+} // namespace sim

@@ -4,6 +4,8 @@
 // bridge's announcements, never by a reply of their own (activation excepted).
 #include "server/RequestContext.h"
 
+namespace sim {
+
 namespace ControlHandlers {
 
 // The handler for a command, or nullptr when the bridge does not know it.
@@ -27,3 +29,5 @@ void operatorTalkEnd(const RequestContext &ctx);
 void operatorAttach(const RequestContext &ctx);
 
 } // namespace ControlHandlers
+
+} // namespace sim

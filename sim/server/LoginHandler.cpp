@@ -8,6 +8,8 @@
 #include "server/SessionHub.h"
 #include "server/SimLog.h"
 
+namespace sim {
+
 LoginHandler::LoginHandler(Bridge &bridge, SessionHub &hub, SimLog &log, QObject *parent)
     : QObject(parent), m_bridge(bridge), m_hub(hub), m_log(log)
 {
@@ -97,3 +99,5 @@ void LoginHandler::reject(ConsoleSession &session, QByteArrayView family, QByteA
     session.sendUnkeyed(AccMessages::loginRejected(family, reason));
     m_log.event(QStringLiteral("#%1 login refused: %2").arg(session.id()).arg(why));
 }
+
+} // namespace sim

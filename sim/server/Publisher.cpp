@@ -4,6 +4,8 @@
 #include "protocol/BvMessages.h"
 #include "server/SessionHub.h"
 
+namespace sim {
+
 Publisher::Publisher(Bridge &bridge, SessionHub &hub, QObject *parent) : QObject(parent), m_hub(hub)
 {
     connect(&bridge, &Bridge::conferenceActivated, this, [this](Conference *conf) {
@@ -62,3 +64,5 @@ void Publisher::toWatchers(const Conference &conf, std::initializer_list<Message
         for (const Message &m : messages) s->send(Channel::ConferenceView, m);
     }
 }
+
+} // namespace sim

@@ -6,6 +6,7 @@
 #include "model/Bridge.h"
 #include "server/ConsoleSession.h"
 
+namespace sim {
 
 class SessionHub;
 
@@ -22,3 +23,5 @@ private:
 
     SessionHub &m_hub;
 };
+
+} // namespace sim

@@ -3,6 +3,8 @@
 // and the conference the console's channel is bound to.
 #include "protocol/Request.h"
 
+namespace sim {
+
 class Bridge;
 class Conference;
 class ConsoleSession;
@@ -26,3 +28,5 @@ struct RequestContext
 };
 
 using RequestHandler = void (*)(const RequestContext &);
+
+} // namespace sim

@@ -10,6 +10,8 @@
 
 #include <exception>
 
+namespace sim {
+
 RequestRouter::RequestRouter(Bridge &bridge, Dialer &dialer, LoginHandler &login, SimLog &log)
     : m_bridge(bridge), m_dialer(dialer), m_login(login), m_log(log)
 {
@@ -64,3 +66,5 @@ void RequestRouter::dispatch(ConsoleSession &session, const QByteArray &envelope
         ctx.conf = m_bridge.conference(session.channel(Channel::ConferenceView).confId);
     handler(ctx);
 }
+
+} // namespace sim

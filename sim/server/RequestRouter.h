@@ -5,6 +5,8 @@
 // may stop the bridge.
 #include <QByteArray>
 
+namespace sim {
+
 class Bridge;
 class ConsoleSession;
 class Dialer;
@@ -26,3 +28,5 @@ private:
     LoginHandler &m_login;
     SimLog &m_log;
 };
+
+} // namespace sim

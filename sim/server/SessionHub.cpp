@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace sim {
+
 SessionHub::SessionHub(const SessionConfig &config, SimLog &log, quint32 seed, QObject *parent)
     : QObject(parent), m_config(config), m_log(log), m_rng(seed)
 {
@@ -72,3 +74,5 @@ void SessionHub::onDisconnected(ConsoleSession *session)
     m_ended.append(session->stats());
     session->deleteLater();
 }
+
+} // namespace sim

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTcpServer>
 
+namespace sim {
+
 class SessionHub : public QObject
 {
     Q_OBJECT
@@ -48,3 +50,5 @@ private:
     QList<SessionStats> m_ended;
     int m_nextSession = 1;
 };
+
+} // namespace sim
