@@ -4,6 +4,7 @@
 #include "activity/Dialer.h"
 #include "activity/LoadGenerator.h"
 #include "model/Bridge.h"
+#include "model/QuestionDesk.h"
 #include "model/Rosters.h"
 #include "server/LoginHandler.h"
 #include "server/Publisher.h"
@@ -27,11 +28,13 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     sessionConfig.keepAliveMs = options.keepAliveMs;
     m_hub = std::make_unique<SessionHub>(sessionConfig, *m_log, options.seed);
     m_publisher = std::make_unique<Publisher>(*m_bridge, *m_hub);
+    m_questions = std::make_unique<QuestionDesk>(*m_bridge);
+    m_publisher->follow(*m_questions);
     m_dialer = std::make_unique<Dialer>(*m_bridge, options.ringMs);
     // Outside quiet runs some calls go unanswered, as they do.
     if (!options.quiet) m_dialer->setNoAnswerShare(0.1, options.seed + 1);
     m_login = std::make_unique<LoginHandler>(*m_bridge, *m_hub, *m_log);
-    m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_login, *m_log);
+    m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_questions, *m_login, *m_log);
     m_ambient = std::make_unique<AmbientActivity>(*m_bridge, *m_dialer, options.seed + 2);
     m_load = std::make_unique<LoadGenerator>(*m_bridge);
     m_load->setRate(options.rate);
@@ -168,6 +171,11 @@ bool BridgeSimulator::pressKeys(const QString &partyId, const QString &digits)
     const Located at = locate(partyId);
     if (at) m_bridge->pressKeys(*at.conf, partyId, digits);
     return bool(at);
+}
+
+bool BridgeSimulator::askQuestion(const QString &partyId)
+{
+    return pressKeys(partyId, QuestionDesk::kJoinKeys);
 }
 
 bool BridgeSimulator::raiseVetAlert(const QString &partyId)

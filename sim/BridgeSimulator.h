@@ -20,6 +20,7 @@ class Dialer;
 class LoadGenerator;
 class LoginHandler;
 class Publisher;
+class QuestionDesk;
 class RequestRouter;
 class SessionHub;
 class SimLog;
@@ -58,6 +59,9 @@ public:
     bool setParticipantState(const QString &partyId, CallState call, const QString &location = QString(),
                              bool listenOnly = false);
     bool pressKeys(const QString &partyId, const QString &digits);
+    // Presses the keys that join the question queue (taken only while a question
+    // period is open).
+    bool askQuestion(const QString &partyId);
     bool raiseVetAlert(const QString &partyId);
     bool removeParticipant(const QString &partyId);
     void setAmbient(bool on);
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<Bridge> m_bridge;
     std::unique_ptr<SessionHub> m_hub;
     std::unique_ptr<Publisher> m_publisher;
+    std::unique_ptr<QuestionDesk> m_questions;
     std::unique_ptr<Dialer> m_dialer;
     std::unique_ptr<LoginHandler> m_login;
     std::unique_ptr<RequestRouter> m_router;

@@ -2,6 +2,7 @@
 // A conference the bridge knows: its identity, whether it is running, its roster in
 // order of arrival and its operators. Plain data; the Bridge announces every change.
 #include "model/Participant.h"
+#include "model/QuestionQueue.h"
 
 #include <QHash>
 #include <QList>
@@ -54,6 +55,8 @@ public:
 
     // Participants whose voice the bridge hears right now.
     QList<QString> talkers;
+
+    QuestionQueue questions;
 
     // A passcode is compared in the console's normal form: the last four characters of
     // "0000" followed by the trimmed passcode.

@@ -26,6 +26,11 @@ Message activated(const QString &confId)
     return Message("ACC.C.ACTIVATE").add(confId);
 }
 
+Message answer(QByteArrayView command, const QString &confId, bool done)
+{
+    return Message(command).add(confId).add(done ? "0" : "1");
+}
+
 Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason)
 {
     return Message("-LS.CS").add(channelFamily).add(reason);

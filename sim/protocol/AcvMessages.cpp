@@ -131,6 +131,14 @@ Message operatorRemoved(const QString &operId)
     return Message("ACV.O.DEL").add(operId);
 }
 
+Message questionQueue(const QuestionQueue &queue)
+{
+    Message m("ACV.Q.A");
+    m.add(queue.open ? 2 : 1).add(queue.floor).add(qint64(queue.waiting.size()));
+    for (const QString &id : queue.waiting) m.add(id);
+    return m;
+}
+
 } // namespace AcvMessages
 
 } // namespace sim

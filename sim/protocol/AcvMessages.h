@@ -27,6 +27,9 @@ Message talkers(const TalkerPairs &pairs);
 Message operatorList(const QList<OperatorEntry> &operators);
 Message operatorAdded(const OperatorEntry &op);
 Message operatorRemoved(const QString &operId);
+// Form 2 while a question period is open, 1 otherwise; 4 who was last given the
+// floor, 5 the count, then the waiting ids in queue order.
+Message questionQueue(const QuestionQueue &queue);
 
 } // namespace AcvMessages
 

@@ -22,6 +22,12 @@ RequestHandler find(QByteArrayView command)
         {"ACC.P.A.ALTER", alterParty},
         {"ACC.O.TA", operatorTalkEnd},
         {"ACC.O.AA", operatorAttach},
+        {"ACC.Q.ACQUIRE", acquireQuestions},
+        {"ACC.Q.START", startQuestions},
+        {"ACC.Q.PROMOTE", promoteQuestioner},
+        {"ACC.Q.REMOVE", removeQuestioner},
+        {"ACC.Q.STOP", stopQuestions},
+        {"ACC.Q.RELEASE", releaseQuestions},
     };
     return table.value(command.toByteArray(), nullptr);
 }

@@ -87,6 +87,8 @@ void LoginHandler::conferenceView(ConsoleSession &session, const QString &confId
         session.send(Channel::ConferenceView, AcvMessages::details(conf->at(i)));
         session.send(Channel::ConferenceView, AcvMessages::state(conf->at(i)));
     }
+    // A question period under way is part of the picture; the operators close it.
+    if (conf->questions.open) session.send(Channel::ConferenceView, AcvMessages::questionQueue(conf->questions));
     session.send(Channel::ConferenceView, AcvMessages::operatorList(conf->operators));
     session.sendKeepAlive();
     m_log.event(QStringLiteral("#%1 watches conference %2 (%3 participants)").arg(session.id()).arg(conf->id()).arg(conf->count()));

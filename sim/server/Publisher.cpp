@@ -1,6 +1,7 @@
 #include "server/Publisher.h"
 
 #include "protocol/AcvMessages.h"
+#include "model/QuestionDesk.h"
 #include "protocol/BvMessages.h"
 #include "server/SessionHub.h"
 
@@ -44,6 +45,13 @@ Publisher::Publisher(Bridge &bridge, SessionHub &hub, QObject *parent) : QObject
     });
     connect(&bridge, &Bridge::operatorRemoved, this, [this](Conference *conf, const QString &id) {
         toWatchers(*conf, {AcvMessages::operatorRemoved(id)});
+    });
+}
+
+void Publisher::follow(QuestionDesk &questions)
+{
+    connect(&questions, &QuestionDesk::queueChanged, this, [this](Conference *conf) {
+        toWatchers(*conf, {AcvMessages::questionQueue(conf->questions)});
     });
 }
 

@@ -8,6 +8,7 @@
 
 namespace sim {
 
+class QuestionDesk;
 class SessionHub;
 
 class Publisher : public QObject
@@ -15,6 +16,9 @@ class Publisher : public QObject
     Q_OBJECT
 public:
     Publisher(Bridge &bridge, SessionHub &hub, QObject *parent = nullptr);
+    // The desks are made after the publisher, so that what a change announces about a
+    // participant goes out before what it does to a queue or a vote.
+    void follow(QuestionDesk &questions);
 
 private:
     void toBridgeView(const Message &m);

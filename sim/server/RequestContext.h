@@ -9,6 +9,7 @@ class Bridge;
 class Conference;
 class ConsoleSession;
 class Dialer;
+class QuestionDesk;
 class SimLog;
 
 struct RequestContext
@@ -17,6 +18,7 @@ struct RequestContext
     const Request &req;
     Bridge &bridge;
     Dialer &dialer;
+    QuestionDesk &questions;
     SimLog &log;
     Conference *conf; // null when the channel is bound to no known conference
 

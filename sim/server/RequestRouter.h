@@ -11,12 +11,13 @@ class Bridge;
 class ConsoleSession;
 class Dialer;
 class LoginHandler;
+class QuestionDesk;
 class SimLog;
 
 class RequestRouter
 {
 public:
-    RequestRouter(Bridge &bridge, Dialer &dialer, LoginHandler &login, SimLog &log);
+    RequestRouter(Bridge &bridge, Dialer &dialer, QuestionDesk &questions, LoginHandler &login, SimLog &log);
 
     void route(ConsoleSession &session, const QByteArray &envelope);
 
@@ -25,6 +26,7 @@ private:
 
     Bridge &m_bridge;
     Dialer &m_dialer;
+    QuestionDesk &m_questions;
     LoginHandler &m_login;
     SimLog &m_log;
 };
