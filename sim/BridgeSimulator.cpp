@@ -3,8 +3,10 @@
 #include "activity/AmbientActivity.h"
 #include "activity/Dialer.h"
 #include "activity/LoadGenerator.h"
+#include "activity/VoterCrowd.h"
 #include "model/Bridge.h"
 #include "model/QuestionDesk.h"
+#include "model/VoteDesk.h"
 #include "model/Rosters.h"
 #include "server/LoginHandler.h"
 #include "server/Publisher.h"
@@ -30,11 +32,15 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     m_publisher = std::make_unique<Publisher>(*m_bridge, *m_hub);
     m_questions = std::make_unique<QuestionDesk>(*m_bridge);
     m_publisher->follow(*m_questions);
+    m_votes = std::make_unique<VoteDesk>(*m_bridge);
+    m_publisher->follow(*m_votes);
+    m_crowd = std::make_unique<VoterCrowd>(*m_bridge, *m_votes, options.seed + 3);
+    m_crowd->setSeconds(options.voteSeconds > 0 ? options.voteSeconds : options.voteLoad > 0 ? 10 : 4);
     m_dialer = std::make_unique<Dialer>(*m_bridge, options.ringMs);
     // Outside quiet runs some calls go unanswered, as they do.
     if (!options.quiet) m_dialer->setNoAnswerShare(0.1, options.seed + 1);
     m_login = std::make_unique<LoginHandler>(*m_bridge, *m_hub, *m_log);
-    m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_questions, *m_login, *m_log);
+    m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_questions, *m_votes, *m_login, *m_log);
     m_ambient = std::make_unique<AmbientActivity>(*m_bridge, *m_dialer, options.seed + 2);
     m_load = std::make_unique<LoadGenerator>(*m_bridge);
     m_load->setRate(options.rate);
@@ -44,7 +50,7 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     demo.key = options.confKey;
     demo.passcode = options.passcode;
     demo.active = options.startActive;
-    demo.load = options.load;
+    demo.load = std::max(options.load, options.voteLoad);
     m_demo = &Rosters::addDemoConference(*m_bridge, demo);
     m_ambient->setFocusConference(m_demo);
     if (options.otherConferences) Rosters::addOtherConferences(*m_bridge);
@@ -57,10 +63,15 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     });
     connect(m_login.get(), &LoginHandler::conferenceWatched, this, [this](Conference *conf, ConsoleSession *) {
         if (conf == m_demo && !m_loadStarted && m_load->rate() > 0) startLoad();
+        if (conf == m_demo && !m_voteLoadStarted && m_options.voteLoad > 0) startVoteLoad();
     });
     connect(m_load.get(), &LoadGenerator::finished, this, [this] {
         m_log->event(QStringLiteral("load finished: %1 state changes").arg(m_load->changesMade()));
         emit loadFinished();
+    });
+    connect(m_votes.get(), &VoteDesk::completed, this, [this](Conference *conf) {
+        m_log->event(QStringLiteral("vote in conference %1 complete").arg(conf->id()));
+        emit voteCompleted(conf->id());
     });
 }
 
@@ -95,6 +106,8 @@ QString BridgeSimulator::errorString() const { return m_hub->errorString(); }
 Bridge &BridgeSimulator::bridge() { return *m_bridge; }
 Conference &BridgeSimulator::demoConference() { return *m_demo; }
 SimLog &BridgeSimulator::log() { return *m_log; }
+QuestionDesk &BridgeSimulator::questions() { return *m_questions; }
+VoteDesk &BridgeSimulator::votes() { return *m_votes; }
 
 quint64 BridgeSimulator::checksumMismatches() const
 {
@@ -176,6 +189,25 @@ bool BridgeSimulator::pressKeys(const QString &partyId, const QString &digits)
 bool BridgeSimulator::askQuestion(const QString &partyId)
 {
     return pressKeys(partyId, QuestionDesk::kJoinKeys);
+}
+
+bool BridgeSimulator::castVote(const QString &partyId, int answer)
+{
+    return pressKeys(partyId, QString::number(answer));
+}
+
+void BridgeSimulator::setCrowdVoting(bool on) { m_crowd->setEnabled(on); }
+void BridgeSimulator::setVoteSeconds(double seconds) { m_crowd->setSeconds(seconds); }
+
+void BridgeSimulator::startVoteLoad()
+{
+    m_voteLoadStarted = true;
+    m_votes->acquire(*m_demo);
+    m_votes->configure(*m_demo, QStringLiteral("제1호 의안: 사외이사 선임의 건"),
+                       {QStringLiteral("찬성"), QStringLiteral("반대"), QStringLiteral("기권")});
+    const QString refusal = m_votes->start(*m_demo);
+    m_log->event(refusal.isEmpty() ? QStringLiteral("vote load: %1 voters over %2 s").arg(m_demo->vote.pending.size()).arg(m_crowd->seconds())
+                                   : QStringLiteral("vote load not started: ") + refusal);
 }
 
 bool BridgeSimulator::raiseVetAlert(const QString &partyId)

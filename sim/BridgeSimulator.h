@@ -21,6 +21,8 @@ class LoadGenerator;
 class LoginHandler;
 class Publisher;
 class QuestionDesk;
+class VoteDesk;
+class VoterCrowd;
 class RequestRouter;
 class SessionHub;
 class SimLog;
@@ -40,6 +42,8 @@ public:
     Bridge &bridge();
     Conference &demoConference();
     SimLog &log();
+    QuestionDesk &questions();
+    VoteDesk &votes();
 
     // What the consoles sent: every request envelope, in arrival order (the latest
     // kMaxKeptRequests of them, so that a flood cannot exhaust memory).
@@ -62,6 +66,15 @@ public:
     // Presses the keys that join the question queue (taken only while a question
     // period is open).
     bool askQuestion(const QString &partyId);
+    // Presses the answer's number (counted only while a vote takes ballots).
+    bool castVote(const QString &partyId, int answer);
+    // Whether the room votes by itself once a vote starts (on by default), and over
+    // how many seconds.
+    void setCrowdVoting(bool on);
+    void setVoteSeconds(double seconds);
+    // A motion with three answers put to the demo conference, started at once; with
+    // --vote-load it starts with the first console that watches the conference.
+    void startVoteLoad();
     bool raiseVetAlert(const QString &partyId);
     bool removeParticipant(const QString &partyId);
     void setAmbient(bool on);
@@ -81,6 +94,7 @@ public:
 signals:
     void requestReceived(int session, const QByteArray &envelope);
     void loadFinished();
+    void voteCompleted(const QString &confId); // everyone entitled has voted
 
 private:
     struct Located
@@ -97,6 +111,8 @@ private:
     std::unique_ptr<SessionHub> m_hub;
     std::unique_ptr<Publisher> m_publisher;
     std::unique_ptr<QuestionDesk> m_questions;
+    std::unique_ptr<VoteDesk> m_votes;
+    std::unique_ptr<VoterCrowd> m_crowd;
     std::unique_ptr<Dialer> m_dialer;
     std::unique_ptr<LoginHandler> m_login;
     std::unique_ptr<RequestRouter> m_router;
@@ -105,6 +121,7 @@ private:
     Conference *m_demo = nullptr;
     QList<QByteArray> m_requests;
     bool m_loadStarted = false;
+    bool m_voteLoadStarted = false;
 };
 
 } // namespace sim

@@ -23,12 +23,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Demo conference of N generated participants."), QStringLiteral("N"));
     const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("M participant state changes per second in the demo conference, from the first console that watches it."), QStringLiteral("M"));
     const QCommandLineOption duration(QStringLiteral("duration"), QStringLiteral("Run the state changes for S seconds, then exit (without --rate: exit after S seconds)."), QStringLiteral("S"));
+    const QCommandLineOption voteLoad(QStringLiteral("vote-load"), QStringLiteral("Demo conference of N generated participants (unless --load is larger) who vote on a motion from the first console that watches it; counts go out about 50 times a second."), QStringLiteral("N"));
+    const QCommandLineOption voteSeconds(QStringLiteral("vote-seconds"), QStringLiteral("Seconds over which the room casts its ballots once a vote starts (default 4; 10 with --vote-load)."), QStringLiteral("S"));
     const QCommandLineOption keepAlive(QStringLiteral("keepalive"), QStringLiteral("Seconds between keep-alive frames; 0 for none (default 5)."), QStringLiteral("S"), QStringLiteral("5"));
     const QCommandLineOption ring(QStringLiteral("ring-ms"), QStringLiteral("Ring time of a dialled call in ms (default %1).").arg(defaults.ringMs), QStringLiteral("ms"), QString::number(defaults.ringMs));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random activity and keys."), QStringLiteral("n"), QString::number(defaults.seed));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every envelope received and sent to stderr."));
     const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and exit."));
-    parser.addOptions({help, host, port, key, passcode, inactive, quiet, load, rate, duration, keepAlive, ring, seed, log, encode});
+    parser.addOptions({help, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, keepAlive, ring, seed, log, encode});
     parser.addPositionalArgument(QStringLiteral("KEY PASSCODE DIRNO"), QStringLiteral("With --encode only."));
 
     CommandLine out;
@@ -72,6 +74,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     o.load = int(number(load, 0, 1000000, 0));
     o.rate = number(rate, 0, 1000000, 0);
     o.duration = number(duration, 0, 1e7, 0);
+    o.voteLoad = int(number(voteLoad, 0, 1000000, 0));
+    o.voteSeconds = number(voteSeconds, 0, 3600, 0);
     o.keepAliveMs = int(number(keepAlive, 0, 3600, 5) * 1000);
     o.ringMs = int(number(ring, 0, 600000, defaults.ringMs));
     o.seed = quint32(number(seed, 0, 4294967295.0, defaults.seed));

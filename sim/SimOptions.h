@@ -17,6 +17,8 @@ struct SimOptions
     int load = 0;                 // demo roster of this many generated participants
     double rate = 0;              // state changes per second in the demo conference
     double duration = 0;          // seconds of load (or of the whole run); 0: no end
+    int voteLoad = 0;             // a vote among this many generated participants
+    double voteSeconds = 0;       // time over which the room votes; 0: 4 s, 10 s under vote load
     bool traceEnvelopes = false;
     int keepAliveMs = 5000;
     int ringMs = 700;

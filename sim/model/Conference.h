@@ -3,6 +3,7 @@
 // order of arrival and its operators. Plain data; the Bridge announces every change.
 #include "model/Participant.h"
 #include "model/QuestionQueue.h"
+#include "model/VoteRound.h"
 
 #include <QHash>
 #include <QList>
@@ -57,6 +58,7 @@ public:
     QList<QString> talkers;
 
     QuestionQueue questions;
+    VoteRound vote;
 
     // A passcode is compared in the console's normal form: the last four characters of
     // "0000" followed by the trimmed passcode.

@@ -139,6 +139,27 @@ Message questionQueue(const QuestionQueue &queue)
     return m;
 }
 
+Message voteConfiguration(const VoteRound &vote)
+{
+    Message m("ACV.V.A");
+    m.add(1).add(vote.question);
+    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) m.add(vote.answers.value(slot - 1));
+    return m;
+}
+
+Message voteCounts(const VoteRound &vote)
+{
+    Message m("ACV.V.A");
+    m.add(2).add(flag(vote.complete)).add(qint64(vote.pending.size()));
+    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) {
+        if (vote.takes(slot))
+            m.add(vote.counts[size_t(slot - 1)]);
+        else
+            m.add(QByteArrayView());
+    }
+    return m;
+}
+
 } // namespace AcvMessages
 
 } // namespace sim

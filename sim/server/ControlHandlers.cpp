@@ -28,6 +28,11 @@ RequestHandler find(QByteArrayView command)
         {"ACC.Q.REMOVE", removeQuestioner},
         {"ACC.Q.STOP", stopQuestions},
         {"ACC.Q.RELEASE", releaseQuestions},
+        {"ACC.V.ACQUIRE", acquireVote},
+        {"ACC.V.CONFIG", configureVote},
+        {"ACC.V.START", startVote},
+        {"ACC.V.STOP", stopVote},
+        {"ACC.V.RELEASE", releaseVote},
     };
     return table.value(command.toByteArray(), nullptr);
 }

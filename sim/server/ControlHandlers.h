@@ -37,6 +37,13 @@ void removeQuestioner(const RequestContext &ctx);
 void stopQuestions(const RequestContext &ctx);
 void releaseQuestions(const RequestContext &ctx);
 
+// Votes: VoteHandlers.cpp.
+void acquireVote(const RequestContext &ctx);
+void configureVote(const RequestContext &ctx);
+void startVote(const RequestContext &ctx);
+void stopVote(const RequestContext &ctx);
+void releaseVote(const RequestContext &ctx);
+
 } // namespace ControlHandlers
 
 } // namespace sim

@@ -87,8 +87,10 @@ void LoginHandler::conferenceView(ConsoleSession &session, const QString &confId
         session.send(Channel::ConferenceView, AcvMessages::details(conf->at(i)));
         session.send(Channel::ConferenceView, AcvMessages::state(conf->at(i)));
     }
-    // A question period under way is part of the picture; the operators close it.
+    // A question period or a vote under way is part of the picture; the operators close it.
     if (conf->questions.open) session.send(Channel::ConferenceView, AcvMessages::questionQueue(conf->questions));
+    if (conf->vote.configured) session.send(Channel::ConferenceView, AcvMessages::voteConfiguration(conf->vote));
+    if (conf->vote.running || conf->vote.complete) session.send(Channel::ConferenceView, AcvMessages::voteCounts(conf->vote));
     session.send(Channel::ConferenceView, AcvMessages::operatorList(conf->operators));
     session.sendKeepAlive();
     m_log.event(QStringLiteral("#%1 watches conference %2 (%3 participants)").arg(session.id()).arg(conf->id()).arg(conf->count()));

@@ -2,6 +2,7 @@
 
 #include "protocol/AcvMessages.h"
 #include "model/QuestionDesk.h"
+#include "model/VoteDesk.h"
 #include "protocol/BvMessages.h"
 #include "server/SessionHub.h"
 
@@ -52,6 +53,16 @@ void Publisher::follow(QuestionDesk &questions)
 {
     connect(&questions, &QuestionDesk::queueChanged, this, [this](Conference *conf) {
         toWatchers(*conf, {AcvMessages::questionQueue(conf->questions)});
+    });
+}
+
+void Publisher::follow(VoteDesk &votes)
+{
+    connect(&votes, &VoteDesk::configured, this, [this](Conference *conf) {
+        toWatchers(*conf, {AcvMessages::voteConfiguration(conf->vote)});
+    });
+    connect(&votes, &VoteDesk::counted, this, [this](Conference *conf) {
+        toWatchers(*conf, {AcvMessages::voteCounts(conf->vote)});
     });
 }
 

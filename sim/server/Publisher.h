@@ -9,6 +9,7 @@
 namespace sim {
 
 class QuestionDesk;
+class VoteDesk;
 class SessionHub;
 
 class Publisher : public QObject
@@ -19,6 +20,7 @@ public:
     // The desks are made after the publisher, so that what a change announces about a
     // participant goes out before what it does to a queue or a vote.
     void follow(QuestionDesk &questions);
+    void follow(VoteDesk &votes);
 
 private:
     void toBridgeView(const Message &m);

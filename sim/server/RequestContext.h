@@ -10,6 +10,7 @@ class Conference;
 class ConsoleSession;
 class Dialer;
 class QuestionDesk;
+class VoteDesk;
 class SimLog;
 
 struct RequestContext
@@ -19,6 +20,7 @@ struct RequestContext
     Bridge &bridge;
     Dialer &dialer;
     QuestionDesk &questions;
+    VoteDesk &votes;
     SimLog &log;
     Conference *conf; // null when the channel is bound to no known conference
 

@@ -12,8 +12,9 @@
 
 namespace sim {
 
-RequestRouter::RequestRouter(Bridge &bridge, Dialer &dialer, QuestionDesk &questions, LoginHandler &login, SimLog &log)
-    : m_bridge(bridge), m_dialer(dialer), m_questions(questions), m_login(login), m_log(log)
+RequestRouter::RequestRouter(Bridge &bridge, Dialer &dialer, QuestionDesk &questions, VoteDesk &votes,
+                             LoginHandler &login, SimLog &log)
+    : m_bridge(bridge), m_dialer(dialer), m_questions(questions), m_votes(votes), m_login(login), m_log(log)
 {
 }
 
@@ -32,7 +33,7 @@ void RequestRouter::route(ConsoleSession &session, const QByteArray &envelope)
 void RequestRouter::dispatch(ConsoleSession &session, const QByteArray &envelope)
 {
     const Request req(envelope);
-    RequestContext ctx{session, req, m_bridge, m_dialer, m_questions, m_log, nullptr};
+    RequestContext ctx{session, req, m_bridge, m_dialer, m_questions, m_votes, m_log, nullptr};
     if (req.count() < 3 || req.command().isEmpty()) return ctx.ignore(QStringLiteral("not an envelope"));
     if (req.command() == "LS.CS") return m_login.handle(session, req);
 

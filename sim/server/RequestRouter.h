@@ -12,12 +12,14 @@ class ConsoleSession;
 class Dialer;
 class LoginHandler;
 class QuestionDesk;
+class VoteDesk;
 class SimLog;
 
 class RequestRouter
 {
 public:
-    RequestRouter(Bridge &bridge, Dialer &dialer, QuestionDesk &questions, LoginHandler &login, SimLog &log);
+    RequestRouter(Bridge &bridge, Dialer &dialer, QuestionDesk &questions, VoteDesk &votes, LoginHandler &login,
+                  SimLog &log);
 
     void route(ConsoleSession &session, const QByteArray &envelope);
 
@@ -27,6 +29,7 @@ private:
     Bridge &m_bridge;
     Dialer &m_dialer;
     QuestionDesk &m_questions;
+    VoteDesk &m_votes;
     LoginHandler &m_login;
     SimLog &m_log;
 };
