@@ -4,6 +4,7 @@
 #include "activity/Dialer.h"
 #include "activity/LoadGenerator.h"
 #include "activity/VoterCrowd.h"
+#include "directory/DirectoryServer.h"
 #include "model/Bridge.h"
 #include "model/QuestionDesk.h"
 #include "model/VoteDesk.h"
@@ -45,6 +46,9 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     m_load = std::make_unique<LoadGenerator>(*m_bridge);
     m_load->setRate(options.rate);
     m_load->setDuration(options.duration);
+    m_directory = std::make_unique<DirectoryServer>(*m_log);
+    m_directory->setFaults(options.httpFaults);
+    m_directory->setDirectorySize(options.directorySize);
 
     Rosters::DemoSetup demo;
     demo.key = options.confKey;
@@ -84,7 +88,19 @@ bool BridgeSimulator::start()
 {
     QHostAddress address;
     if (!address.setAddress(m_options.host)) address = QHostAddress(QHostAddress::LocalHost);
-    if (!m_hub->listen(address, m_options.port)) return false;
+    if (m_hub->isListening()) return true;
+    if (!m_hub->listen(address, m_options.port)) {
+        m_error = m_hub->errorString();
+        return false;
+    }
+    if (m_options.httpPort >= 0 && !m_directory->listen(address, quint16(m_options.httpPort))) {
+        m_error = QStringLiteral("directory: ") + m_directory->errorString();
+        m_hub->close();
+        return false;
+    }
+    // Started again later, the bridge comes back on the same ports.
+    m_options.port = m_hub->port();
+    if (m_options.httpPort >= 0) m_options.httpPort = m_directory->port();
     if (!m_options.quiet) m_ambient->start();
     m_log->event(QStringLiteral("bridge listening on %1:%2; demo conference %3, key %4, passcode %5%6")
                      .arg(address.toString())
@@ -99,10 +115,13 @@ void BridgeSimulator::stop()
     m_ambient->stop();
     m_load->stop();
     m_hub->close();
+    m_directory->close();
 }
 
 quint16 BridgeSimulator::port() const { return m_hub->port(); }
-QString BridgeSimulator::errorString() const { return m_hub->errorString(); }
+quint16 BridgeSimulator::httpPort() const { return m_directory->isListening() ? m_directory->port() : 0; }
+QString BridgeSimulator::errorString() const { return m_error; }
+DirectoryServer &BridgeSimulator::directory() { return *m_directory; }
 Bridge &BridgeSimulator::bridge() { return *m_bridge; }
 Conference &BridgeSimulator::demoConference() { return *m_demo; }
 SimLog &BridgeSimulator::log() { return *m_log; }

@@ -14,6 +14,7 @@
 namespace sim {
 
 class AmbientActivity;
+class DirectoryServer;
 class Bridge;
 class Conference;
 class Dialer;
@@ -34,9 +35,11 @@ public:
     explicit BridgeSimulator(const SimOptions &options = {}, QObject *parent = nullptr);
     ~BridgeSimulator() override;
 
-    bool start(); // listens on the options' host and port
+    // Listens on the options' host and port, and serves the directory on its own port.
+    bool start();
     void stop();
     quint16 port() const;
+    quint16 httpPort() const; // 0 when no directory is served
     QString errorString() const;
 
     Bridge &bridge();
@@ -44,6 +47,8 @@ public:
     SimLog &log();
     QuestionDesk &questions();
     VoteDesk &votes();
+    // Faults, sizes and directories of one's own: DirectoryServer.h.
+    DirectoryServer &directory();
 
     // What the consoles sent: every request envelope, in arrival order (the latest
     // kMaxKeptRequests of them, so that a flood cannot exhaust memory).
@@ -118,6 +123,8 @@ private:
     std::unique_ptr<RequestRouter> m_router;
     std::unique_ptr<AmbientActivity> m_ambient;
     std::unique_ptr<LoadGenerator> m_load;
+    std::unique_ptr<DirectoryServer> m_directory;
+    QString m_error;
     Conference *m_demo = nullptr;
     QList<QByteArray> m_requests;
     bool m_loadStarted = false;

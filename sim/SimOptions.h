@@ -1,5 +1,7 @@
 #pragma once
 // How the simulated bridge is set up, and the command line that sets it.
+#include "directory/HttpFaults.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ struct SimOptions
     double duration = 0;          // seconds of load (or of the whole run); 0: no end
     int voteLoad = 0;             // a vote among this many generated participants
     double voteSeconds = 0;       // time over which the room votes; 0: 4 s, 10 s under vote load
+    int httpPort = 0;             // the directory web server; 0: any free port, -1: none
+    qsizetype directorySize = 0;  // people per directory; 0: each its own
+    HttpFaults httpFaults;
     bool traceEnvelopes = false;
     int keepAliveMs = 5000;
     int ringMs = 700;

@@ -92,6 +92,7 @@ int main(int argc, char **argv)
         return 1;
     }
     out << "PORT " << sim.port() << '\n';
+    if (sim.httpPort() != 0) out << "HTTP " << sim.httpPort() << '\n';
     out.flush();
 
     if (cmd.options.duration > 0) {

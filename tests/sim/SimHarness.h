@@ -13,6 +13,7 @@ struct SimHarness
         sim::SimOptions o;
         o.port = 0;
         o.quiet = true;
+        o.httpPort = 0;
         o.keepAliveMs = 0;
         o.ringMs = 40;
         return o;
