@@ -16,6 +16,7 @@
 #include "server/SimLog.h"
 
 #include <QHostAddress>
+#include <QTimer>
 
 namespace sim {
 
@@ -77,6 +78,11 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
         m_log->event(QStringLiteral("vote in conference %1 complete").arg(conf->id()));
         emit voteCompleted(conf->id());
     });
+    if (options.dropEverySeconds > 0) {
+        m_dropTimer = new QTimer(this);
+        m_dropTimer->setInterval(int(options.dropEverySeconds * 1000));
+        connect(m_dropTimer, &QTimer::timeout, this, &BridgeSimulator::dropConnections);
+    }
 }
 
 BridgeSimulator::~BridgeSimulator()
@@ -102,6 +108,7 @@ bool BridgeSimulator::start()
     m_options.port = m_hub->port();
     if (m_options.httpPort >= 0) m_options.httpPort = m_directory->port();
     if (!m_options.quiet) m_ambient->start();
+    if (m_dropTimer) m_dropTimer->start();
     m_log->event(QStringLiteral("bridge listening on %1:%2; demo conference %3, key %4, passcode %5%6")
                      .arg(address.toString())
                      .arg(m_hub->port())
@@ -114,8 +121,23 @@ void BridgeSimulator::stop()
 {
     m_ambient->stop();
     m_load->stop();
+    if (m_dropTimer) m_dropTimer->stop();
+    const bool wasRunning = m_hub->isListening();
     m_hub->close();
     m_directory->close();
+    if (wasRunning) m_log->event(QStringLiteral("bridge stopped; conferences kept"));
+}
+
+bool BridgeSimulator::isRunning() const
+{
+    return m_hub->isListening();
+}
+
+int BridgeSimulator::dropConnections()
+{
+    const int n = m_hub->dropAll(QStringLiteral("connections dropped on purpose"));
+    m_log->event(QStringLiteral("dropped %1 console connection(s)").arg(n));
+    return n;
 }
 
 quint16 BridgeSimulator::port() const { return m_hub->port(); }

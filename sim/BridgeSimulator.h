@@ -11,6 +11,8 @@
 #include <QObject>
 #include <memory>
 
+class QTimer;
+
 namespace sim {
 
 class AmbientActivity;
@@ -37,7 +39,13 @@ public:
 
     // Listens on the options' host and port, and serves the directory on its own port.
     bool start();
+    // Stops listening and cuts every console off; the conferences stay as they are, and
+    // start() brings the bridge back on the same ports.
     void stop();
+    bool isRunning() const;
+    // Cuts every console off and goes on listening: consoles have to reconnect.
+    // Returns how many connections there were.
+    int dropConnections();
     quint16 port() const;
     quint16 httpPort() const; // 0 when no directory is served
     QString errorString() const;
@@ -125,6 +133,7 @@ private:
     std::unique_ptr<LoadGenerator> m_load;
     std::unique_ptr<DirectoryServer> m_directory;
     QString m_error;
+    QTimer *m_dropTimer = nullptr;
     Conference *m_demo = nullptr;
     QList<QByteArray> m_requests;
     bool m_loadStarted = false;

@@ -24,6 +24,7 @@ struct SimOptions
     int httpPort = 0;             // the directory web server; 0: any free port, -1: none
     qsizetype directorySize = 0;  // people per directory; 0: each its own
     HttpFaults httpFaults;
+    double dropEverySeconds = 0;  // cut every console off this often; 0: never
     bool traceEnvelopes = false;
     int keepAliveMs = 5000;
     int ringMs = 700;

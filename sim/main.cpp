@@ -16,29 +16,40 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSignal(int number)
 {
-    const char byte = 1;
+    const char byte = char(number);
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
-// SIGINT and SIGTERM end the event loop from inside it, so the counters still print.
-void quitOnSignals(QCoreApplication &app)
+// Signals are handled from inside the event loop: SIGINT and SIGTERM end it (so the
+// counters still print), SIGUSR1 cuts the consoles off, SIGUSR2 is a short outage.
+void handleSignals(QCoreApplication &app, sim::BridgeSimulator &sim)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-        notifier->setEnabled(false);
-        QCoreApplication::quit();
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, &sim] {
+        char byte = 0;
+        if (::read(g_signalPipe[0], &byte, 1) != 1) return;
+        switch (int(byte)) {
+        case SIGUSR1: sim.dropConnections(); break;
+        case SIGUSR2:
+            if (!sim.isRunning()) break;
+            sim.stop();
+            QTimer::singleShot(3000, &sim, [&sim] {
+                if (!sim.start()) sim.log().event(QStringLiteral("cannot listen again: ") + sim.errorString());
+            });
+            break;
+        default:
+            notifier->setEnabled(false);
+            QCoreApplication::quit();
+        }
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int number : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaction(number, &action, nullptr);
 }
 
 void printCounters(QTextStream &out, const sim::BridgeSimulator &sim)
@@ -77,8 +88,8 @@ int main(int argc, char **argv)
     case sim::CommandLine::Action::Run: break;
     }
 
-    quitOnSignals(app);
     sim::BridgeSimulator sim(cmd.options);
+    handleSignals(app, sim);
     QObject::connect(&sim.log(), &sim::SimLog::eventLine, &app, [&err](const QString &line) {
         err << line << '\n';
         err.flush();

@@ -25,8 +25,14 @@ bool SessionHub::listen(const QHostAddress &address, quint16 port)
 void SessionHub::close()
 {
     m_server.close();
+    dropAll(QStringLiteral("the bridge is shutting down"));
+}
+
+int SessionHub::dropAll(const QString &why)
+{
     const QList<ConsoleSession *> open = m_sessions;
-    for (ConsoleSession *s : open) s->disconnectFromConsole(QStringLiteral("the bridge is shutting down"));
+    for (ConsoleSession *s : open) s->disconnectFromConsole(why);
+    return int(open.size());
 }
 
 ConsoleSession *SessionHub::session(int id) const
