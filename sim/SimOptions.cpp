@@ -13,6 +13,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Simulated bridge control server: serves the operator console's bridge view, conference "
         "control and conference view channels with a demo conference, and the directory web server. "
+        "Participants ask to speak with *1 (and withdraw with *2) while a question period is open, and vote "
+        "with the number of an answer. "
         "SIGUSR1 cuts every console connection off; SIGUSR2 takes the bridge down for 3 seconds and brings it "
         "back on the same ports with its conferences as they were."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
