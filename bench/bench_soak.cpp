@@ -87,22 +87,22 @@ public:
 class SimHost
 {
 public:
-    SimHost(const SimOptions &options, bool ownThread) : m_own(ownThread)
+    SimHost(const sim::SimOptions &options, bool ownThread) : m_own(ownThread)
     {
         if (m_own) {
             m_thread.start();
             m_context = new QObject;
             m_context->moveToThread(&m_thread);
         }
-        call([&](BridgeSimulator *&sim) {
-            sim = new BridgeSimulator(options);
+        call([&](sim::BridgeSimulator *&sim) {
+            sim = new sim::BridgeSimulator(options);
             m_started = sim->start();
             m_port = sim->port();
         });
     }
     ~SimHost()
     {
-        call([](BridgeSimulator *&sim) {
+        call([](sim::BridgeSimulator *&sim) {
             delete sim;
             sim = nullptr;
         });
@@ -114,10 +114,10 @@ public:
     }
     bool started() const { return m_started; }
     quint16 port() const { return m_port; }
-    BridgeSimulator *object() const { return m_sim; } // for connections only
+    sim::BridgeSimulator *object() const { return m_sim; } // for connections only
 
     // Runs the work where the simulator lives and waits for it.
-    void call(const std::function<void(BridgeSimulator *&)> &work)
+    void call(const std::function<void(sim::BridgeSimulator *&)> &work)
     {
         if (m_own)
             QMetaObject::invokeMethod(m_context, [&] { work(m_sim); }, Qt::BlockingQueuedConnection);
@@ -129,7 +129,7 @@ private:
     bool m_own;
     QThread m_thread;
     QObject *m_context = nullptr;
-    BridgeSimulator *m_sim = nullptr;
+    sim::BridgeSimulator *m_sim = nullptr;
     bool m_started = false;
     quint16 m_port = 0;
 };
@@ -389,7 +389,7 @@ struct StartupTimes
 };
 
 // Start-up until fully running: the conference name shown and every participant in the table.
-StartupTimes startUp(Console &c, SimHost &sim, const SimOptions &o, qsizetype participants, StallMonitor *stalls,
+StartupTimes startUp(Console &c, SimHost &sim, const sim::SimOptions &o, qsizetype participants, StallMonitor *stalls,
                      DrainProbe *drains)
 {
     StartupTimes r;
@@ -467,7 +467,7 @@ int main(int argc, char **argv)
     // Round 0 warms up what every first start-up pays once (code page converters,
     // fonts, the first paint) and is not counted.
     for (int r = 0; r <= demoRounds; ++r) {
-        SimOptions o;
+        sim::SimOptions o;
         o.port = 0;
         o.quiet = true;
         SimHost sim(o, !sharedLoop);
@@ -475,7 +475,7 @@ int main(int argc, char **argv)
             std::printf("FAILED: the simulator did not start\n");
             return 1;
         }
-        sim.call([&](BridgeSimulator *&s) { demoRows = s->demoConference().count(); });
+        sim.call([&](sim::BridgeSimulator *&s) { demoRows = s->demoConference().count(); });
         Console c;
         const StartupTimes t = startUp(c, sim, o, demoRows, nullptr, nullptr);
         demoOk = demoOk && t.ok && c.session.reporter.reportedCount() == 0;
@@ -484,7 +484,7 @@ int main(int argc, char **argv)
     allOk = allOk && demoOk;
 
     // --- the load run ---------------------------------------------------------------
-    SimOptions o;
+    sim::SimOptions o;
     o.port = 0;
     o.quiet = true;
     o.load = participants;
@@ -498,8 +498,8 @@ int main(int argc, char **argv)
     }
     bool loadFinished = false;
     QObject guard;
-    sim.call([&](BridgeSimulator *&s) {
-        QObject::connect(s, &BridgeSimulator::loadFinished, &guard, [&] { loadFinished = true; });
+    sim.call([&](sim::BridgeSimulator *&s) {
+        QObject::connect(s, &sim::BridgeSimulator::loadFinished, &guard, [&] { loadFinished = true; });
     });
     Console c;
     runUntil([] { return false; }, 200); // the window's first paint, before anything is measured
@@ -522,7 +522,7 @@ int main(int argc, char **argv)
     drains.setPhase(4);
     quint64 sent = 0;
     auto drained = [&] {
-        sim.call([&](BridgeSimulator *&s) { sent = s->envelopesSent(); });
+        sim.call([&](sim::BridgeSimulator *&s) { sent = s->envelopesSent(); });
         return c.session.router.routedCount() == sent;
     };
     // Nothing is sent after the load but keep-alives; the console catches up.
@@ -542,19 +542,19 @@ int main(int argc, char **argv)
     const long rssEnd = vmKb("VmRSS:"), hwm = vmKb("VmHWM:");
 
     // What the bridge did and holds, read where it lives.
-    QList<SessionStats> sessions;
+    QList<sim::SessionStats> sessions;
     quint64 changes = 0, checksumMismatches = 0, keyMismatches = 0;
     int simPresent = 0;
     QHash<QString, QPair<QString, QString>> simState; // id -> line state, location
-    sim.call([&](BridgeSimulator *&s) {
+    sim.call([&](sim::BridgeSimulator *&s) {
         sessions = s->sessionStats();
         sent = s->envelopesSent();
         changes = s->loadChanges();
         checksumMismatches = s->checksumMismatches();
         keyMismatches = s->keyMismatches();
-        const Conference &conf = s->demoConference();
+        const sim::Conference &conf = s->demoConference();
         for (qsizetype i = 0; i < conf.count(); ++i) {
-            const Participant &p = conf.at(i);
+            const sim::Participant &p = conf.at(i);
             simPresent += p.connectState() >= 2;
             simState.insert(p.id, {QString::number(p.connectState()), p.reportedLocation()});
         }
@@ -646,7 +646,7 @@ int main(int argc, char **argv)
     std::printf("  routed by the console                 %10llu   %s\n", (unsigned long long)routed,
                 sent == routed ? "equal: none lost" : "DIFFERENT");
     if (!sessions.isEmpty()) {
-        const SessionStats &s = sessions.front();
+        const sim::SessionStats &s = sessions.front();
         QList<QByteArray> commands = s.sentByCommand.keys();
         std::sort(commands.begin(), commands.end(),
                   [&](const QByteArray &a, const QByteArray &b) { return s.sentByCommand[a] > s.sentByCommand[b]; });

@@ -3,7 +3,11 @@
 #include "activity/AmbientActivity.h"
 #include "activity/Dialer.h"
 #include "activity/LoadGenerator.h"
+#include "activity/VoterCrowd.h"
+#include "directory/DirectoryServer.h"
 #include "model/Bridge.h"
+#include "model/QuestionDesk.h"
+#include "model/VoteDesk.h"
 #include "model/Rosters.h"
 #include "server/LoginHandler.h"
 #include "server/Publisher.h"
@@ -12,6 +16,9 @@
 #include "server/SimLog.h"
 
 #include <QHostAddress>
+#include <QTimer>
+
+namespace sim {
 
 using namespace Qt::StringLiterals;
 
@@ -25,21 +32,30 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     sessionConfig.keepAliveMs = options.keepAliveMs;
     m_hub = std::make_unique<SessionHub>(sessionConfig, *m_log, options.seed);
     m_publisher = std::make_unique<Publisher>(*m_bridge, *m_hub);
+    m_questions = std::make_unique<QuestionDesk>(*m_bridge);
+    m_publisher->follow(*m_questions);
+    m_votes = std::make_unique<VoteDesk>(*m_bridge);
+    m_publisher->follow(*m_votes);
+    m_crowd = std::make_unique<VoterCrowd>(*m_bridge, *m_votes, options.seed + 3);
+    m_crowd->setSeconds(options.voteSeconds > 0 ? options.voteSeconds : options.voteLoad > 0 ? 10 : 4);
     m_dialer = std::make_unique<Dialer>(*m_bridge, options.ringMs);
     // Outside quiet runs some calls go unanswered, as they do.
     if (!options.quiet) m_dialer->setNoAnswerShare(0.1, options.seed + 1);
     m_login = std::make_unique<LoginHandler>(*m_bridge, *m_hub, *m_log);
-    m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_login, *m_log);
+    m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_questions, *m_votes, *m_login, *m_log);
     m_ambient = std::make_unique<AmbientActivity>(*m_bridge, *m_dialer, options.seed + 2);
     m_load = std::make_unique<LoadGenerator>(*m_bridge);
     m_load->setRate(options.rate);
     m_load->setDuration(options.duration);
+    m_directory = std::make_unique<DirectoryServer>(*m_log);
+    m_directory->setFaults(options.httpFaults);
+    m_directory->setDirectorySize(options.directorySize);
 
     Rosters::DemoSetup demo;
     demo.key = options.confKey;
     demo.passcode = options.passcode;
     demo.active = options.startActive;
-    demo.load = options.load;
+    demo.load = std::max(options.load, options.voteLoad);
     m_demo = &Rosters::addDemoConference(*m_bridge, demo);
     m_ambient->setFocusConference(m_demo);
     if (options.otherConferences) Rosters::addOtherConferences(*m_bridge);
@@ -52,11 +68,21 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     });
     connect(m_login.get(), &LoginHandler::conferenceWatched, this, [this](Conference *conf, ConsoleSession *) {
         if (conf == m_demo && !m_loadStarted && m_load->rate() > 0) startLoad();
+        if (conf == m_demo && !m_voteLoadStarted && m_options.voteLoad > 0) startVoteLoad();
     });
     connect(m_load.get(), &LoadGenerator::finished, this, [this] {
         m_log->event(QStringLiteral("load finished: %1 state changes").arg(m_load->changesMade()));
         emit loadFinished();
     });
+    connect(m_votes.get(), &VoteDesk::completed, this, [this](Conference *conf) {
+        m_log->event(QStringLiteral("vote in conference %1 complete").arg(conf->id()));
+        emit voteCompleted(conf->id());
+    });
+    if (options.dropEverySeconds > 0) {
+        m_dropTimer = new QTimer(this);
+        m_dropTimer->setInterval(int(options.dropEverySeconds * 1000));
+        connect(m_dropTimer, &QTimer::timeout, this, &BridgeSimulator::dropConnections);
+    }
 }
 
 BridgeSimulator::~BridgeSimulator()
@@ -68,8 +94,21 @@ bool BridgeSimulator::start()
 {
     QHostAddress address;
     if (!address.setAddress(m_options.host)) address = QHostAddress(QHostAddress::LocalHost);
-    if (!m_hub->listen(address, m_options.port)) return false;
+    if (m_hub->isListening()) return true;
+    if (!m_hub->listen(address, m_options.port)) {
+        m_error = m_hub->errorString();
+        return false;
+    }
+    if (m_options.httpPort >= 0 && !m_directory->listen(address, quint16(m_options.httpPort))) {
+        m_error = QStringLiteral("directory: ") + m_directory->errorString();
+        m_hub->close();
+        return false;
+    }
+    // Started again later, the bridge comes back on the same ports.
+    m_options.port = m_hub->port();
+    if (m_options.httpPort >= 0) m_options.httpPort = m_directory->port();
     if (!m_options.quiet) m_ambient->start();
+    if (m_dropTimer) m_dropTimer->start();
     m_log->event(QStringLiteral("bridge listening on %1:%2; demo conference %3, key %4, passcode %5%6")
                      .arg(address.toString())
                      .arg(m_hub->port())
@@ -82,14 +121,34 @@ void BridgeSimulator::stop()
 {
     m_ambient->stop();
     m_load->stop();
+    if (m_dropTimer) m_dropTimer->stop();
+    const bool wasRunning = m_hub->isListening();
     m_hub->close();
+    m_directory->close();
+    if (wasRunning) m_log->event(QStringLiteral("bridge stopped; conferences kept"));
+}
+
+bool BridgeSimulator::isRunning() const
+{
+    return m_hub->isListening();
+}
+
+int BridgeSimulator::dropConnections()
+{
+    const int n = m_hub->dropAll(QStringLiteral("connections dropped on purpose"));
+    m_log->event(QStringLiteral("dropped %1 console connection(s)").arg(n));
+    return n;
 }
 
 quint16 BridgeSimulator::port() const { return m_hub->port(); }
-QString BridgeSimulator::errorString() const { return m_hub->errorString(); }
+quint16 BridgeSimulator::httpPort() const { return m_directory->isListening() ? m_directory->port() : 0; }
+QString BridgeSimulator::errorString() const { return m_error; }
+DirectoryServer &BridgeSimulator::directory() { return *m_directory; }
 Bridge &BridgeSimulator::bridge() { return *m_bridge; }
 Conference &BridgeSimulator::demoConference() { return *m_demo; }
 SimLog &BridgeSimulator::log() { return *m_log; }
+QuestionDesk &BridgeSimulator::questions() { return *m_questions; }
+VoteDesk &BridgeSimulator::votes() { return *m_votes; }
 
 quint64 BridgeSimulator::checksumMismatches() const
 {
@@ -168,6 +227,30 @@ bool BridgeSimulator::pressKeys(const QString &partyId, const QString &digits)
     return bool(at);
 }
 
+bool BridgeSimulator::askQuestion(const QString &partyId)
+{
+    return pressKeys(partyId, QuestionDesk::kJoinKeys);
+}
+
+bool BridgeSimulator::castVote(const QString &partyId, int answer)
+{
+    return pressKeys(partyId, QString::number(answer));
+}
+
+void BridgeSimulator::setCrowdVoting(bool on) { m_crowd->setEnabled(on); }
+void BridgeSimulator::setVoteSeconds(double seconds) { m_crowd->setSeconds(seconds); }
+
+void BridgeSimulator::startVoteLoad()
+{
+    m_voteLoadStarted = true;
+    m_votes->acquire(*m_demo);
+    m_votes->configure(*m_demo, QStringLiteral("제1호 의안: 사외이사 선임의 건"),
+                       {QStringLiteral("찬성"), QStringLiteral("반대"), QStringLiteral("기권")});
+    const QString refusal = m_votes->start(*m_demo);
+    m_log->event(refusal.isEmpty() ? QStringLiteral("vote load: %1 voters over %2 s").arg(m_demo->vote.pending.size()).arg(m_crowd->seconds())
+                                   : QStringLiteral("vote load not started: ") + refusal);
+}
+
 bool BridgeSimulator::raiseVetAlert(const QString &partyId)
 {
     const Located at = locate(partyId);
@@ -208,3 +291,5 @@ void BridgeSimulator::startLoad()
 
 quint64 BridgeSimulator::loadChanges() const { return m_load->changesMade(); }
 bool BridgeSimulator::loadRunning() const { return m_load->isRunning(); }
+
+} // namespace sim

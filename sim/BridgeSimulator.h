@@ -11,13 +11,21 @@
 #include <QObject>
 #include <memory>
 
+class QTimer;
+
+namespace sim {
+
 class AmbientActivity;
+class DirectoryServer;
 class Bridge;
 class Conference;
 class Dialer;
 class LoadGenerator;
 class LoginHandler;
 class Publisher;
+class QuestionDesk;
+class VoteDesk;
+class VoterCrowd;
 class RequestRouter;
 class SessionHub;
 class SimLog;
@@ -29,14 +37,26 @@ public:
     explicit BridgeSimulator(const SimOptions &options = {}, QObject *parent = nullptr);
     ~BridgeSimulator() override;
 
-    bool start(); // listens on the options' host and port
+    // Listens on the options' host and port, and serves the directory on its own port.
+    bool start();
+    // Stops listening and cuts every console off; the conferences stay as they are, and
+    // start() brings the bridge back on the same ports.
     void stop();
+    bool isRunning() const;
+    // Cuts every console off and goes on listening: consoles have to reconnect.
+    // Returns how many connections there were.
+    int dropConnections();
     quint16 port() const;
+    quint16 httpPort() const; // 0 when no directory is served
     QString errorString() const;
 
     Bridge &bridge();
     Conference &demoConference();
     SimLog &log();
+    QuestionDesk &questions();
+    VoteDesk &votes();
+    // Faults, sizes and directories of one's own: DirectoryServer.h.
+    DirectoryServer &directory();
 
     // What the consoles sent: every request envelope, in arrival order (the latest
     // kMaxKeptRequests of them, so that a flood cannot exhaust memory).
@@ -56,6 +76,18 @@ public:
     bool setParticipantState(const QString &partyId, CallState call, const QString &location = QString(),
                              bool listenOnly = false);
     bool pressKeys(const QString &partyId, const QString &digits);
+    // Presses the keys that join the question queue (taken only while a question
+    // period is open).
+    bool askQuestion(const QString &partyId);
+    // Presses the answer's number (counted only while a vote takes ballots).
+    bool castVote(const QString &partyId, int answer);
+    // Whether the room votes by itself once a vote starts (on by default), and over
+    // how many seconds.
+    void setCrowdVoting(bool on);
+    void setVoteSeconds(double seconds);
+    // A motion with three answers put to the demo conference, started at once; with
+    // --vote-load it starts with the first console that watches the conference.
+    void startVoteLoad();
     bool raiseVetAlert(const QString &partyId);
     bool removeParticipant(const QString &partyId);
     void setAmbient(bool on);
@@ -75,6 +107,7 @@ public:
 signals:
     void requestReceived(int session, const QByteArray &envelope);
     void loadFinished();
+    void voteCompleted(const QString &confId); // everyone entitled has voted
 
 private:
     struct Located
@@ -90,12 +123,21 @@ private:
     std::unique_ptr<Bridge> m_bridge;
     std::unique_ptr<SessionHub> m_hub;
     std::unique_ptr<Publisher> m_publisher;
+    std::unique_ptr<QuestionDesk> m_questions;
+    std::unique_ptr<VoteDesk> m_votes;
+    std::unique_ptr<VoterCrowd> m_crowd;
     std::unique_ptr<Dialer> m_dialer;
     std::unique_ptr<LoginHandler> m_login;
     std::unique_ptr<RequestRouter> m_router;
     std::unique_ptr<AmbientActivity> m_ambient;
     std::unique_ptr<LoadGenerator> m_load;
+    std::unique_ptr<DirectoryServer> m_directory;
+    QString m_error;
+    QTimer *m_dropTimer = nullptr;
     Conference *m_demo = nullptr;
     QList<QByteArray> m_requests;
     bool m_loadStarted = false;
+    bool m_voteLoadStarted = false;
 };
+
+} // namespace sim

@@ -4,13 +4,19 @@
 
 #include <QCommandLineParser>
 
+namespace sim {
+
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     const SimOptions defaults;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Simulated bridge control server: serves the operator console's bridge view, conference "
-        "control and conference view channels with a demo conference."));
+        "control and conference view channels with a demo conference, and the directory web server. "
+        "Participants ask to speak with *1 (and withdraw with *2) while a question period is open, and vote "
+        "with the number of an answer. "
+        "SIGUSR1 cuts every console connection off; SIGUSR2 takes the bridge down for 3 seconds and brings it "
+        "back on the same ports with its conferences as they were."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (default %1).").arg(defaults.host), QStringLiteral("address"), defaults.host);
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one (default %1).").arg(defaults.port), QStringLiteral("port"), QString::number(defaults.port));
@@ -21,12 +27,21 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Demo conference of N generated participants."), QStringLiteral("N"));
     const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("M participant state changes per second in the demo conference, from the first console that watches it."), QStringLiteral("M"));
     const QCommandLineOption duration(QStringLiteral("duration"), QStringLiteral("Run the state changes for S seconds, then exit (without --rate: exit after S seconds)."), QStringLiteral("S"));
+    const QCommandLineOption voteLoad(QStringLiteral("vote-load"), QStringLiteral("Demo conference of N generated participants (unless --load is larger) who vote on a motion from the first console that watches it; counts go out about 50 times a second."), QStringLiteral("N"));
+    const QCommandLineOption voteSeconds(QStringLiteral("vote-seconds"), QStringLiteral("Seconds over which the room casts its ballots once a vote starts (default 4; 10 with --vote-load)."), QStringLiteral("S"));
+    const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("Port of the directory web server (getGroup.php, getUser.php); 0 picks a free one, -1 serves no directory (default 0)."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption directorySize(QStringLiteral("directory-size"), QStringLiteral("N people in every directory, the demo's own (1001) first, then made-up ones (default: the demo's 17, 30 elsewhere)."), QStringLiteral("N"));
+    const QCommandLineOption httpDelay(QStringLiteral("http-delay-ms"), QStringLiteral("The directory answers only after this many ms."), QStringLiteral("ms"));
+    const QCommandLineOption httpStatus(QStringLiteral("http-status"), QStringLiteral("The directory fails with this HTTP status (for example 404 or 500)."), QStringLiteral("code"));
+    const QCommandLineOption httpTruncate(QStringLiteral("http-truncate"), QStringLiteral("The directory sends only the first N bytes of each body, announces the whole length and closes the connection."), QStringLiteral("N"));
+    const QCommandLineOption httpFaultPath(QStringLiteral("http-fault-path"), QStringLiteral("Delay, status and truncation apply only to this request: getGroup.php or getUser.php."), QStringLiteral("path"));
+    const QCommandLineOption dropEvery(QStringLiteral("drop-every"), QStringLiteral("Cut every console connection off every S seconds, so consoles have to reconnect."), QStringLiteral("S"));
     const QCommandLineOption keepAlive(QStringLiteral("keepalive"), QStringLiteral("Seconds between keep-alive frames; 0 for none (default 5)."), QStringLiteral("S"), QStringLiteral("5"));
     const QCommandLineOption ring(QStringLiteral("ring-ms"), QStringLiteral("Ring time of a dialled call in ms (default %1).").arg(defaults.ringMs), QStringLiteral("ms"), QString::number(defaults.ringMs));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random activity and keys."), QStringLiteral("n"), QString::number(defaults.seed));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every envelope received and sent to stderr."));
     const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and exit."));
-    parser.addOptions({help, host, port, key, passcode, inactive, quiet, load, rate, duration, keepAlive, ring, seed, log, encode});
+    parser.addOptions({help, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, keepAlive, ring, seed, log, encode});
     parser.addPositionalArgument(QStringLiteral("KEY PASSCODE DIRNO"), QStringLiteral("With --encode only."));
 
     CommandLine out;
@@ -70,6 +85,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
     o.load = int(number(load, 0, 1000000, 0));
     o.rate = number(rate, 0, 1000000, 0);
     o.duration = number(duration, 0, 1e7, 0);
+    o.voteLoad = int(number(voteLoad, 0, 1000000, 0));
+    o.voteSeconds = number(voteSeconds, 0, 3600, 0);
+    o.httpPort = int(number(httpPort, -1, 65535, 0));
+    o.directorySize = qsizetype(number(directorySize, 0, 1000000, 0));
+    o.httpFaults.delayMs = int(number(httpDelay, 0, 600000, 0));
+    o.httpFaults.status = int(number(httpStatus, 0, 599, 0));
+    if (o.httpFaults.status != 0 && o.httpFaults.status < 100) {
+        ok = false;
+        out.text = QStringLiteral("--http-status must be an HTTP status from 100 to 599");
+    }
+    o.httpFaults.truncateAt = qint64(number(httpTruncate, 0, 1e9, -1));
+    o.httpFaults.onlyPath = parser.value(httpFaultPath);
+    o.dropEverySeconds = number(dropEvery, 0, 86400, 0);
+    if (!o.httpFaults.onlyPath.isEmpty() && o.httpFaults.onlyPath != u"getGroup.php" && o.httpFaults.onlyPath != u"getUser.php") {
+        ok = false;
+        out.text = QStringLiteral("--http-fault-path must be getGroup.php or getUser.php");
+    }
     o.keepAliveMs = int(number(keepAlive, 0, 3600, 5) * 1000);
     o.ringMs = int(number(ring, 0, 600000, defaults.ringMs));
     o.seed = quint32(number(seed, 0, 4294967295.0, defaults.seed));
@@ -83,3 +115,5 @@ QStringList encodeLaunchParameters(const QString &key, const QString &passcode, 
     return {QString::fromLatin1(LaunchCipher::encode(key)), QString::fromLatin1(LaunchCipher::encode(passcode)),
             QString::fromLatin1(LaunchCipher::encode(directoryNumber))};
 }
+
+} // namespace sim

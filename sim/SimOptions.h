@@ -1,7 +1,11 @@
 #pragma once
 // How the simulated bridge is set up, and the command line that sets it.
+#include "directory/HttpFaults.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace sim {
 
 struct SimOptions
 {
@@ -15,6 +19,12 @@ struct SimOptions
     int load = 0;                 // demo roster of this many generated participants
     double rate = 0;              // state changes per second in the demo conference
     double duration = 0;          // seconds of load (or of the whole run); 0: no end
+    int voteLoad = 0;             // a vote among this many generated participants
+    double voteSeconds = 0;       // time over which the room votes; 0: 4 s, 10 s under vote load
+    int httpPort = 0;             // the directory web server; 0: any free port, -1: none
+    qsizetype directorySize = 0;  // people per directory; 0: each its own
+    HttpFaults httpFaults;
+    double dropEverySeconds = 0;  // cut every console off this often; 0: never
     bool traceEnvelopes = false;
     int keepAliveMs = 5000;
     int ringMs = 700;
@@ -34,3 +44,5 @@ CommandLine parseCommandLine(const QStringList &arguments);
 
 // The caller's side of the launch: the three scrambled parameters, in order.
 QStringList encodeLaunchParameters(const QString &key, const QString &passcode, const QString &directoryNumber);
+
+} // namespace sim

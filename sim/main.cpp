@@ -16,34 +16,45 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSignal(int number)
 {
-    const char byte = 1;
+    const char byte = char(number);
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
-// SIGINT and SIGTERM end the event loop from inside it, so the counters still print.
-void quitOnSignals(QCoreApplication &app)
+// Signals are handled from inside the event loop: SIGINT and SIGTERM end it (so the
+// counters still print), SIGUSR1 cuts the consoles off, SIGUSR2 is a short outage.
+void handleSignals(QCoreApplication &app, sim::BridgeSimulator &sim)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-        notifier->setEnabled(false);
-        QCoreApplication::quit();
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, &sim] {
+        char byte = 0;
+        if (::read(g_signalPipe[0], &byte, 1) != 1) return;
+        switch (int(byte)) {
+        case SIGUSR1: sim.dropConnections(); break;
+        case SIGUSR2:
+            if (!sim.isRunning()) break;
+            sim.stop();
+            QTimer::singleShot(3000, &sim, [&sim] {
+                if (!sim.start()) sim.log().event(QStringLiteral("cannot listen again: ") + sim.errorString());
+            });
+            break;
+        default:
+            notifier->setEnabled(false);
+            QCoreApplication::quit();
+        }
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int number : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaction(number, &action, nullptr);
 }
 
-void printCounters(QTextStream &out, const BridgeSimulator &sim)
+void printCounters(QTextStream &out, const sim::BridgeSimulator &sim)
 {
-    for (const SessionStats &s : sim.sessionStats()) {
+    for (const sim::SessionStats &s : sim.sessionStats()) {
         out << "SESSION " << s.session << ' ' << s.peer << " envelopes-sent " << s.envelopesSent
             << " keepalives-sent " << s.keepAlivesSent << " frames-received " << s.framesReceived
             << " checksum-mismatches " << s.checksumMismatches << " key-mismatches " << s.keyMismatches
@@ -66,24 +77,24 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const CommandLine cmd = parseCommandLine(app.arguments());
+    const sim::CommandLine cmd = sim::parseCommandLine(app.arguments());
     switch (cmd.action) {
-    case CommandLine::Action::Help: out << cmd.text; return 0;
-    case CommandLine::Action::Error: err << cmd.text << "\n"; return 2;
-    case CommandLine::Action::Encode:
-        for (const QString &line : encodeLaunchParameters(cmd.encodeArgs[0], cmd.encodeArgs[1], cmd.encodeArgs[2]))
+    case sim::CommandLine::Action::Help: out << cmd.text; return 0;
+    case sim::CommandLine::Action::Error: err << cmd.text << "\n"; return 2;
+    case sim::CommandLine::Action::Encode:
+        for (const QString &line : sim::encodeLaunchParameters(cmd.encodeArgs[0], cmd.encodeArgs[1], cmd.encodeArgs[2]))
             out << line << '\n';
         return 0;
-    case CommandLine::Action::Run: break;
+    case sim::CommandLine::Action::Run: break;
     }
 
-    quitOnSignals(app);
-    BridgeSimulator sim(cmd.options);
-    QObject::connect(&sim.log(), &SimLog::eventLine, &app, [&err](const QString &line) {
+    sim::BridgeSimulator sim(cmd.options);
+    handleSignals(app, sim);
+    QObject::connect(&sim.log(), &sim::SimLog::eventLine, &app, [&err](const QString &line) {
         err << line << '\n';
         err.flush();
     });
-    QObject::connect(&sim.log(), &SimLog::trafficLine, &app, [&err](const QString &line) {
+    QObject::connect(&sim.log(), &sim::SimLog::trafficLine, &app, [&err](const QString &line) {
         err << line << '\n';
         err.flush();
     });
@@ -92,12 +103,13 @@ int main(int argc, char **argv)
         return 1;
     }
     out << "PORT " << sim.port() << '\n';
+    if (sim.httpPort() != 0) out << "HTTP " << sim.httpPort() << '\n';
     out.flush();
 
     if (cmd.options.duration > 0) {
         if (cmd.options.rate > 0) {
             // A moment after the last change, so it has left the socket.
-            QObject::connect(&sim, &BridgeSimulator::loadFinished, &app, [] { QTimer::singleShot(1000, qApp, &QCoreApplication::quit); });
+            QObject::connect(&sim, &sim::BridgeSimulator::loadFinished, &app, [] { QTimer::singleShot(1000, qApp, &QCoreApplication::quit); });
         } else {
             QTimer::singleShot(qint64(cmd.options.duration * 1000), &app, &QCoreApplication::quit);
         }

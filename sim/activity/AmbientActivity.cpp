@@ -2,9 +2,12 @@
 
 #include "activity/Dialer.h"
 #include "model/Bridge.h"
+#include "model/QuestionDesk.h"
 #include "model/Rosters.h"
 
 #include <QStringList>
+
+namespace sim {
 
 using namespace Qt::StringLiterals;
 
@@ -65,8 +68,10 @@ void AmbientActivity::step()
             m_bridge.setTalking(conf, p->id, true);
     } else if (roll < 55) {
         static const QStringList presses = {u"1"_s, u"2"_s, u"*"_s, u"#"_s, u"*1"_s, u"0"_s};
+        // While questions are taken, most presses are people asking to speak.
+        const bool ask = conf.questions.open && m_rng.bounded(3) != 0;
         if (Participant *p = pick(conf, connected))
-            m_bridge.pressKeys(conf, p->id, presses[m_rng.bounded(int(presses.size()))]);
+            m_bridge.pressKeys(conf, p->id, ask ? QuestionDesk::kJoinKeys : presses[m_rng.bounded(int(presses.size()))]);
     } else if (roll < 58) {
         if (Participant *p = pick(conf, connected)) m_bridge.raiseVetAlert(conf, p->id);
     } else if (roll < 65) {
@@ -87,3 +92,5 @@ void AmbientActivity::step()
         if (Participant *p = pick(conf, goneCaller)) m_bridge.removeParticipant(conf, p->id);
     }
 }
+
+} // namespace sim

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+namespace sim {
+
 class Bridge;
 class Conference;
 class Dialer;
@@ -36,3 +38,5 @@ private:
     QRandomGenerator m_rng;
     QTimer m_timer;
 };
+
+} // namespace sim

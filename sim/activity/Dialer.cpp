@@ -1,5 +1,7 @@
 #include "activity/Dialer.h"
 
+namespace sim {
+
 Dialer::Dialer(Bridge &bridge, int ringMs, QObject *parent)
     : QObject(parent), m_bridge(bridge), m_ringMs(std::max(ringMs, 0))
 {
@@ -46,3 +48,5 @@ void Dialer::ringOut()
     }
     arm();
 }
+
+} // namespace sim

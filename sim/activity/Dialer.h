@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <deque>
 
+namespace sim {
+
 class Dialer : public QObject
 {
     Q_OBJECT
@@ -43,3 +45,5 @@ private:
     QTimer m_timer;
     std::deque<Ring> m_rings;
 };
+
+} // namespace sim

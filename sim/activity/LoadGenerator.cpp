@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace sim {
+
 LoadGenerator::LoadGenerator(Bridge &bridge, QObject *parent) : QObject(parent), m_bridge(bridge)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -55,3 +57,5 @@ bool LoadGenerator::changeNext()
         m_bridge.answer(*conf, p);
     return true;
 }
+
+} // namespace sim

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace sim {
+
 class Bridge;
 
 class LoadGenerator : public QObject
@@ -41,3 +43,5 @@ private:
     quint64 m_madeThisRun = 0;
     qsizetype m_next = 0;
 };
+
+} // namespace sim

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace sim {
+
 Bridge::Bridge(QObject *parent) : QObject(parent) {}
 Bridge::~Bridge() = default;
 
@@ -217,3 +219,5 @@ void Bridge::announceTalkers(Conference &conf, const TalkerPairs &changes)
         if (c.second) pairs.append(c);
     emit talkersChanged(&conf, pairs);
 }
+
+} // namespace sim

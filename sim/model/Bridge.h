@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace sim {
+
 using TalkerPairs = QList<QPair<QString, bool>>;
 
 class Bridge : public QObject
@@ -79,3 +81,5 @@ private:
     int m_nextConfId = 1001;
     int m_nextPartyId = 20001;
 };
+
+} // namespace sim

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace sim {
+
 Conference::Conference(QString id, QString name, QString key, QString passcode)
     : m_id(std::move(id)), m_name(std::move(name)), m_key(std::move(key)),
       m_passcode(normalPasscode(passcode))
@@ -43,3 +45,5 @@ QString Conference::normalPasscode(const QString &passcode)
 {
     return TextUtil::RightOf(QStringLiteral("0000") + TextUtil::trimmed(passcode), 4);
 }
+
+} // namespace sim

@@ -2,12 +2,16 @@
 // A conference the bridge knows: its identity, whether it is running, its roster in
 // order of arrival and its operators. Plain data; the Bridge announces every change.
 #include "model/Participant.h"
+#include "model/QuestionQueue.h"
+#include "model/VoteRound.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
+
+namespace sim {
 
 struct OperatorEntry
 {
@@ -53,6 +57,9 @@ public:
     // Participants whose voice the bridge hears right now.
     QList<QString> talkers;
 
+    QuestionQueue questions;
+    VoteRound vote;
+
     // A passcode is compared in the console's normal form: the last four characters of
     // "0000" followed by the trimmed passcode.
     static QString normalPasscode(const QString &passcode);
@@ -62,3 +69,5 @@ private:
     std::vector<std::unique_ptr<Participant>> m_roster;
     QHash<QString, Participant *> m_byId;
 };
+
+} // namespace sim

@@ -1,5 +1,7 @@
 #include "model/Participant.h"
 
+namespace sim {
+
 bool Participant::canTalk() const
 {
     return call == CallState::Connected && location == Locations::Room && !listenOnly;
@@ -29,3 +31,5 @@ QString Participant::reportedLocation() const
     }
     return location;
 }
+
+} // namespace sim

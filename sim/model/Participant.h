@@ -4,6 +4,8 @@
 // from the call, never stored, so they cannot disagree with it.
 #include <QString>
 
+namespace sim {
+
 enum class CallState {
     CutOff,    // the line dropped, or was never up
     Ended,     // hung up normally
@@ -62,3 +64,5 @@ struct Participant
     int connectState() const;
     QString reportedLocation() const;
 };
+
+} // namespace sim

@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+namespace sim {
+
 using namespace Qt::StringLiterals;
 
 namespace Rosters {
@@ -158,3 +160,5 @@ Participant dialInCaller(Bridge &bridge, QRandomGenerator &rng)
 }
 
 } // namespace Rosters
+
+} // namespace sim

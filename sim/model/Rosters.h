@@ -6,6 +6,8 @@
 
 class QRandomGenerator;
 
+namespace sim {
+
 namespace Rosters {
 
 struct DemoSetup
@@ -31,3 +33,5 @@ QString companyName(quint32 seed);
 Participant dialInCaller(Bridge &bridge, QRandomGenerator &rng);
 
 } // namespace Rosters
+
+} // namespace sim

@@ -2,6 +2,8 @@
 
 #include "model/Conference.h"
 
+namespace sim {
+
 namespace AccMessages {
 
 Message sa()
@@ -24,9 +26,16 @@ Message activated(const QString &confId)
     return Message("ACC.C.ACTIVATE").add(confId);
 }
 
+Message answer(QByteArrayView command, const QString &confId, bool done)
+{
+    return Message(command).add(confId).add(done ? "0" : "1");
+}
+
 Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason)
 {
     return Message("-LS.CS").add(channelFamily).add(reason);
 }
 
 } // namespace AccMessages
+
+} // namespace sim

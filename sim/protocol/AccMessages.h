@@ -2,6 +2,8 @@
 // Messages of the conference-control channel, and the login rejection.
 #include "protocol/Message.h"
 
+namespace sim {
+
 struct OperatorEntry;
 
 namespace AccMessages {
@@ -15,7 +17,13 @@ Message operatorLimits();
 // Field 3 the activated conference's id, blank when no conference has the passcode.
 Message activated(const QString &confId);
 
+// The answer to a question-period or vote request: the command, the conference and
+// "0" when it was done, "1" when the bridge refused it.
+Message answer(QByteArrayView command, const QString &confId, bool done);
+
 // A refused login: the family "-LS" makes the console give up on the conference.
 Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason);
 
 } // namespace AccMessages
+
+} // namespace sim

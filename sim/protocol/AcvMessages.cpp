@@ -1,5 +1,7 @@
 #include "protocol/AcvMessages.h"
 
+namespace sim {
+
 namespace AcvMessages {
 
 static QByteArrayView flag(bool on)
@@ -129,4 +131,35 @@ Message operatorRemoved(const QString &operId)
     return Message("ACV.O.DEL").add(operId);
 }
 
+Message questionQueue(const QuestionQueue &queue)
+{
+    Message m("ACV.Q.A");
+    m.add(queue.open ? 2 : 1).add(queue.floor).add(qint64(queue.waiting.size()));
+    for (const QString &id : queue.waiting) m.add(id);
+    return m;
+}
+
+Message voteConfiguration(const VoteRound &vote)
+{
+    Message m("ACV.V.A");
+    m.add(1).add(vote.question);
+    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) m.add(vote.answers.value(slot - 1));
+    return m;
+}
+
+Message voteCounts(const VoteRound &vote)
+{
+    Message m("ACV.V.A");
+    m.add(2).add(flag(vote.complete)).add(qint64(vote.pending.size()));
+    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) {
+        if (vote.takes(slot))
+            m.add(vote.counts[size_t(slot - 1)]);
+        else
+            m.add(QByteArrayView());
+    }
+    return m;
+}
+
 } // namespace AcvMessages
+
+} // namespace sim

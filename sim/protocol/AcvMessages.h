@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace sim {
+
 namespace AcvMessages {
 
 Message sa(const QString &confId);
@@ -25,5 +27,16 @@ Message talkers(const TalkerPairs &pairs);
 Message operatorList(const QList<OperatorEntry> &operators);
 Message operatorAdded(const OperatorEntry &op);
 Message operatorRemoved(const QString &operId);
+// Form 2 while a question period is open, 1 otherwise; 4 who was last given the
+// floor, 5 the count, then the waiting ids in queue order.
+Message questionQueue(const QuestionQueue &queue);
+// Form 1: 4 the question, 5 to 13 the answers of slots 1 to 9 (blank when unused);
+// plain text, not wide.
+Message voteConfiguration(const VoteRound &vote);
+// Form 2: 4 "1" once the vote is complete, 5 how many have not voted yet, 6 to 14
+// the counts of slots 1 to 9 (blank when unused).
+Message voteCounts(const VoteRound &vote);
 
 } // namespace AcvMessages
+
+} // namespace sim

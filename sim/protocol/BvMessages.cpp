@@ -2,6 +2,8 @@
 
 #include "model/Conference.h"
 
+namespace sim {
+
 namespace BvMessages {
 
 static void addEntry(Message &m, const Conference &conf)
@@ -64,3 +66,5 @@ Message conferenceRemoved(const QString &bridgeId, const QString &confId)
 }
 
 } // namespace BvMessages
+
+} // namespace sim

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace sim {
+
 class Conference;
 
 namespace BvMessages {
@@ -21,3 +23,5 @@ Message conferenceAdded(const QString &bridgeId, const Conference &conf);
 Message conferenceRemoved(const QString &bridgeId, const QString &confId);
 
 } // namespace BvMessages
+
+} // namespace sim

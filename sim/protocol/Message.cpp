@@ -3,6 +3,8 @@
 #include "codec/Cp949.h"
 #include "codec/WideText.h"
 
+namespace sim {
+
 // Separators and frame bytes inside a plain field would split the envelope or the
 // frame on the console's side; they are sent as blanks instead.
 static void appendClean(QByteArray &out, QByteArrayView field)
@@ -44,3 +46,5 @@ QByteArrayView Message::command() const
     const qsizetype tilde = m_body.indexOf('~');
     return QByteArrayView(m_body).first(tilde < 0 ? m_body.size() : tilde);
 }
+
+} // namespace sim

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace sim {
+
 class Message
 {
 public:
@@ -24,3 +26,5 @@ public:
 private:
     QByteArray m_body;
 };
+
+} // namespace sim

@@ -5,6 +5,8 @@
 #include "codec/ConsoleError.h"
 #include "codec/TextUtil.h"
 
+namespace sim {
+
 Request::Request(QByteArray envelope) : m_fields(std::move(envelope)) {}
 
 QByteArrayView Request::family() const
@@ -60,3 +62,5 @@ std::optional<QStringList> Request::batch(qsizetype countIndex) const
     }
     return ids;
 }
+
+} // namespace sim

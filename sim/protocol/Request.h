@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace sim {
+
 class Request
 {
 public:
@@ -33,3 +35,5 @@ public:
 private:
     FieldList m_fields;
 };
+
+} // namespace sim

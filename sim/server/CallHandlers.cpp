@@ -3,6 +3,8 @@
 #include "model/Bridge.h"
 #include "server/ControlHandlers.h"
 
+namespace sim {
+
 namespace ControlHandlers {
 
 namespace {
@@ -122,3 +124,5 @@ void blastDial(const RequestContext &ctx)
 }
 
 } // namespace ControlHandlers
+
+} // namespace sim

@@ -2,10 +2,13 @@
 // conference, and the roster: new participants (the operator line among them) and
 // edits of their details.
 #include "activity/Dialer.h"
+#include "codec/TextUtil.h"
 #include "model/Bridge.h"
 #include "protocol/AccMessages.h"
 #include "server/ConsoleSession.h"
 #include "server/ControlHandlers.h"
+
+namespace sim {
 
 namespace ControlHandlers {
 
@@ -48,19 +51,25 @@ void createParty(const RequestContext &ctx)
     if (!name || !phone || !company || !note1 || !note2 || !note3)
         return ctx.ignore(QStringLiteral("a text field is not in the wide form"));
 
+    // 3 conference, 4 name, 5 phone, 6 host flag, 7 to 9 unused, 10 company, 11 to 13
+    // notes; the texts wide.
     Participant p;
-    p.name = name->trimmed();
-    p.phone = p.ani = phone->trimmed();
-    p.company = *company;
-    p.note1 = *note1;
-    p.note2 = *note2;
-    p.note3 = *note3;
+    p.name = TextUtil::trimmed(*name);
+    p.phone = p.ani = TextUtil::trimmed(*phone);
+    p.company = TextUtil::trimmed(*company);
+    p.note1 = TextUtil::trimmed(*note1);
+    p.note2 = TextUtil::trimmed(*note2);
+    p.note3 = TextUtil::trimmed(*note3);
     p.hostControl = ctx.req.field(6) == "1";
     p.role = p.name == kOperatorLineName ? Roles::OperatorLine : p.hostControl ? Roles::Host : Roles::Participant;
     Participant &added = ctx.bridge.addParticipant(*conf, p);
     ctx.note(QStringLiteral("added participant %1 to conference %2").arg(added.id, conf->id()));
-    // The operator line is the host's own telephone: asking for it means calling it.
-    if (added.role == Roles::OperatorLine) ctx.dialer.dial(*conf, added);
+    // Whoever is added is called at once, as the dial request would; without a number
+    // there is nothing to call, and the entry waits to be edited.
+    if (added.phone.isEmpty())
+        ctx.note(QStringLiteral("participant %1 has no number to call").arg(added.id));
+    else
+        ctx.dialer.dial(*conf, added);
 }
 
 void alterParty(const RequestContext &ctx)
@@ -71,7 +80,7 @@ void alterParty(const RequestContext &ctx)
     const std::optional<QString> value = ctx.req.wide(5);
     if (!value) return ctx.ignore(QStringLiteral("the value is not in the wide form"));
     const QByteArrayView attribute = ctx.req.field(4);
-    const QString v = value->trimmed();
+    const QString v = TextUtil::trimmed(*value);
     if (attribute == "PartyName") {
         p->name = v;
     } else if (attribute == "PartyPhone") {
@@ -82,11 +91,13 @@ void alterParty(const RequestContext &ctx)
         p->company = v;
     } else if (attribute == "PartyUserDefined2" || attribute == "PartyUserDefined3" || attribute == "PartyUserDefined4") {
         (attribute.back() == '2' ? p->note1 : attribute.back() == '3' ? p->note2 : p->note3) = v;
-        return ctx.bridge.announceState(*conf, *p); // the notes travel with the state
     } else {
         return ctx.ignore(QStringLiteral("unknown attribute"));
     }
+    ctx.note(QStringLiteral("%1 of participant %2 changed").arg(QString::fromLatin1(attribute), p->id));
     ctx.bridge.announceDetails(*conf, *p);
+    // The notes travel with the state; a console sees them changed only there.
+    if (attribute.startsWith("PartyUserDefined") && attribute.size() > 16) ctx.bridge.announceState(*conf, *p);
 }
 
 void operatorTalkEnd(const RequestContext &ctx)
@@ -110,3 +121,5 @@ void operatorAttach(const RequestContext &ctx)
 }
 
 } // namespace ControlHandlers
+
+} // namespace sim

@@ -4,6 +4,8 @@
 #include "protocol/Message.h"
 #include "server/SimLog.h"
 
+namespace sim {
+
 ConsoleSession::ConsoleSession(QTcpSocket *socket, int id, const SessionConfig &config, SimLog &log,
                                QObject *parent)
     : QObject(parent), m_socket(socket), m_log(log), m_config(config), m_cutter(config.maxFrameBytes)
@@ -123,3 +125,5 @@ void ConsoleSession::disconnectFromConsole(const QString &why)
     }
     emit disconnected(this);
 }
+
+} // namespace sim

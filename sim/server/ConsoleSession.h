@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <array>
 
+namespace sim {
+
 class Message;
 class SimLog;
 
@@ -81,3 +83,5 @@ private:
     bool m_closing = false;
     SessionStats m_stats;
 };
+
+} // namespace sim

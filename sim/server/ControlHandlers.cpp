@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace sim {
+
 namespace ControlHandlers {
 
 RequestHandler find(QByteArrayView command)
@@ -20,8 +22,21 @@ RequestHandler find(QByteArrayView command)
         {"ACC.P.A.ALTER", alterParty},
         {"ACC.O.TA", operatorTalkEnd},
         {"ACC.O.AA", operatorAttach},
+        {"ACC.Q.ACQUIRE", acquireQuestions},
+        {"ACC.Q.START", startQuestions},
+        {"ACC.Q.PROMOTE", promoteQuestioner},
+        {"ACC.Q.REMOVE", removeQuestioner},
+        {"ACC.Q.STOP", stopQuestions},
+        {"ACC.Q.RELEASE", releaseQuestions},
+        {"ACC.V.ACQUIRE", acquireVote},
+        {"ACC.V.CONFIG", configureVote},
+        {"ACC.V.START", startVote},
+        {"ACC.V.STOP", stopVote},
+        {"ACC.V.RELEASE", releaseVote},
     };
     return table.value(command.toByteArray(), nullptr);
 }
 
 } // namespace ControlHandlers
+
+} // namespace sim

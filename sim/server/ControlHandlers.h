@@ -1,8 +1,11 @@
 #pragma once
 // The requests of the conference-control channel ("ACC."), one small handler each.
 // Handlers change the bridge; what they change reaches the consoles through the
-// bridge's announcements, never by a reply of their own (activation excepted).
+// bridge's announcements. Only activation and the question-period and vote requests
+// are answered directly.
 #include "server/RequestContext.h"
+
+namespace sim {
 
 namespace ControlHandlers {
 
@@ -26,4 +29,21 @@ void alterParty(const RequestContext &ctx);
 void operatorTalkEnd(const RequestContext &ctx);
 void operatorAttach(const RequestContext &ctx);
 
+// Question period: QuestionHandlers.cpp.
+void acquireQuestions(const RequestContext &ctx);
+void startQuestions(const RequestContext &ctx);
+void promoteQuestioner(const RequestContext &ctx);
+void removeQuestioner(const RequestContext &ctx);
+void stopQuestions(const RequestContext &ctx);
+void releaseQuestions(const RequestContext &ctx);
+
+// Votes: VoteHandlers.cpp.
+void acquireVote(const RequestContext &ctx);
+void configureVote(const RequestContext &ctx);
+void startVote(const RequestContext &ctx);
+void stopVote(const RequestContext &ctx);
+void releaseVote(const RequestContext &ctx);
+
 } // namespace ControlHandlers
+
+} // namespace sim

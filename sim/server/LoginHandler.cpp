@@ -8,6 +8,8 @@
 #include "server/SessionHub.h"
 #include "server/SimLog.h"
 
+namespace sim {
+
 LoginHandler::LoginHandler(Bridge &bridge, SessionHub &hub, SimLog &log, QObject *parent)
     : QObject(parent), m_bridge(bridge), m_hub(hub), m_log(log)
 {
@@ -85,6 +87,10 @@ void LoginHandler::conferenceView(ConsoleSession &session, const QString &confId
         session.send(Channel::ConferenceView, AcvMessages::details(conf->at(i)));
         session.send(Channel::ConferenceView, AcvMessages::state(conf->at(i)));
     }
+    // A question period or a vote under way is part of the picture; the operators close it.
+    if (conf->questions.open) session.send(Channel::ConferenceView, AcvMessages::questionQueue(conf->questions));
+    if (conf->vote.configured) session.send(Channel::ConferenceView, AcvMessages::voteConfiguration(conf->vote));
+    if (conf->vote.running || conf->vote.complete) session.send(Channel::ConferenceView, AcvMessages::voteCounts(conf->vote));
     session.send(Channel::ConferenceView, AcvMessages::operatorList(conf->operators));
     session.sendKeepAlive();
     m_log.event(QStringLiteral("#%1 watches conference %2 (%3 participants)").arg(session.id()).arg(conf->id()).arg(conf->count()));
@@ -97,3 +103,5 @@ void LoginHandler::reject(ConsoleSession &session, QByteArrayView family, QByteA
     session.sendUnkeyed(AccMessages::loginRejected(family, reason));
     m_log.event(QStringLiteral("#%1 login refused: %2").arg(session.id()).arg(why));
 }
+
+} // namespace sim

@@ -4,6 +4,8 @@
 // operator, or the whole picture of one conference.
 #include <QObject>
 
+namespace sim {
+
 class Bridge;
 class Conference;
 class ConsoleSession;
@@ -35,3 +37,5 @@ private:
     SessionHub &m_hub;
     SimLog &m_log;
 };
+
+} // namespace sim

@@ -1,8 +1,12 @@
 #include "server/Publisher.h"
 
 #include "protocol/AcvMessages.h"
+#include "model/QuestionDesk.h"
+#include "model/VoteDesk.h"
 #include "protocol/BvMessages.h"
 #include "server/SessionHub.h"
+
+namespace sim {
 
 Publisher::Publisher(Bridge &bridge, SessionHub &hub, QObject *parent) : QObject(parent), m_hub(hub)
 {
@@ -45,6 +49,23 @@ Publisher::Publisher(Bridge &bridge, SessionHub &hub, QObject *parent) : QObject
     });
 }
 
+void Publisher::follow(QuestionDesk &questions)
+{
+    connect(&questions, &QuestionDesk::queueChanged, this, [this](Conference *conf) {
+        toWatchers(*conf, {AcvMessages::questionQueue(conf->questions)});
+    });
+}
+
+void Publisher::follow(VoteDesk &votes)
+{
+    connect(&votes, &VoteDesk::configured, this, [this](Conference *conf) {
+        toWatchers(*conf, {AcvMessages::voteConfiguration(conf->vote)});
+    });
+    connect(&votes, &VoteDesk::counted, this, [this](Conference *conf) {
+        toWatchers(*conf, {AcvMessages::voteCounts(conf->vote)});
+    });
+}
+
 void Publisher::toBridgeView(const Message &m)
 {
     const QList<ConsoleSession *> sessions = m_hub.sessions();
@@ -62,3 +83,5 @@ void Publisher::toWatchers(const Conference &conf, std::initializer_list<Message
         for (const Message &m : messages) s->send(Channel::ConferenceView, m);
     }
 }
+
+} // namespace sim

@@ -6,7 +6,10 @@
 #include "model/Bridge.h"
 #include "server/ConsoleSession.h"
 
+namespace sim {
 
+class QuestionDesk;
+class VoteDesk;
 class SessionHub;
 
 class Publisher : public QObject
@@ -14,6 +17,10 @@ class Publisher : public QObject
     Q_OBJECT
 public:
     Publisher(Bridge &bridge, SessionHub &hub, QObject *parent = nullptr);
+    // The desks are made after the publisher, so that what a change announces about a
+    // participant goes out before what it does to a queue or a vote.
+    void follow(QuestionDesk &questions);
+    void follow(VoteDesk &votes);
 
 private:
     void toBridgeView(const Message &m);
@@ -22,3 +29,5 @@ private:
 
     SessionHub &m_hub;
 };
+
+} // namespace sim

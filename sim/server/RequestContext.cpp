@@ -5,6 +5,8 @@
 #include "server/ConsoleSession.h"
 #include "server/SimLog.h"
 
+namespace sim {
+
 void RequestContext::ignore(const QString &why) const
 {
     session.noteIgnored();
@@ -23,3 +25,5 @@ Conference *RequestContext::conferenceIn(qsizetype index) const
     const QString id = req.text(index);
     return id.isEmpty() ? conf : bridge.conference(id);
 }
+
+} // namespace sim

@@ -3,10 +3,14 @@
 // and the conference the console's channel is bound to.
 #include "protocol/Request.h"
 
+namespace sim {
+
 class Bridge;
 class Conference;
 class ConsoleSession;
 class Dialer;
+class QuestionDesk;
+class VoteDesk;
 class SimLog;
 
 struct RequestContext
@@ -15,6 +19,8 @@ struct RequestContext
     const Request &req;
     Bridge &bridge;
     Dialer &dialer;
+    QuestionDesk &questions;
+    VoteDesk &votes;
     SimLog &log;
     Conference *conf; // null when the channel is bound to no known conference
 
@@ -26,3 +32,5 @@ struct RequestContext
 };
 
 using RequestHandler = void (*)(const RequestContext &);
+
+} // namespace sim

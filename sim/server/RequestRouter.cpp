@@ -10,8 +10,11 @@
 
 #include <exception>
 
-RequestRouter::RequestRouter(Bridge &bridge, Dialer &dialer, LoginHandler &login, SimLog &log)
-    : m_bridge(bridge), m_dialer(dialer), m_login(login), m_log(log)
+namespace sim {
+
+RequestRouter::RequestRouter(Bridge &bridge, Dialer &dialer, QuestionDesk &questions, VoteDesk &votes,
+                             LoginHandler &login, SimLog &log)
+    : m_bridge(bridge), m_dialer(dialer), m_questions(questions), m_votes(votes), m_login(login), m_log(log)
 {
 }
 
@@ -30,7 +33,7 @@ void RequestRouter::route(ConsoleSession &session, const QByteArray &envelope)
 void RequestRouter::dispatch(ConsoleSession &session, const QByteArray &envelope)
 {
     const Request req(envelope);
-    RequestContext ctx{session, req, m_bridge, m_dialer, m_log, nullptr};
+    RequestContext ctx{session, req, m_bridge, m_dialer, m_questions, m_votes, m_log, nullptr};
     if (req.count() < 3 || req.command().isEmpty()) return ctx.ignore(QStringLiteral("not an envelope"));
     if (req.command() == "LS.CS") return m_login.handle(session, req);
 
@@ -64,3 +67,5 @@ void RequestRouter::dispatch(ConsoleSession &session, const QByteArray &envelope
         ctx.conf = m_bridge.conference(session.channel(Channel::ConferenceView).confId);
     handler(ctx);
 }
+
+} // namespace sim

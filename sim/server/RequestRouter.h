@@ -5,16 +5,21 @@
 // may stop the bridge.
 #include <QByteArray>
 
+namespace sim {
+
 class Bridge;
 class ConsoleSession;
 class Dialer;
 class LoginHandler;
+class QuestionDesk;
+class VoteDesk;
 class SimLog;
 
 class RequestRouter
 {
 public:
-    RequestRouter(Bridge &bridge, Dialer &dialer, LoginHandler &login, SimLog &log);
+    RequestRouter(Bridge &bridge, Dialer &dialer, QuestionDesk &questions, VoteDesk &votes, LoginHandler &login,
+                  SimLog &log);
 
     void route(ConsoleSession &session, const QByteArray &envelope);
 
@@ -23,6 +28,10 @@ private:
 
     Bridge &m_bridge;
     Dialer &m_dialer;
+    QuestionDesk &m_questions;
+    VoteDesk &m_votes;
     LoginHandler &m_login;
     SimLog &m_log;
 };
+
+} // namespace sim

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace sim {
+
 SessionHub::SessionHub(const SessionConfig &config, SimLog &log, quint32 seed, QObject *parent)
     : QObject(parent), m_config(config), m_log(log), m_rng(seed)
 {
@@ -23,8 +25,14 @@ bool SessionHub::listen(const QHostAddress &address, quint16 port)
 void SessionHub::close()
 {
     m_server.close();
+    dropAll(QStringLiteral("the bridge is shutting down"));
+}
+
+int SessionHub::dropAll(const QString &why)
+{
     const QList<ConsoleSession *> open = m_sessions;
-    for (ConsoleSession *s : open) s->disconnectFromConsole(QStringLiteral("the bridge is shutting down"));
+    for (ConsoleSession *s : open) s->disconnectFromConsole(why);
+    return int(open.size());
 }
 
 ConsoleSession *SessionHub::session(int id) const
@@ -72,3 +80,5 @@ void SessionHub::onDisconnected(ConsoleSession *session)
     m_ended.append(session->stats());
     session->deleteLater();
 }
+
+} // namespace sim

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTcpServer>
 
+namespace sim {
+
 class SessionHub : public QObject
 {
     Q_OBJECT
@@ -17,7 +19,9 @@ public:
     ~SessionHub() override;
 
     bool listen(const QHostAddress &address, quint16 port);
-    void close();
+    void close(); // stops listening and cuts every console off
+    // Cuts every console off and goes on listening; returns how many there were.
+    int dropAll(const QString &why);
     bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
     QString errorString() const { return m_server.errorString(); }
@@ -48,3 +52,5 @@ private:
     QList<SessionStats> m_ended;
     int m_nextSession = 1;
 };
+
+} // namespace sim

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+namespace sim {
+
 struct SessionStats
 {
     int session = 0;
@@ -19,3 +21,5 @@ struct SessionStats
     quint64 oversizedFrames = 0;
     QHash<QByteArray, quint64> sentByCommand;
 };
+
+} // namespace sim

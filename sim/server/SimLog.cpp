@@ -2,6 +2,8 @@
 
 #include "codec/Cp949.h"
 
+namespace sim {
+
 void SimLog::traffic(int session, char direction, QByteArrayView envelope)
 {
     if (!m_tracing) return;
@@ -12,3 +14,5 @@ QString SimLog::preview(QByteArrayView bytes, qsizetype maxBytes)
 {
     return Cp949::decode(bytes.first(std::min(bytes.size(), maxBytes)));
 }
+
+} // namespace sim

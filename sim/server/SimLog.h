@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+namespace sim {
+
 class SimLog : public QObject
 {
     Q_OBJECT
@@ -27,3 +29,5 @@ signals:
 private:
     bool m_tracing = false;
 };
+
+} // namespace sim

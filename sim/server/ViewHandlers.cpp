@@ -4,6 +4,8 @@
 #include "protocol/AcvMessages.h"
 #include "server/ConsoleSession.h"
 
+namespace sim {
+
 namespace ViewHandlers {
 
 RequestHandler find(QByteArrayView command)
@@ -28,3 +30,5 @@ void alterSubscription(const RequestContext &ctx)
 }
 
 } // namespace ViewHandlers
+
+} // namespace sim

@@ -2,6 +2,8 @@
 // The requests of the conference-view channel ("ACV.").
 #include "server/RequestContext.h"
 
+namespace sim {
+
 namespace ViewHandlers {
 
 RequestHandler find(QByteArrayView command);
@@ -10,3 +12,5 @@ RequestHandler find(QByteArrayView command);
 void alterSubscription(const RequestContext &ctx);
 
 } // namespace ViewHandlers
+
+} // namespace sim

@@ -17,11 +17,11 @@ struct Running
 {
     Running()
     {
-        SimOptions o;
+        sim::SimOptions o;
         o.port = 0;
         o.quiet = true;
         o.ringMs = 50;
-        sim = std::make_unique<BridgeSimulator>(o);
+        sim = std::make_unique<sim::BridgeSimulator>(o);
         if (!sim->start()) qFatal("simulator did not start");
         fx.session.connection.attachLink(nullptr);
         fx.session.values.launch.confKey = o.confKey;
@@ -39,7 +39,7 @@ struct Running
         const PartyRow *r = fx.session.table.find(id);
         return r ? r->ConStatus : QStringLiteral("<none>");
     }
-    std::unique_ptr<BridgeSimulator> sim;
+    std::unique_ptr<sim::BridgeSimulator> sim;
     SessionFixture fx;
     StartupSequence::Outcome outcome;
 };
@@ -58,7 +58,7 @@ void TstEndToEnd::dialledParticipantShowsConnected()
 {
     Running r;
     QCOMPARE(int(r.outcome), int(StartupSequence::Outcome::Running));
-    Conference &conf = r.sim->demoConference();
+    sim::Conference &conf = r.sim->demoConference();
     QTRY_COMPARE(r.fx.session.table.size(), conf.count());
     QString idle;
     for (qsizetype i = 0; i < r.fx.session.table.size() && idle.isEmpty(); ++i)

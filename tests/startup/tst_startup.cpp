@@ -85,13 +85,13 @@ struct SimFixture
 {
     explicit SimFixture(bool active)
     {
-        SimOptions o;
+        sim::SimOptions o;
         o.port = 0;
         o.quiet = true;
         o.startActive = active;
         o.confKey = "Agm2026";
         o.passcode = "4827";
-        sim = std::make_unique<BridgeSimulator>(o);
+        sim = std::make_unique<sim::BridgeSimulator>(o);
         QVERIFY(sim->start());
     }
     bool hasRequest(const QByteArray &command) const
@@ -100,7 +100,7 @@ struct SimFixture
             if (e.split('~').value(2) == command) return true;
         return false;
     }
-    std::unique_ptr<BridgeSimulator> sim;
+    std::unique_ptr<sim::BridgeSimulator> sim;
 };
 } // namespace
 
