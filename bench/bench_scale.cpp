@@ -349,7 +349,7 @@ void watchCounters(Console &c)
 }
 
 // Lines the orchestrating process reads: "@key=value".
-void result(const char *key, double value) { std::printf("@%s=%.6g\n", key, value); }
+void result(const char *key, double value) { std::printf("@%s=%.12g\n", key, value); }
 
 const char *outcomeName(StartupSequence::Outcome o)
 {
