@@ -2,7 +2,9 @@
 # The demo: the console in the host view on the simulator's demo conference.
 # Without a display it runs under Xvfb, saves out/demo.png once the conference is
 # fully running, and ends. Options: ROLE=P for the participant view; SCENE=review
-# ticks two rows, asks for talker updates and opens the popup menu for the picture.
+# ticks two rows, asks for talker updates and opens the popup menu for the picture;
+# SCENE=hangup the question Delete asks; SCENE=questions a question period with its
+# queue; SCENE=vote a running vote with its chart; SCENE=directory the directory import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,19 +17,25 @@ DIRNO="${DEMO_DIRNO:-1001}"
 SHOT="${SHOT:-out/demo.png}"
 mkdir -p out "$(dirname "$SHOT")"
 
+# The vote scene needs a vote in progress: the simulator runs one in a larger room.
+if [ "${SCENE:-}" = "vote" ] && [ -z "${SIM_ARGS:-}" ]; then SIM_ARGS="--vote-load 300 --vote-seconds 12"; fi
+if [ "${SCENE:-}" = "questions" ] && [ -z "${DELAY_MS:-}" ]; then DELAY_MS=6000; fi
+
 SIM=build/sim/orvanta-bridge-sim
 CONSOLE=build/src/orvanta-console
 
-"$SIM" --host 127.0.0.1 --port 0 --key "$KEY" --passcode "$PASSCODE" >out/sim.log 2>&1 &
+"$SIM" --host 127.0.0.1 --port 0 --http-port 0 --key "$KEY" --passcode "$PASSCODE" ${SIM_ARGS:-} >out/sim.log 2>&1 &
 SIM_PID=$!
 trap 'kill $SIM_PID 2>/dev/null || true' EXIT
 PORT=""
+HTTP=""
 for _ in $(seq 1 100); do
   PORT=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' out/sim.log | head -1)
-  [ -n "$PORT" ] && break
+  HTTP=$(sed -n 's/^HTTP \([0-9]*\)$/\1/p' out/sim.log | head -1)
+  [ -n "$PORT" ] && [ -n "$HTTP" ] && break
   sleep 0.1
 done
-[ -n "$PORT" ] || { echo "the simulator did not start:"; cat out/sim.log; exit 1; }
+[ -n "$PORT" ] && [ -n "$HTTP" ] || { echo "the simulator did not start:"; cat out/sim.log; exit 1; }
 
 cat >"$(dirname "$CONSOLE")/orvanta-console.ini" <<INI
 [WebConf]
@@ -38,7 +46,7 @@ Host=127.0.0.1
 Port=$PORT
 
 [Directory]
-Url=http://127.0.0.1/
+Url=http://127.0.0.1:$HTTP/
 INI
 
 mapfile -t SCRAMBLED < <("$SIM" --encode "$KEY" "$PASSCODE" "$DIRNO")

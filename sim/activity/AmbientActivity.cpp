@@ -59,6 +59,11 @@ void AmbientActivity::step()
     static const auto canTalk = [](const Participant &p) { return p.canTalk(); };
     static const auto goneCaller = [](const Participant &p) { return !p.isLive() && !p.dnis.isEmpty(); };
 
+    // An open question period draws callers to the queue: a live room lines up within seconds.
+    if (conf.questions.open && m_rng.bounded(100) < 30) {
+        if (Participant *p = pick(conf, connected)) m_bridge.pressKeys(conf, p->id, QuestionDesk::kJoinKeys);
+        return;
+    }
     const int roll = int(m_rng.bounded(100));
     if (roll < 45) {
         // Talk: someone stops, or someone (else) starts; a conference is mostly not silent.

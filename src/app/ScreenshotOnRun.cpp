@@ -5,6 +5,8 @@
 #include "app/ConsoleCore.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QTableView>
@@ -39,6 +41,10 @@ void ScreenshotOnRun::startupFinished(bool running)
     m_core.connection.waitUntil([this] { return !m_core.header.confName().isEmpty(); }, 10000);
     if (m_scene == QLatin1String("review")) prepareReviewScene();
     if (m_scene == QLatin1String("hangup")) prepareHangUpScene();
+    if (m_scene == QLatin1String("questions")) prepareQuestionScene();
+    if (m_scene == QLatin1String("vote")) m_window.pc->setCurrentIndex(2); // the simulator runs a vote
+    if (m_scene == QLatin1String("directory"))
+        QTimer::singleShot(std::max(0, m_delayMs - 1500), this, [this] { m_window.bt_party->click(); });
     QTimer::singleShot(m_delayMs, this, [this] {
         shoot();
         // A question left open by the scene is answered "아니요": the picture asks nothing of the bridge.
@@ -69,6 +75,17 @@ void ScreenshotOnRun::prepareHangUpScene()
     if (m_window.partyMenu)
         QTimer::singleShot(std::max(0, m_delayMs - 400), this,
                            [this] { m_window.partyMenu->menuDisconnParty->trigger(); });
+}
+
+void ScreenshotOnRun::prepareQuestionScene()
+{
+    // The host opens a question period; callers queue by their keys, and the first
+    // in line gets the floor shortly before the picture.
+    m_window.pc->setCurrentIndex(1);
+    m_core.questionCommands.bt_qastartClick();
+    QTimer::singleShot(std::max(0, m_delayMs - 1000), this, [this] {
+        if (!m_core.questions.isEmpty()) m_core.questionCommands.bt_nextClick();
+    });
 }
 
 void ScreenshotOnRun::shoot()

@@ -4,7 +4,9 @@
 // ORVANTA_SCREENSHOT_DELAY_MS sets how long the live conference runs first;
 // ORVANTA_SCREENSHOT_SCENE=review also asks for talker updates, ticks two rows and
 // opens the grid's popup menu, so one picture shows marks, colours and the menu;
-// ORVANTA_SCREENSHOT_SCENE=hangup shows the question that Delete asks.
+// ORVANTA_SCREENSHOT_SCENE=hangup shows the question that Delete asks, "questions"
+// a question period with its queue, "vote" the vote tab (with a simulator that runs
+// a vote) and "directory" the directory import window.
 #include <QObject>
 #include <QString>
 
@@ -23,6 +25,7 @@ private:
     void shoot();
     void prepareReviewScene();
     void prepareHangUpScene();
+    void prepareQuestionScene();
     TfmConf &m_window;
     ConsoleCore &m_core;
     QString m_path;
