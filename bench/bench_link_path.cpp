@@ -334,6 +334,8 @@ Outcome runLinkAndRouter(const Workload &w)
         sock->acceptBytes(read);
         QCoreApplication::sendPostedEvents(); // one turn of the event loop after a read
     });
+    // A drain that used up its time slice posted its rest; a busy machine may leave some.
+    for (int turns = 0; sock->queueCount() > 0 && turns < 100000; ++turns) QCoreApplication::sendPostedEvents();
     Outcome o;
     o.seconds = since(t0);
     const quint64 queued = sock->envelopesQueued(), routed = console.session.router.routedCount();

@@ -18,11 +18,10 @@ size_t PartyTable::FoldedHash::operator()(const QString &id) const noexcept
 
 PartyRow *PartyTable::find(const QString &partyId)
 {
-    auto it = m_index.find(partyId);
-    if (it == m_index.end() || it->second.empty()) return nullptr;
-    PartyRow *first = it->second.front();
-    for (PartyRow *r : it->second)
-        if (r->pos < first->pos) first = r;
+    const auto [from, to] = m_index.equal_range(partyId);
+    PartyRow *first = nullptr;
+    for (auto it = from; it != to; ++it)
+        if (!first || it->second->pos < first->pos) first = it->second;
     return first;
 }
 
@@ -72,15 +71,17 @@ void PartyTable::clear()
 
 void PartyTable::indexAdd(PartyRow *row)
 {
-    m_index[row->PartyId].push_back(row);
+    m_index.emplace(row->PartyId, row);
 }
 
 void PartyTable::indexRemove(PartyRow *row)
 {
-    auto it = m_index.find(row->PartyId);
-    if (it == m_index.end()) return;
-    std::erase(it->second, row);
-    if (it->second.empty()) m_index.erase(it);
+    const auto [from, to] = m_index.equal_range(row->PartyId);
+    for (auto it = from; it != to; ++it) {
+        if (it->second != row) continue;
+        m_index.erase(it);
+        return;
+    }
 }
 
 void PartyTable::recount(PartyRow &row)
@@ -220,10 +221,9 @@ void PartyTable::setTalker(const QString &partyId, bool talking)
     // before the next changes, so the table is never out of order in two places.
     std::vector<PartyRow *> next;
     if (talking) {
-        auto it = m_index.find(partyId);
-        if (it != m_index.end())
-            for (PartyRow *r : it->second)
-                if (r->PartyId == partyId) next.push_back(r); // letter case counts for the talker mark
+        const auto [from, to] = m_index.equal_range(partyId);
+        for (auto it = from; it != to; ++it)
+            if (it->second->PartyId == partyId) next.push_back(it->second); // letter case counts for the talker mark
     }
     std::vector<PartyRow *> previous;
     previous.swap(m_talkers);

@@ -112,7 +112,8 @@ private:
     void announcePresent();
 
     std::vector<std::unique_ptr<PartyRow>> m_rows;
-    std::unordered_map<QString, std::vector<PartyRow *>, FoldedHash, FoldedEqual> m_index;
+    // One entry per row (the same id may come twice): no per-id list to allocate.
+    std::unordered_multimap<QString, PartyRow *, FoldedHash, FoldedEqual> m_index;
     std::vector<PartyRow *> m_talkers;
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves

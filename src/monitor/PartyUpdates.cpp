@@ -4,13 +4,14 @@
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
+#include "monitor/ShortTexts.h"
 
 namespace W = PartyCodes::Width;
 
 namespace {
 QString cut(const QString &text, int width)
 {
-    return Cp949::cutToWidth(text, width);
+    return ShortTexts::shared(Cp949::cutToWidth(text, width));
 }
 
 PartyRow newRow(const QString &partyId, const QString &name)
