@@ -2,7 +2,7 @@
 
 #include "monitor/PartyTable.h"
 
-ConferenceHeader::ConferenceHeader(PartyTable &table, QObject *parent) : QObject(parent)
+ConferenceHeader::ConferenceHeader(PartyTable &table, QObject *parent) : QObject(parent), m_table(table)
 {
     table.setPresentCountListener([this](int count) { presentCountChanged(count); });
 }
@@ -20,6 +20,9 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
 
 void ConferenceHeader::presentCountChanged(int count)
 {
+    // The state counts are rebuilt once per drain slice, however many rows changed.
+    m_countsDirty = true;
+    if (!(m_busy && m_busy())) updateStateCounts();
     if (count == m_shownCount) return; // the text is only rebuilt when the count changed
     m_shownCount = count;
     setQtyconf(QString::number(count) + QStringLiteral(" / ") + m_confSize + QStringLiteral(" 명"));
@@ -35,8 +38,24 @@ void ConferenceHeader::setQtyconf(const QString &text)
         emit qtyconfChanged(text);
 }
 
+void ConferenceHeader::updateStateCounts()
+{
+    if (!m_countsDirty) return;
+    m_countsDirty = false;
+    using S = PartyCodes::LineStatus;
+    QString text;
+    for (S s : {S::Talk, S::Listen, S::Music, S::Wait, S::Hold, S::Ended}) {
+        if (!text.isEmpty()) text += QStringLiteral(" · ");
+        text += PartyCodes::lineStatusName(s) + QLatin1Char(' ') + QString::number(m_table.statusCount(s));
+    }
+    if (text == m_stateCounts) return;
+    m_stateCounts = text;
+    emit stateCountsChanged(text);
+}
+
 void ConferenceHeader::flush()
 {
+    updateStateCounts();
     if (!m_dirty) return;
     m_dirty = false;
     emit qtyconfChanged(m_qtyconf);

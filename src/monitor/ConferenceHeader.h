@@ -17,6 +17,8 @@ public:
     const QString &confName() const { return m_confName; }
     const QString &confSize() const { return m_confSize; }
     const QString &qtyconf() const { return m_qtyconf; }
+    // "대화 3 · 듣기 5 · 뮤직 1 · 대기 0 · 보류 0 · 종료 2": the lines by what they do.
+    const QString &stateCounts() const { return m_stateCounts; }
 
     // The conference's attributes arrived: name, size, and the label starts at 0.
     void setConference(const QString &name, const QString &size);
@@ -28,13 +30,17 @@ public:
 signals:
     void confNameChanged(const QString &name);
     void qtyconfChanged(const QString &text);
+    void stateCountsChanged(const QString &text);
 
 private:
     void presentCountChanged(int count);
     void setQtyconf(const QString &text);
+    void updateStateCounts();
 
+    const PartyTable &m_table;
     std::function<bool()> m_busy;
-    QString m_confName, m_confSize, m_qtyconf;
+    QString m_confName, m_confSize, m_qtyconf, m_stateCounts;
+    bool m_countsDirty = false;
     bool m_dirty = false;
     int m_shownCount = -1;
 };

@@ -48,6 +48,34 @@ bool countsAsPresent(const QString &connectState)
     return !negative && v >= 2;
 }
 
+namespace {
+struct StatusName
+{
+    LineStatus status;
+    const char16_t *text;
+};
+constexpr StatusName kStatusNames[] = {
+    {LineStatus::Talk, u"대화"},   {LineStatus::Listen, u"듣기"}, {LineStatus::Music, u"뮤직"},
+    {LineStatus::Wait, u"대기"},   {LineStatus::Hold, u"보류"},   {LineStatus::Ended, u"종료"},
+    {LineStatus::Dropped, u"끊김"}, {LineStatus::Connected, u"연결"},
+};
+} // namespace
+
+LineStatus lineStatus(const QString &conStatus)
+{
+    if (conStatus == QStringView(u"OP대화")) return LineStatus::Talk; // the operator's line talking
+    for (const StatusName &n : kStatusNames)
+        if (conStatus == QStringView(n.text)) return n.status;
+    return LineStatus::Other;
+}
+
+QString lineStatusName(LineStatus status)
+{
+    for (const StatusName &n : kStatusNames)
+        if (n.status == status) return QString::fromUtf16(n.text);
+    return QStringLiteral("기타");
+}
+
 QString phoneRule(const QString &phone)
 {
     QString p = TextUtil::trimmed(phone);

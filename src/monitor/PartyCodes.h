@@ -30,6 +30,13 @@ inline bool isLive(const QString &connectState)
     return connectState != QLatin1String("0") && connectState != QLatin1String("1");
 }
 
+// What a participant's line is doing, by its status text, for the header's counts
+// and the grid's state filter.
+enum class LineStatus { Talk, Listen, Music, Wait, Hold, Ended, Dropped, Connected, Other, Count };
+LineStatus lineStatus(const QString &conStatus);
+// The status text a filter or a count shows for it ("대화", "듣기" ...; "기타" for the rest).
+QString lineStatusName(LineStatus status);
+
 // Trimmed, then a leading "-" and then a leading "031" removed.
 QString phoneRule(const QString &phone);
 

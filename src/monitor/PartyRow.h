@@ -15,6 +15,7 @@ struct PartyRow
     qsizetype pos = 0;      // position in table order
     bool counted = false;   // counted as present in the header's count
     bool talking = false;   // carries the talker mark
+    qint8 statusCounted = -1; // the line status it is counted under, -1 before its first count
 };
 
 // The columns of the participant grid, left to right.

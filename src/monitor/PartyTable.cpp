@@ -63,6 +63,7 @@ void PartyTable::clear()
     m_index.clear();
     m_talkers.clear();
     m_present = 0;
+    m_statusCounts.fill(0);
     m_current = nullptr;
     if (m_observer) m_observer->endReset();
     if (m_observer) m_observer->currentChanged(-1);
@@ -86,6 +87,12 @@ void PartyTable::indexRemove(PartyRow *row)
 
 void PartyTable::recount(PartyRow &row)
 {
+    const auto status = qint8(PartyCodes::lineStatus(row.ConStatus));
+    if (status != row.statusCounted) {
+        if (row.statusCounted >= 0) --m_statusCounts[size_t(row.statusCounted)];
+        ++m_statusCounts[size_t(status)];
+        row.statusCounted = status;
+    }
     const bool now = PartyCodes::countsAsPresent(row.ConnectState);
     if (now == row.counted) return;
     row.counted = now;
@@ -110,6 +117,7 @@ void PartyTable::append(std::vector<PartyRow> rows)
             auto row = std::make_unique<PartyRow>(std::move(r));
             row->pos = size();
             row->counted = false;
+            row->statusCounted = -1;
             row->talking = false;
             recount(*row);
             indexAdd(row.get());
@@ -121,6 +129,7 @@ void PartyTable::append(std::vector<PartyRow> rows)
         for (PartyRow &r : rows) {
             auto row = std::make_unique<PartyRow>(std::move(r));
             row->counted = false;
+            row->statusCounted = -1;
             row->talking = false;
             recount(*row);
             const qsizetype at = sortedPlace(*row);
@@ -144,6 +153,7 @@ void PartyTable::remove(PartyRow *row)
     indexRemove(row);
     std::erase(m_talkers, row);
     if (row->counted) --m_present;
+    if (row->statusCounted >= 0) --m_statusCounts[size_t(row->statusCounted)];
     const bool wasCurrent = m_current == row;
     if (wasCurrent) m_current = nullptr; // never left pointing at the freed row
     m_rows.erase(m_rows.begin() + at);

@@ -3,7 +3,10 @@
 // plus an index by case-folded PartyId, so finding a row, storing a change, the
 // present count and the talker mark each cost O(1) in the size of the table.
 // The table tells its observer exactly what changed, so a grid repaints only that.
+#include "monitor/PartyCodes.h"
 #include "monitor/PartyRow.h"
+
+#include <array>
 
 #include <QHash>
 #include <unordered_map>
@@ -72,6 +75,8 @@ public:
 
     // --- counts and walks -----------------------------------------------------------
     int presentCount() const { return m_present; }
+    // How many rows are in each line status, kept as rows change.
+    int statusCount(PartyCodes::LineStatus status) const { return m_statusCounts[size_t(status)]; }
     QStringList selectedIds() const; // PartyId of every ticked row, in table order
     template <typename F> void forEach(F &&f) const
     {
@@ -118,6 +123,7 @@ private:
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves
     int m_present = 0;
+    std::array<int, size_t(PartyCodes::LineStatus::Count)> m_statusCounts{};
     std::function<void(int)> m_presentListener;
     std::optional<PartyColumn> m_sortColumn; // empty: table order as the rows arrived
     bool m_sortAscending = true;

@@ -98,6 +98,8 @@ void TfmConf::buildHeader()
     headerLabel(Panel1, QStringLiteral("현재참석자수 : "), QStringLiteral("silver"), {17, 28, 84, 14}, Qt::AlignRight);
     qtyconf = headerLabel(Panel1, QString(), QStringLiteral("white"), {105, 28, 140, 14}, Qt::AlignLeft);
     qtyconf->setObjectName(QStringLiteral("qtyconf"));
+    stateCounts = headerLabel(Panel1, QString(), QStringLiteral("#A0C8FF"), {250, 28, 255, 14}, Qt::AlignLeft);
+    stateCounts->setObjectName(QStringLiteral("stateCounts"));
     linkMark = headerLabel(Panel1, QStringLiteral("● 서버 연결 끊김"), QStringLiteral("#FF4040"), {250, 28, 180, 14},
                            Qt::AlignLeft);
     linkMark->setObjectName(QStringLiteral("linkMark"));
@@ -258,6 +260,7 @@ void TfmConf::bindSession()
 {
     connect(&m_p.header, &ConferenceHeader::confNameChanged, ConfName, &QLabel::setText);
     connect(&m_p.header, &ConferenceHeader::qtyconfChanged, qtyconf, &QLabel::setText);
+    connect(&m_p.header, &ConferenceHeader::stateCountsChanged, stateCounts, &QLabel::setText);
     connect(&m_p.connection, &BridgeConnection::linkStateChanged, this, &TfmConf::setLinkMark);
     connect(&m_p.lifecycle, &Lifecycle::closeRequested, this, &TfmConf::closeNow);
     connect(&m_p.log, &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
@@ -275,6 +278,7 @@ void TfmConf::setLinkMark(bool connected)
     // there is no reconnection.
     if (connected) m_everConnected = true;
     linkMark->setVisible(!connected && m_everConnected);
+    stateCounts->setVisible(!linkMark->isVisibleTo(Panel1));
 }
 
 void TfmConf::bt_closeClick()

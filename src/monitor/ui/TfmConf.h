@@ -30,6 +30,7 @@ public:
     QLabel *ConfName = nullptr;
     QLabel *qtyconf = nullptr;
     QLabel *linkMark = nullptr;
+    QLabel *stateCounts = nullptr; // beside the count label; the link mark takes its place while the link is down
     QPushButton *bt_myinfo = nullptr, *bt_party = nullptr, *bt_end = nullptr, *bt_close = nullptr;
     QTabWidget *pc = nullptr;
     QWidget *tab1 = nullptr, *tab2 = nullptr, *tab3 = nullptr;
