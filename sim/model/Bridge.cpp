@@ -164,7 +164,7 @@ bool Bridge::setTalking(Conference &conf, const QString &id, bool talking)
     const QString partyId = id; // may be an entry of the talker list changed here
     Participant *p = conf.find(partyId);
     if (!p || conf.talkers.contains(partyId) == talking) return false;
-    if (talking && !p->canTalk() && !p->withOperator) return false;
+    if (talking && !p->canTalk()) return false;
     if (talking)
         conf.talkers.append(partyId);
     else
@@ -200,7 +200,7 @@ void Bridge::stateTouched(Conference &conf, Participant &p)
 {
     emit stateChanged(&conf, &p);
     // Someone who can no longer be heard stops talking, and the consoles hear so.
-    if (conf.talkers.contains(p.id) && !p.canTalk() && !p.withOperator) setTalking(conf, p.id, false);
+    if (conf.talkers.contains(p.id) && !p.canTalk()) setTalking(conf, p.id, false);
 }
 
 void Bridge::announceTalkers(Conference &conf, const TalkerPairs &changes)

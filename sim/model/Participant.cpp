@@ -16,9 +16,11 @@ int Participant::connectState() const
     case CallState::Connected: break;
     }
     if (location == Locations::Waiting || location == Locations::Hold || location == Locations::Music) return 3;
-    // Any room other than the main one is an operator's side room.
-    if (withOperator || location != Locations::Room) return 5;
-    return listenOnly ? 4 : 2;
+    // Any room other than the main one is an operator's side room. In the main room
+    // listen-only wins, also for a line the operator is attached to.
+    if (location != Locations::Room) return 5;
+    if (listenOnly) return 4;
+    return withOperator ? 5 : 2;
 }
 
 QString Participant::reportedLocation() const
