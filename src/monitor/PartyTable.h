@@ -57,6 +57,8 @@ public:
     const PartyRow *current() const;
     qsizetype currentPos() const { return m_current ? m_current->pos : -1; }
     void setCurrentPos(qsizetype pos); // from the grid or an operator's command; clamped
+    // Nobody picked (the operator's find bar shows no rows): current-row commands do nothing.
+    void clearCurrent() { setCurrent(nullptr); }
     // Messages from the bridge never move the cursor: a participant who needs the
     // operator's eye is announced instead.
     void drawAttention(const PartyRow *row);

@@ -3,6 +3,8 @@
 // of a ticked row, and the grid model's consistency under live changes.
 #include "codec/Cp949.h"
 #include "codec/WideText.h"
+#include "monitor/ui/FindBar.h"
+#include "monitor/ui/PartyFilterModel.h"
 #include "monitor/ui/PartyGridModel.h"
 #include "app/ConsoleWindow.h"
 #include "control/ui/PartyMenu.h"
@@ -13,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMenu>
@@ -67,6 +70,7 @@ private slots:
     void gridModelStaysConsistent();
     void diagnosticBuildShowsTheLogPane();
     void lostLinkStaysMarkedInTheHeader();
+    void findBarNarrowsTheGridAndKeepsThePick();
 };
 
 void TstConsoleWindow::roleLayouts_data()
@@ -212,6 +216,56 @@ void TstConsoleWindow::lostLinkStaysMarkedInTheHeader()
     emit w.fx.session.connection.linkStateChanged(false);
     QVERIFY(w.window->linkMark->isVisible());
     QCOMPARE(w.window->linkMark->text(), QStringLiteral("● 서버 연결 끊김"));
+}
+
+void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
+{
+    Window w(true);
+    TfmConf &win = *w.window;
+    w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3", "P4"}), state("P1", "5"), state("P2", "4"),
+                state("P3", "4"), state("P4", "2")});
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    QAbstractItemModelTester tester(win.filterModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    PartyTable &t = w.fx.session.table;
+    t.toggleChk(0); // P1 ticked
+    t.setCurrentPos(2); // P3 picked
+    QVERIFY(!win.findBar->isVisible());
+    QTest::keyClick(&win, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(win.findBar->isVisible());
+
+    // The listeners only: the picked P3 stays picked, P1 and P4 are hidden.
+    win.findBar->status->setCurrentIndex(win.findBar->status->findText(QStringLiteral("듣기")));
+    QCOMPARE(win.dg->model()->rowCount(), 2);
+    QCOMPARE(t.current()->PartyId, QStringLiteral("P3"));
+    QCOMPARE(win.findBar->shown->text(), QStringLiteral("2 / 4"));
+    QCOMPARE(w.fx.session.header.qtyconf().isEmpty() || w.fx.session.header.qtyconf().startsWith("4"), true);
+
+    // A command on the picked row acts on P3; a group command still reaches hidden ticked P1.
+    w.fx.session.modes.wk_ConfMute("1", "0");
+    w.fx.session.calls.mnBlastDialGroupClick();
+    QCOMPARE(w.fx.link.envelopes, (QByteArrayList{"KC~1~ACC.P.MODE~1~0~1~P3", "KC~2~ACC.P.Blast~1~P1"}));
+
+    // Typing narrows further; a pick the filter hides moves to the first row shown.
+    QTest::keyClicks(win.findBar->text, "P2");
+    QCOMPARE(win.dg->model()->rowCount(), 1);
+    QCOMPARE(t.current()->PartyId, QStringLiteral("P2"));
+    // Nothing shown: nobody is picked, and current-row commands do nothing.
+    QTest::keyClicks(win.findBar->text, "x");
+    QCOMPARE(win.dg->model()->rowCount(), 0);
+    QVERIFY(t.current() == nullptr);
+    w.fx.session.calls.mnConnPartyClick();
+    QCOMPARE(w.fx.link.envelopes.size(), 2);
+
+    // Escape clears and closes: the whole table again, ticks kept.
+    win.findBar->status->setCurrentIndex(0); // any status
+    win.findBar->text->setText(QStringLiteral("P4"));
+    QCOMPARE(t.current()->PartyId, QStringLiteral("P4"));
+    QTest::keyClick(win.findBar->text, Qt::Key_Escape);
+    QVERIFY(!win.findBar->isVisible());
+    QCOMPARE(win.dg->model(), static_cast<QAbstractItemModel *>(win.gridModel));
+    QCOMPARE(t.current()->PartyId, QStringLiteral("P4")); // clearing keeps the pick
+    QCOMPARE(win.dg->currentIndex().row(), 3);
+    QVERIFY(t.at(0).chk);
 }
 
 QTEST_MAIN(TstConsoleWindow)

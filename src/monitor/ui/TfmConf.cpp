@@ -3,6 +3,8 @@
 #include "monitor/ConferenceHeader.h"
 #include "monitor/GridCommands.h"
 #include "monitor/PartyTable.h"
+#include "monitor/ui/FindBar.h"
+#include "monitor/ui/PartyFilterModel.h"
 #include "monitor/ui/PartyGridModel.h"
 #include "startup/BridgeConnection.h"
 #include "startup/ConsoleValues.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -168,6 +171,8 @@ void TfmConf::buildTabs()
     dg->verticalHeader()->setDefaultSectionSize(18);
     dg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t1->addWidget(dg, 1);
+    findBar = new FindBar(tab1);
+    t1->addWidget(findBar);
 
     tab2 = new QWidget;
     tab3 = new QWidget;
@@ -179,6 +184,8 @@ void TfmConf::buildTabs()
 void TfmConf::bindGrid()
 {
     gridModel = new PartyGridModel(m_p.table, this);
+    filterModel = new PartyFilterModel(m_p.table, this);
+    filterModel->setSourceModel(gridModel);
     dg->setModel(gridModel);
     dg->setFont(gulim(13));
     dg->horizontalHeader()->setFont(gulim(13));
@@ -186,11 +193,7 @@ void TfmConf::bindGrid()
     dg->horizontalHeader()->setSortIndicatorShown(false);
     dg->setWordWrap(false);
     dg->setTabKeyNavigation(true);
-    // Widths in proportion to the design, fitted once to the grid's width.
-    const int total = 25 + 34 + 182 + 238 + 127 + 61 + 40;
-    const int available = 752 - 40;
-    for (int c = 0; c < int(PartyColumn::Count); ++c)
-        dg->setColumnWidth(c, PartyGridModel::kWidths[c] * available / total);
+    fitColumns();
     dg->horizontalHeader()->setStretchLastSection(true);
     dg->viewport()->installEventFilter(this);
     dg->installEventFilter(this);
@@ -202,21 +205,88 @@ void TfmConf::bindGrid()
                                                                                            : Qt::DescendingOrder);
     });
     // The table's cursor and the grid's current row follow each other.
-    connect(gridModel, &PartyGridModel::currentRowChanged, this, [this](int row) {
-        if (row < 0 || dg->currentIndex().row() == row) return;
-        const int column = std::max(0, dg->currentIndex().column());
-        dg->selectionModel()->setCurrentIndex(gridModel->index(row, column),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    connect(gridModel, &PartyGridModel::currentRowChanged, this, [this](int row) { showCursor(row); });
+    bindSelection();
+    // A participant who asks for the operator is brought into view; the cursor stays.
+    connect(gridModel, &PartyGridModel::attentionRequested, this, [this](int row) {
+        const QModelIndex at = viewIndex(row, 0);
+        if (at.isValid()) dg->scrollTo(at, QAbstractItemView::EnsureVisible);
     });
+    connect(dg, &QTableView::doubleClicked, this, [this] { m_p.grid.toggleCurrentChk(); });
+
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(filterModel, signal, this, &TfmConf::updateShownCount);
+    connect(filterModel, &QAbstractItemModel::modelReset, this, &TfmConf::updateShownCount);
+    connect(findBar, &FindBar::filterChanged, this, &TfmConf::applyFilter);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, findBar, &FindBar::open);
+}
+
+void TfmConf::fitColumns()
+{
+    // Widths in proportion to the design, fitted to the grid's width.
+    const int total = 25 + 34 + 182 + 238 + 127 + 61 + 40;
+    const int available = 752 - 40;
+    for (int c = 0; c < int(PartyColumn::Count); ++c)
+        dg->setColumnWidth(c, PartyGridModel::kWidths[c] * available / total);
+}
+
+QModelIndex TfmConf::viewIndex(int tableRow, int column) const
+{
+    const QModelIndex source = gridModel->index(tableRow, column);
+    return m_filtered ? filterModel->mapFromSource(source) : source;
+}
+
+int TfmConf::tableRow(const QModelIndex &viewIndex) const
+{
+    if (!viewIndex.isValid()) return -1;
+    return m_filtered ? filterModel->mapToSource(viewIndex).row() : viewIndex.row();
+}
+
+void TfmConf::showCursor(int row)
+{
+    const QModelIndex at = viewIndex(row, std::max(0, dg->currentIndex().column()));
+    if (!at.isValid() || dg->currentIndex() == at) return;
+    dg->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TfmConf::bindSelection()
+{
     connect(dg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != m_p.table.currentPos())
-                    m_p.table.setCurrentPos(current.row());
+                const int row = tableRow(current);
+                if (row >= 0 && row != m_p.table.currentPos()) m_p.table.setCurrentPos(row);
             });
-    // A participant who asks for the operator is brought into view; the cursor stays.
-    connect(gridModel, &PartyGridModel::attentionRequested, this,
-            [this](int row) { dg->scrollTo(gridModel->index(row, 0), QAbstractItemView::EnsureVisible); });
-    connect(dg, &QTableView::doubleClicked, this, [this] { m_p.grid.toggleCurrentChk(); });
+}
+
+void TfmConf::applyFilter(const PartyFilter &filter)
+{
+    if (filter.active()) filterModel->setFilter(filter);
+    if (filter.active() != m_filtered) {
+        // Unfiltered, the grid shows the table's model itself and pays nothing for the filter.
+        m_filtered = filter.active();
+        dg->setModel(m_filtered ? static_cast<QAbstractItemModel *>(filterModel) : gridModel);
+        fitColumns();
+        bindSelection();
+    }
+    // Commands act on the row the operator sees picked: if the filter hides the
+    // participant under the cursor, the pick moves to the first row shown, or to no one.
+    const PartyRow *current = m_p.table.current();
+    if (!m_filtered && !current && !m_p.table.isEmpty()) {
+        m_p.table.setCurrentPos(0); // back from a filter that showed no one
+    } else if (current && viewIndex(int(current->pos), 0).isValid()) {
+        showCursor(int(current->pos));
+    } else if (dg->model()->rowCount() > 0) {
+        m_p.table.setCurrentPos(tableRow(dg->model()->index(0, 0)));
+    } else {
+        m_p.table.clearCurrent();
+    }
+    updateShownCount();
+}
+
+void TfmConf::updateShownCount()
+{
+    findBar->setShownCount(m_filtered ? filterModel->rowCount() : gridModel->rowCount(), gridModel->rowCount());
 }
 
 bool TfmConf::eventFilter(QObject *watched, QEvent *event)

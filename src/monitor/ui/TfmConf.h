@@ -16,6 +16,10 @@ class QCheckBox;
 class QFrame;
 class QTableView;
 class PartyGridModel;
+class PartyFilterModel;
+class PartyFilter;
+class FindBar;
+class QModelIndex;
 class PartyMenu;
 
 class TfmConf : public QWidget
@@ -41,6 +45,8 @@ public:
     QTableView *dg = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     PartyGridModel *gridModel = nullptr;
+    PartyFilterModel *filterModel = nullptr; // the grid's model while the find bar narrows it
+    FindBar *findBar = nullptr;
 
     // Put there by whoever binds the host's commands (the grid's popup menu).
     PartyMenu *partyMenu = nullptr;
@@ -63,10 +69,18 @@ private:
     void bt_closeClick();
     void setLinkMark(bool connected);
     void bindGrid();
+    void fitColumns();
+    void bindSelection();
+    void applyFilter(const PartyFilter &filter);
+    void updateShownCount();
+    void showCursor(int tableRow);
+    QModelIndex viewIndex(int tableRow, int column) const;
+    int tableRow(const QModelIndex &viewIndex) const;
 
     ConsoleWindowParts m_p;
     MessageBoxes &m_boxes;
     QFrame *Panel1 = nullptr;
     bool m_closeAllowed = false;
     bool m_everConnected = false;
+    bool m_filtered = false;
 };

@@ -1,0 +1,27 @@
+#pragma once
+// What the operator's find bar narrows the grid to: a text found in a participant's
+// name, phone, company or id (Latin letters in either case), and a line status.
+// It only decides what is shown; ticks, counts and group commands keep seeing the
+// whole conference.
+#include "monitor/PartyCodes.h"
+
+#include <QString>
+#include <optional>
+
+struct PartyRow;
+
+class PartyFilter
+{
+public:
+    void setText(const QString &text) { m_text = text.trimmed(); }
+    void setStatus(std::optional<PartyCodes::LineStatus> status) { m_status = status; }
+    const QString &text() const { return m_text; }
+    std::optional<PartyCodes::LineStatus> status() const { return m_status; }
+
+    bool active() const { return !m_text.isEmpty() || m_status.has_value(); }
+    bool accepts(const PartyRow &row) const;
+
+private:
+    QString m_text;
+    std::optional<PartyCodes::LineStatus> m_status;
+};

@@ -1,0 +1,23 @@
+#include "PartyFilterModel.h"
+
+#include "monitor/PartyTable.h"
+
+PartyFilterModel::PartyFilterModel(const PartyTable &table, QObject *parent)
+    : QSortFilterProxyModel(parent), m_table(table)
+{
+    // Rows are re-checked when they change (a participant starts to talk) but never
+    // sorted here: the table keeps its own order.
+    setDynamicSortFilter(true);
+}
+
+void PartyFilterModel::setFilter(const PartyFilter &filter)
+{
+    m_filter = filter;
+    invalidateRowsFilter();
+}
+
+bool PartyFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= m_table.size()) return false;
+    return m_filter.accepts(m_table.at(sourceRow));
+}
