@@ -6,7 +6,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     : dialogs(dialogs_), settings(settings_), log(diagnostic), reporter(dialogs_, log), requests(log),
       router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
       bridgeView(requests, directory, values, dialogs_, lifecycle), controlReplies(requests, values),
-      loginReplies(dialogs_, lifecycle), header(table), operators(table), updates(table, operators),
+      loginReplies(dialogs_, lifecycle), header(table), attendance(table), operators(table), updates(table, operators),
       confView(requests, table, updates, operators, header), talkSlot(requests), grid(table),
       calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),

@@ -10,6 +10,7 @@
 #include "control/OperatorLine.h"
 #include "control/QuestionCommands.h"
 #include "control/QuestionQueue.h"
+#include "monitor/Attendance.h"
 #include "monitor/ConfViewHandler.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/GridCommands.h"
@@ -63,6 +64,7 @@ public:
     // monitor/
     PartyTable table;
     ConferenceHeader header;
+    Attendance attendance;
     Operators operators;
     PartyUpdates updates;
     ConfViewHandler confView;

@@ -17,6 +17,7 @@
 #include "vote/ui/VoteTab.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +50,12 @@ void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
     QObject::connect(w.partyMenu->menuAddParty, &QAction::triggered, b, guarded([b] { b->entry.menuAddPartyClick(); }));
     QObject::connect(w.partyMenu->menuEditParty, &QAction::triggered, b,
                      guarded([b] { b->entry.menuEditPartyClick(); }));
+    QObject::connect(w.partyMenu->saveAttendance, &QAction::triggered, b, guarded([&core, &w] {
+                         const QString name = Attendance::defaultFileName(core.header.confName(), QDate::currentDate());
+                         const QString path = QFileDialog::getSaveFileName(&w, QStringLiteral("참석현황 저장"), name,
+                                                                           QStringLiteral("CSV (*.csv)"));
+                         if (!path.isEmpty()) core.attendance.save(path);
+                     }));
 }
 // The vote run lives as long as the window: it asks its setup through the window's
 // dialog and opens results in the desktop's viewer.

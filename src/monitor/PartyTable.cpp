@@ -58,6 +58,9 @@ void PartyTable::announcePresent()
 void PartyTable::clear()
 {
     if (m_rows.empty()) return;
+    if (m_presenceListener)
+        for (const auto &r : m_rows)
+            if (r->counted) m_presenceListener(*r, false);
     if (m_observer) m_observer->beginReset();
     m_rows.clear();
     m_index.clear();
@@ -97,6 +100,7 @@ void PartyTable::recount(PartyRow &row)
     if (now == row.counted) return;
     row.counted = now;
     m_present += now ? 1 : -1;
+    if (m_presenceListener) m_presenceListener(row, now);
 }
 
 void PartyTable::renumberFrom(qsizetype pos)
@@ -152,7 +156,10 @@ void PartyTable::remove(PartyRow *row)
     if (m_observer) m_observer->beginRemove(at);
     indexRemove(row);
     std::erase(m_talkers, row);
-    if (row->counted) --m_present;
+    if (row->counted) {
+        --m_present;
+        if (m_presenceListener) m_presenceListener(*row, false);
+    }
     if (row->statusCounted >= 0) --m_statusCounts[size_t(row->statusCounted)];
     const bool wasCurrent = m_current == row;
     if (wasCurrent) m_current = nullptr; // never left pointing at the freed row

@@ -44,6 +44,10 @@ public:
     void setObserver(PartyTableObserver *observer) { m_observer = observer; }
     // Told the present count after every change of the table (cheap to ignore).
     void setPresentCountListener(std::function<void(int)> listener) { m_presentListener = std::move(listener); }
+    // Told when one participant becomes present or stops being present (also when
+    // a present row leaves the table or the table is emptied).
+    using PresenceListener = std::function<void(const PartyRow &row, bool present)>;
+    void setPresenceListener(PresenceListener listener) { m_presenceListener = std::move(listener); }
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -127,6 +131,7 @@ private:
     int m_present = 0;
     std::array<int, size_t(PartyCodes::LineStatus::Count)> m_statusCounts{};
     std::function<void(int)> m_presentListener;
+    PresenceListener m_presenceListener;
     std::optional<PartyColumn> m_sortColumn; // empty: table order as the rows arrived
     bool m_sortAscending = true;
 };

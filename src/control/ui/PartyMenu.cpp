@@ -49,6 +49,8 @@ PartyMenu::PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opP
     mnBlastDialAll = entry("mnBlastDialAll", QStringLiteral("전체전화연결"), Qt::Key_F11, false);
     mnBlastDialGroup = entry("mnBlastDialGroup", QStringLiteral("선택참석자 전화연결"), Qt::Key_F12, false);
     saveLog = entry("saveLog", QStringLiteral("로그저장"), {});
+    menu_acc->addSeparator();
+    saveAttendance = entry("saveAttendance", QStringLiteral("참석현황 저장"), {}); // bound by the window's root
     saveLog->setVisible(p.values.diagnostic);
 
     connect(menuOp, &QAction::triggered, this, guard([&p, &opPhone] { p.operatorLine.bt_opClick(opPhone.text()); }));

@@ -1,0 +1,101 @@
+#include "Attendance.h"
+
+#include "codec/ConsoleError.h"
+#include "monitor/PartyRow.h"
+#include "monitor/PartyTable.h"
+
+#include <QSaveFile>
+
+namespace {
+QString csvField(const QString &text)
+{
+    // Quoted always; a text a spreadsheet would run as a formula gets a leading "'".
+    QString t = text;
+    if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front())) t.prepend(QLatin1Char('\''));
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString duration(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString stamp(const QDateTime &t)
+{
+    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+} // namespace
+
+Attendance::Attendance(PartyTable &table, Clock clock) : m_table(table), m_clock(std::move(clock))
+{
+    m_table.setPresenceListener([this](const PartyRow &row, bool present) { presenceChanged(row, present); });
+}
+
+Attendance::~Attendance()
+{
+    m_table.setPresenceListener({});
+}
+
+void Attendance::presenceChanged(const PartyRow &row, bool present)
+{
+    const QString key = row.PartyId.toCaseFolded();
+    auto it = m_byId.constFind(key);
+    if (it == m_byId.cend()) {
+        if (!present) return; // never present: nothing attended
+        m_records.push_back({row.PartyId, row.PartyName, row.Phone, row.UserDefined, {}, {}, 0, {}});
+        it = m_byId.insert(key, qsizetype(m_records.size()) - 1);
+    }
+    AttendanceRecord &r = m_records[size_t(*it)];
+    // The latest details the console knows, kept when the row has gone.
+    if (!row.PartyName.isEmpty()) r.name = row.PartyName;
+    if (!row.Phone.isEmpty()) r.phone = row.Phone;
+    if (!row.UserDefined.isEmpty()) r.company = row.UserDefined;
+    const QDateTime now = m_clock();
+    if (present) {
+        if (!r.firstConnected.isValid()) r.firstConnected = now;
+        if (!r.presentSince.isValid()) r.presentSince = now;
+    } else if (r.presentSince.isValid()) {
+        r.connectedMs += r.presentSince.msecsTo(now);
+        r.presentSince = {};
+        r.lastDisconnected = now;
+    }
+}
+
+QByteArray Attendance::csv() const
+{
+    const QDateTime now = m_clock();
+    QString out = QStringLiteral("참석자명,전화번호,회사명,ID,최초접속,마지막종료,총접속시간,현재접속\r\n");
+    for (const AttendanceRecord &r : m_records) {
+        const QStringList fields{csvField(r.name),
+                                 csvField(r.phone),
+                                 csvField(r.company),
+                                 csvField(r.partyId),
+                                 csvField(stamp(r.firstConnected)),
+                                 csvField(stamp(r.lastDisconnected)),
+                                 csvField(duration(r.totalMs(now))),
+                                 csvField(r.presentSince.isValid() ? QStringLiteral("예") : QStringLiteral("아니요"))};
+        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+QString Attendance::defaultFileName(const QString &confName, const QDate &date)
+{
+    QString name = confName.trimmed();
+    for (QChar &c : name)
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name.prepend(QStringLiteral("회의"));
+    return QStringLiteral("참석현황_%1_%2.csv").arg(name, date.toString(QStringLiteral("yyyyMMdd")));
+}
+
+void Attendance::save(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv()) < 0 || !file.commit())
+        throw ConsoleError::inOut(file.errorString() + QStringLiteral(": ") + path);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Who attended and for how long, by the console's own clock: for each participant
+// the first time they were present, the last time they stopped being present, and
+// the total time present, accumulated over every reconnection. Kept from the state
+// messages the table already receives; a participant who leaves and is added again
+// keeps their record.
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class PartyTable;
+struct PartyRow;
+
+struct AttendanceRecord
+{
+    QString partyId, name, phone, company;
+    QDateTime firstConnected;
+    QDateTime lastDisconnected;
+    qint64 connectedMs = 0;   // closed stretches only
+    QDateTime presentSince;   // set while present
+    qint64 totalMs(const QDateTime &now) const
+    {
+        return connectedMs + (presentSince.isValid() ? presentSince.msecsTo(now) : 0);
+    }
+};
+
+class Attendance
+{
+public:
+    using Clock = std::function<QDateTime()>;
+    explicit Attendance(PartyTable &table, Clock clock = [] { return QDateTime::currentDateTime(); });
+    ~Attendance();
+
+    // In the order participants were first seen present.
+    const std::vector<AttendanceRecord> &records() const { return m_records; }
+    QDateTime now() const { return m_clock(); }
+
+    // The records as CSV (UTF-8 with a byte-order mark, Korean titles, CR LF).
+    QByteArray csv() const;
+    // "참석현황_{conference}_{yyyyMMdd}.csv", the conference name made safe as a file name.
+    static QString defaultFileName(const QString &confName, const QDate &date);
+    // Writes the CSV; throws ConsoleError (in/out) when the file cannot be written.
+    void save(const QString &path) const;
+
+private:
+    void presenceChanged(const PartyRow &row, bool present);
+
+    PartyTable &m_table;
+    Clock m_clock;
+    std::vector<AttendanceRecord> m_records;
+    QHash<QString, qsizetype> m_byId; // case-folded id -> record
+};

@@ -1,0 +1,86 @@
+// Attendance from the state messages: first connection, last disconnection and the
+// time present, accumulated over reconnections and kept when a row leaves.
+#include "AcvWire.h"
+#include "monitor/Attendance.h"
+#include "support/SessionFixture.h"
+
+#include <QtTest>
+
+using namespace AcvWire;
+
+class TstAttendance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void joinTalkLeaveRejoin();
+    void csvIsExact();
+    void defaultFileName_data();
+    void defaultFileName();
+};
+
+namespace {
+struct Clocked : SessionFixture
+{
+    QDateTime t = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0));
+    Attendance attendance{session.table, [this] { return t; }};
+    void at(int minute, int second, const QByteArray &envelope)
+    {
+        t = QDateTime(QDate(2026, 12, 12), QTime(10, minute, second));
+        route(envelope);
+    }
+};
+} // namespace
+
+void TstAttendance::joinTalkLeaveRejoin()
+{
+    Clocked c;
+    c.route(list("1", {{"p1", "김민준"}, {"p2", "이서연"}}));
+    c.at(0, 0, state("p1", "1", "0"));  // dropped, never present
+    c.at(1, 0, state("p1", "1", "2"));  // connected
+    c.at(2, 0, state("p1", "1", "5"));  // talking: still the same stretch
+    c.at(4, 30, state("p1", "1", "1")); // ended
+    c.at(5, 0, state("p1", "1", "4"));  // back, listening
+    c.at(6, 0, del("p1"));              // removed while present: the stretch closes
+    c.at(7, 0, add("P1", "김민준"));    // added again (other letter case): the same record
+    c.at(8, 0, state("P1", "1", "2"));
+    c.t = QDateTime(QDate(2026, 12, 12), QTime(10, 8, 30));
+    const auto &r = c.attendance.records();
+    QCOMPARE(r.size(), size_t(1)); // p2 was never present
+    QCOMPARE(r[0].firstConnected.time(), QTime(10, 1, 0));
+    QCOMPARE(r[0].lastDisconnected.time(), QTime(10, 6, 0));
+    QVERIFY(r[0].presentSince.isValid());
+    // 10:01-10:04:30, 10:05-10:06 and 10:08-10:08:30: 3.5 + 1 + 0.5 minutes.
+    QCOMPARE(r[0].totalMs(c.t), qint64(5 * 60 * 1000));
+}
+
+void TstAttendance::csvIsExact()
+{
+    Clocked c;
+    c.route({list("1", {{"a", "=합계"}}), details("a", "=합계", "010-1\"2")});
+    c.at(1, 0, state("a", "1", "2"));
+    c.at(3, 5, state("a", "1", "1"));
+    const QByteArray expected = "\xEF\xBB\xBF" + QStringLiteral(
+        "참석자명,전화번호,회사명,ID,최초접속,마지막종료,총접속시간,현재접속\r\n"
+        "\"'=합계\",\"010-1\"\"2\",\"\",\"a\",\"2026-12-12 10:01:00\",\"2026-12-12 10:03:05\",\"00:02:05\",\"아니요\"\r\n")
+                                                    .toUtf8();
+    QCOMPARE(c.attendance.csv(), expected);
+}
+
+void TstAttendance::defaultFileName_data()
+{
+    QTest::addColumn<QString>("conference");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "2026 정기 주주총회" << "참석현황_2026 정기 주주총회_20261212.csv";
+    QTest::newRow("separators made safe") << "a/b\\c:d" << "참석현황_a_b_c_d_20261212.csv";
+    QTest::newRow("no name") << "  " << "참석현황_회의_20261212.csv";
+    QTest::newRow("a dot file never") << "..x" << "참석현황_회의..x_20261212.csv";
+}
+
+void TstAttendance::defaultFileName()
+{
+    QFETCH(QString, conference);
+    QTEST(Attendance::defaultFileName(conference, QDate(2026, 12, 12)), "file");
+}
+
+QTEST_GUILESS_MAIN(TstAttendance)
+#include "tst_attendance.moc"
