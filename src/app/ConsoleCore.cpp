@@ -39,6 +39,10 @@ StartupSequence ConsoleCore::startup(const QString &address, quint16 port, Start
 {
     StartupSequence s({connection, requests, values, directory, dialogs, log, lifecycle}, address, port, limits);
     s.onConferenceViewBegins = [this] { beginConferenceView(); };
+    s.onStep = [this](const QString &step) {
+        // Once subscribed, the list is what the operator waits for; its first page ends the wait.
+        header.setActivity(step);
+    };
     return s;
 }
 

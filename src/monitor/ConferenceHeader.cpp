@@ -14,6 +14,7 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
         emit confNameChanged(name);
     }
     m_confSize = size;
+    setActivity(QString()); // the conference is here: start-up's last wait is over
     setQtyconf(QStringLiteral("0 / ") + size + QStringLiteral(" 명"));
     m_shownCount = -1; // the next stored row writes the real count again
 }
@@ -59,4 +60,11 @@ void ConferenceHeader::flush()
     if (!m_dirty) return;
     m_dirty = false;
     emit qtyconfChanged(m_qtyconf);
+}
+
+void ConferenceHeader::setActivity(const QString &text)
+{
+    if (text == m_activity) return;
+    m_activity = text;
+    emit activityChanged(text);
 }

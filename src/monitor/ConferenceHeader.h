@@ -23,6 +23,11 @@ public:
     // The conference's attributes arrived: name, size, and the label starts at 0.
     void setConference(const QString &name, const QString &size);
 
+    // What the console is busy with before the conference shows ("" when nothing):
+    // start-up's steps until the participant list arrives, a reconnection's countdown.
+    const QString &activity() const { return m_activity; }
+    void setActivity(const QString &text);
+
     // While this holds (envelopes are being routed), label changes wait for flush().
     void setDeferWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
     void flush();
@@ -31,6 +36,7 @@ signals:
     void confNameChanged(const QString &name);
     void qtyconfChanged(const QString &text);
     void stateCountsChanged(const QString &text);
+    void activityChanged(const QString &text);
 
 private:
     void presentCountChanged(int count);
@@ -39,7 +45,7 @@ private:
 
     const PartyTable &m_table;
     std::function<bool()> m_busy;
-    QString m_confName, m_confSize, m_qtyconf, m_stateCounts;
+    QString m_confName, m_confSize, m_qtyconf, m_stateCounts, m_activity;
     bool m_countsDirty = false;
     bool m_dirty = false;
     int m_shownCount = -1;

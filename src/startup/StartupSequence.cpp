@@ -11,8 +11,23 @@
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
 
+void StartupSequence::step(const QString &text)
+{
+    if (onStep) onStep(text);
+}
+
 StartupSequence::Outcome StartupSequence::FormShow()
 {
+    // Whatever way start-up ends, the header stops naming a step.
+    struct StepCleared
+    {
+        StartupSequence &s;
+        bool keep = false; // subscribed: the header names the list until it arrives
+        ~StepCleared()
+        {
+            if (!keep) s.step(QString());
+        }
+    } cleared{*this};
     ConsoleValues &v = m_p.values;
     BridgeConnection &c = m_p.connection;
     Lifecycle &life = m_p.lifecycle;
@@ -27,6 +42,7 @@ StartupSequence::Outcome StartupSequence::FormShow()
     log.Display(QStringLiteral(">> Host - %1 [ %2 ]").arg(m_address).arg(m_port));
     log.Display(QString());
 
+    step(QStringLiteral("서버에 연결하는 중…"));
     TzevSock *sock = c.createLink(m_address, m_port);
     sock->Open();
     c.waitUntil([&] { return c.linkConnected(); }, m_limits.connectMs);
@@ -37,6 +53,7 @@ StartupSequence::Outcome StartupSequence::FormShow()
     }
 
     v.bridgeId = QStringLiteral("1");
+    step(QStringLiteral("진행 중인 회의를 찾는 중…"));
     wk_GetActiveConference(v.launch.confKey);
     if (life.closing()) return Outcome::Interrupted;
 
@@ -45,11 +62,13 @@ StartupSequence::Outcome StartupSequence::FormShow()
         req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId).arg(v.confId));
     } else {
         req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId));
+        step(QStringLiteral("제어 채널에 로그인하는 중…"));
         c.waitUntil([&] { return c.link() && !c.link()->GetKey(Slot::Control).isEmpty(); }, m_limits.controlKeyMs);
         if (life.closing()) return Outcome::Interrupted;
         const QByteArray activate =
             req.envelope(Slot::Control, Request("ACC.C.ACTIVATE").arg(v.bridgeId).arg(v.launch.passcode).arg("1"));
         req.sendEnvelope(activate, RequestPath::Echo::Yes, "S: ");
+        step(QStringLiteral("회의를 활성화하는 중…"));
         c.waitUntil([&] { return !TextUtil::trimmed(v.confId).isEmpty(); }, m_limits.activationMs);
         if (life.closing()) return Outcome::Interrupted;
         if (TextUtil::trimmed(v.confId).isEmpty()) {
@@ -60,6 +79,8 @@ StartupSequence::Outcome StartupSequence::FormShow()
 
     if (onConferenceViewBegins) onConferenceViewBegins();
     req.sendLogin(Request("LS.CS").arg("ACV").arg(v.bridgeId).arg(v.confId));
+    step(QStringLiteral("참석자 목록을 받는 중…"));
+    cleared.keep = true;
     return Outcome::Running;
 }
 

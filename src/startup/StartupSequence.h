@@ -55,6 +55,8 @@ public:
     // Called just before the conference view is subscribed: whatever showed an
     // earlier view (participants, questions, votes) starts empty.
     std::function<void()> onConferenceViewBegins;
+    // The step start-up is waiting on, for the header ("" when it is over).
+    std::function<void(const QString &step)> onStep;
 
     Outcome FormShow();
 
@@ -62,6 +64,7 @@ public:
     void wk_GetActiveConference(const QString &confKey);
 
 private:
+    void step(const QString &text);
     Parts m_p;
     QString m_address;
     quint16 m_port;

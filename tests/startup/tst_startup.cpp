@@ -129,9 +129,15 @@ void TstStartup::conferenceIsActivatedByPasscode()
     fx.session.connection.attachLink(nullptr);
     fx.session.values.launch.confKey = "AGM2026";
     fx.session.values.launch.passcode = "4827";
+    QStringList steps;
+    QObject::connect(&fx.session.header, &ConferenceHeader::activityChanged,
+                     [&steps](const QString &step) { steps << step; });
     StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
     QVERIFY(s.hasRequest("ACC.C.ACTIVATE"));
+    // The header named every wait, and stops once the conference is shown.
+    QTRY_COMPARE(steps, (QStringList{"서버에 연결하는 중…", "진행 중인 회의를 찾는 중…", "제어 채널에 로그인하는 중…",
+                                     "회의를 활성화하는 중…", "참석자 목록을 받는 중…", ""}));
     QCOMPARE(fx.session.values.confId, s.sim->demoConference().id());
     QTRY_VERIFY(!fx.session.header.confName().isEmpty());
 }

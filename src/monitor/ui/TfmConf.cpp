@@ -330,7 +330,15 @@ void TfmConf::bindSession()
 {
     connect(&m_p.header, &ConferenceHeader::confNameChanged, ConfName, &QLabel::setText);
     connect(&m_p.header, &ConferenceHeader::qtyconfChanged, qtyconf, &QLabel::setText);
-    connect(&m_p.header, &ConferenceHeader::stateCountsChanged, stateCounts, &QLabel::setText);
+    // The counts' place names what the console is busy with while it is (start-up's steps).
+    auto showCounts = [this] {
+        const QString &activity = m_p.header.activity();
+        stateCounts->setText(activity.isEmpty() ? m_p.header.stateCounts() : activity);
+        stateCounts->setStyleSheet(activity.isEmpty() ? QStringLiteral("color: #A0C8FF; background: transparent;")
+                                                      : QStringLiteral("color: #FFD060; background: transparent;"));
+    };
+    connect(&m_p.header, &ConferenceHeader::stateCountsChanged, this, showCounts);
+    connect(&m_p.header, &ConferenceHeader::activityChanged, this, showCounts);
     connect(&m_p.connection, &BridgeConnection::linkStateChanged, this, &TfmConf::setLinkMark);
     connect(&m_p.lifecycle, &Lifecycle::closeRequested, this, &TfmConf::closeNow);
     connect(&m_p.log, &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
