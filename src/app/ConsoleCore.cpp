@@ -6,7 +6,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     : dialogs(dialogs_), settings(settings_), log(diagnostic), reporter(dialogs_, log), requests(log),
       router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
       bridgeView(requests, directory, values, dialogs_, lifecycle), controlReplies(requests, values),
-      loginReplies(dialogs_, lifecycle), header(table), attendance(table), operators(table), updates(table, operators),
+      loginReplies(dialogs_, lifecycle), reconnection(connection, lifecycle, dialogs_), header(table), attendance(table), operators(table), updates(table, operators),
       confView(requests, table, updates, operators, header), talkSlot(requests), grid(table),
       calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),
@@ -15,6 +15,8 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
 {
     values.diagnostic = diagnostic;
     for (const QString &problem : settings.problems()) log.Display(problem);
+    reconnection.setEnabled(settings.reconnect());
+    reconnection.setAttempt([this] { return reconnectAttempt(); });
 
     loginReplies.registerWith(router);
     bridgeView.registerWith(router);
@@ -37,6 +39,8 @@ ConsoleCore::~ConsoleCore()
 
 StartupSequence ConsoleCore::startup(const QString &address, quint16 port, StartupLimits limits)
 {
+    m_bridgeAddress = address;
+    m_bridgePort = port;
     StartupSequence s({connection, requests, values, directory, dialogs, log, lifecycle}, address, port, limits);
     s.onConferenceViewBegins = [this] { beginConferenceView(); };
     s.onStep = [this](const QString &step) {
@@ -44,6 +48,15 @@ StartupSequence ConsoleCore::startup(const QString &address, quint16 port, Start
         header.setActivity(step);
     };
     return s;
+}
+
+StartupSequence::Outcome ConsoleCore::reconnectAttempt()
+{
+    // The fresh list puts the operator's ticks and cursor back on whoever is still there.
+    confView.restorePicksFromNextList(table.picks());
+    StartupSequence s = startup(m_bridgeAddress, m_bridgePort);
+    s.reconnecting = true;
+    return s.FormShow();
 }
 
 void ConsoleCore::beginConferenceView()
@@ -61,7 +74,7 @@ void ConsoleCore::FormClose()
 
 ConsoleWindowParts ConsoleCore::windowParts()
 {
-    return {values, reporter, log, table, header, connection, lifecycle, grid, [this] { FormClose(); }};
+    return {values, reporter, log, table, header, connection, lifecycle, grid, reconnection, [this] { FormClose(); }};
 }
 
 ControlParts ConsoleCore::controlParts()

@@ -26,6 +26,7 @@
 #include "startup/ConsoleValues.h"
 #include "startup/ControlReplyHandler.h"
 #include "startup/ErrorReporter.h"
+#include "startup/Reconnection.h"
 #include "startup/Lifecycle.h"
 #include "startup/LogPane.h"
 #include "startup/LoginReplies.h"
@@ -60,6 +61,7 @@ public:
     BridgeViewHandler bridgeView;
     ControlReplyHandler controlReplies;
     LoginReplies loginReplies;
+    Reconnection reconnection;
 
     // monitor/
     PartyTable table;
@@ -98,5 +100,9 @@ public:
     ControlParts controlParts();
 
 private:
+    StartupSequence::Outcome reconnectAttempt();
+
     std::vector<std::function<void()>> m_viewResetListeners;
+    QString m_bridgeAddress;
+    quint16 m_bridgePort = 0;
 };

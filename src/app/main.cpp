@@ -67,6 +67,7 @@ int main(int argc, char *argv[])
         }
         StartupSequence startup = core.startup(settings.bridgeHost(), settings.bridgePort());
         const StartupSequence::Outcome outcome = startup.FormShow();
+        if (outcome == StartupSequence::Outcome::Running) core.reconnection.arm();
         screenshot.startupFinished(outcome == StartupSequence::Outcome::Running);
     });
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);

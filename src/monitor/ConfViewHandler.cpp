@@ -101,6 +101,7 @@ void ConfViewHandler::participantList(const FieldList &f)
         throw;
     }
     m_updates.wk_PartyAddMany(ids, names);
+    if (!m_picks.isEmpty()) m_table.restorePicks(m_picks, ids);
 }
 
 void ConfViewHandler::participantAttributes(const FieldList &f)

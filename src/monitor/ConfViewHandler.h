@@ -3,6 +3,8 @@
 // conference, its participants, talkers and operators. Other subsystems register
 // for their own messages here (the question queue, the vote state) and hear of
 // participants who join.
+#include "monitor/PartyTable.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -12,7 +14,6 @@
 class ConferenceHeader;
 class FieldList;
 class Operators;
-class PartyTable;
 class PartyUpdates;
 class RequestPath;
 class Router;
@@ -34,6 +35,9 @@ public:
     void onPartyJoined(JoinListener listener) { m_joinListeners.push_back(std::move(listener)); }
 
     void ZEVACV_Work(QByteArrayView command, const FieldList &f);
+
+    // The picks to put back as the fresh list of a reconnection arrives.
+    void restorePicksFromNextList(PartyTable::Picks picks) { m_picks = std::move(picks); }
 
 private:
     void conferenceAttributes(const FieldList &f);
@@ -57,4 +61,5 @@ private:
     ConferenceHeader &m_header;
     std::vector<Registered> m_registered;
     std::vector<JoinListener> m_joinListeners;
+    PartyTable::Picks m_picks;
 };

@@ -295,3 +295,21 @@ QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
     }
     return {};
 }
+
+PartyTable::Picks PartyTable::picks() const
+{
+    Picks p;
+    p.ticked = selectedIds();
+    if (m_current) p.current = m_current->PartyId;
+    return p;
+}
+
+void PartyTable::restorePicks(const Picks &picks, const QStringList &pageIds)
+{
+    for (const QString &id : pageIds) {
+        PartyRow *row = find(id);
+        if (!row) continue;
+        if (!row->chk && picks.ticked.contains(id, Qt::CaseInsensitive)) toggleChk(row->pos);
+        if (!picks.current.isEmpty() && picks.current.compare(id, Qt::CaseInsensitive) == 0) setCurrentPos(row->pos);
+    }
+}

@@ -89,6 +89,19 @@ public:
         for (const auto &r : m_rows) f(*r);
     }
 
+    // --- picks kept over a new list ---------------------------------------------
+    // The operator's ticks and cursor, by participant, to be put back when a fresh
+    // list (after a reconnection) brings the same participants again.
+    struct Picks
+    {
+        QStringList ticked;
+        QString current;
+        bool isEmpty() const { return ticked.isEmpty() && current.isEmpty(); }
+    };
+    Picks picks() const;
+    // Ticks and positions the rows of a fresh list page that the picks name.
+    void restorePicks(const Picks &picks, const QStringList &pageIds);
+
     // --- sorting --------------------------------------------------------------------
     // Orders the table by one column; later additions and changes keep that order.
     void sortBy(PartyColumn column, bool ascending);

@@ -75,7 +75,10 @@ void BridgeConnection::closeLink()
 
 void BridgeConnection::onLinkError(const QString &message)
 {
-    m_reporter.MyException(ConsoleError::general(message));
+    if (m_quietErrors)
+        m_log.Display(QStringLiteral("재접속 실패 : ") + message);
+    else
+        m_reporter.MyException(ConsoleError::general(message));
     emit progress();
 }
 

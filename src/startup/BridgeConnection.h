@@ -35,6 +35,9 @@ public:
     void onDataReady();
     bool draining() const { return m_drainDepth > 0; }
 
+    // While a reconnection tries again, a failed attempt goes to the log, not a box.
+    void setQuietErrors(bool quiet) { m_quietErrors = quiet; }
+
     // Processes events until the condition holds, the time is up or the console is
     // closing; blocks on events rather than spinning.
     bool waitUntil(const std::function<bool()> &condition, int milliseconds);
@@ -58,4 +61,5 @@ private:
     std::unique_ptr<TzevSock> m_sock;
     LinkChannel *m_link = nullptr;
     int m_drainDepth = 0;
+    bool m_quietErrors = false;
 };

@@ -71,6 +71,11 @@ int Settings::directoryTimeoutMs() const
     return ok ? ms : 10000;
 }
 
+bool Settings::reconnect() const
+{
+    return m_ini->value(QStringLiteral("Bridge"), QStringLiteral("Reconnect")) != QLatin1String("0");
+}
+
 QStringList Settings::problems() const
 {
     QStringList out;

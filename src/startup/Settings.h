@@ -26,6 +26,7 @@ public:
     quint16 bridgePort() const;    // default 7100
     QString directoryUrl() const;  // default http://127.0.0.1/
     int directoryTimeoutMs() const; // [Directory] TimeoutMs, default 10000
+    bool reconnect() const;         // [Bridge] Reconnect, default on; "0" turns it off
 
     // Values present but unusable, each with the default used instead, for the log:
     // a deployment mistake must be visible, not silently replaced.

@@ -48,7 +48,7 @@ StartupSequence::Outcome StartupSequence::FormShow()
     c.waitUntil([&] { return c.linkConnected(); }, m_limits.connectMs);
     if (life.closing()) return Outcome::Interrupted;
     if (!c.linkConnected()) {
-        m_p.dialogs.error(QStringLiteral("통신장애!!! 통신연결에 실패했습니다!!"));
+        if (!reconnecting) m_p.dialogs.error(QStringLiteral("통신장애!!! 통신연결에 실패했습니다!!"));
         return Outcome::NotConnected;
     }
 
@@ -58,6 +58,8 @@ StartupSequence::Outcome StartupSequence::FormShow()
     if (life.closing()) return Outcome::Interrupted;
 
     RequestPath &req = m_p.requests;
+    if (reconnecting && TextUtil::trimmed(v.confId).isEmpty())
+        return c.linkConnected() && m_p.directory.conferenceListFlag ? Outcome::NoConference : Outcome::NotConnected;
     if (!TextUtil::trimmed(v.confId).isEmpty()) {
         req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId).arg(v.confId));
     } else {

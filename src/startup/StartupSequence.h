@@ -55,6 +55,10 @@ public:
     // Called just before the conference view is subscribed: whatever showed an
     // earlier view (participants, questions, votes) starts empty.
     std::function<void()> onConferenceViewBegins;
+    // A reconnection runs the same logins quietly: no boxes for a failure (the caller
+    // tries again), and a conference no longer running is not activated again.
+    bool reconnecting = false;
+
     // The step start-up is waiting on, for the header ("" when it is over).
     std::function<void(const QString &step)> onStep;
 

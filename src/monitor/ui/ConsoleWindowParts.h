@@ -10,6 +10,7 @@ class GridCommands;
 class Lifecycle;
 class LogPane;
 class PartyTable;
+class Reconnection;
 struct ConsoleValues;
 
 struct ConsoleWindowParts
@@ -22,5 +23,6 @@ struct ConsoleWindowParts
     BridgeConnection &connection;
     Lifecycle &lifecycle;
     GridCommands &grid;
+    Reconnection &reconnection;
     std::function<void()> formClose; // the window is closing: the core lets go of the link
 };

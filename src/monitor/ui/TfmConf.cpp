@@ -11,6 +11,7 @@
 #include "startup/ErrorReporter.h"
 #include "startup/Lifecycle.h"
 #include "startup/LogPane.h"
+#include "startup/Reconnection.h"
 #include "startup/ui/MessageBoxes.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ void TfmConf::buildHeader()
     linkMark = headerLabel(Panel1, QStringLiteral("● 서버 연결 끊김"), QStringLiteral("#FF4040"), {250, 28, 180, 14},
                            Qt::AlignLeft);
     linkMark->setObjectName(QStringLiteral("linkMark"));
+    linkMark->setGeometry(250, 28, 250, 14);
     linkMark->hide();
 
     auto button = [this](const QString &name, const QString &text, QRect g) {
@@ -120,6 +122,8 @@ void TfmConf::buildHeader()
     bt_end = button(QStringLiteral("bt_end"), QStringLiteral("회의종료"), {599, 12, 75, 25});
     bt_close = button(QStringLiteral("bt_close"), QStringLiteral("닫기"), {680, 12, 62, 25});
     connect(bt_close, &QPushButton::clicked, this, &TfmConf::bt_closeClick);
+    bt_reconnect = button(QStringLiteral("bt_reconnect"), QStringLiteral("재접속"), {440, 6, 60, 20});
+    bt_reconnect->hide();
 }
 
 void TfmConf::buildTabs()
@@ -340,6 +344,14 @@ void TfmConf::bindSession()
     connect(&m_p.header, &ConferenceHeader::stateCountsChanged, this, showCounts);
     connect(&m_p.header, &ConferenceHeader::activityChanged, this, showCounts);
     connect(&m_p.connection, &BridgeConnection::linkStateChanged, this, &TfmConf::setLinkMark);
+    // While the link is down the mark counts down to the next attempt.
+    connect(&m_p.reconnection, &Reconnection::countdown, this, [this](int seconds, int attempt) {
+        linkMark->setText(QStringLiteral("● 서버 연결 끊김 · %1초 후 재접속 (%2회째)").arg(seconds).arg(attempt));
+    });
+    connect(&m_p.reconnection, &Reconnection::attemptStarted, this, [this](int attempt) {
+        linkMark->setText(QStringLiteral("● 재접속 중… (%1회째)").arg(attempt));
+    });
+    connect(bt_reconnect, &QPushButton::clicked, this, [this] { m_p.reporter.guard([&] { m_p.reconnection.retryNow(); }); });
     connect(&m_p.lifecycle, &Lifecycle::closeRequested, this, &TfmConf::closeNow);
     connect(&m_p.log, &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
     connect(&m_p.log, &LogPane::trimmedFront, Memo1, [this](int count) {
@@ -352,11 +364,12 @@ void TfmConf::bindSession()
 
 void TfmConf::setLinkMark(bool connected)
 {
-    // Once the link has been up, its loss stays visible for the rest of the run:
-    // there is no reconnection.
+    // Once the link has been up, its loss stays visible until a reconnection succeeds.
     if (connected) m_everConnected = true;
+    if (connected) linkMark->setText(QStringLiteral("● 서버 연결 끊김"));
     linkMark->setVisible(!connected && m_everConnected);
     stateCounts->setVisible(!linkMark->isVisibleTo(Panel1));
+    bt_reconnect->setVisible(linkMark->isVisibleTo(Panel1) && m_p.reconnection.enabled());
 }
 
 void TfmConf::bt_closeClick()

@@ -34,6 +34,7 @@ public:
     QLabel *ConfName = nullptr;
     QLabel *qtyconf = nullptr;
     QLabel *linkMark = nullptr;
+    QPushButton *bt_reconnect = nullptr; // "재접속": try again at once while the link is down
     QLabel *stateCounts = nullptr; // beside the count label; the link mark takes its place while the link is down
     QPushButton *bt_myinfo = nullptr, *bt_party = nullptr, *bt_end = nullptr, *bt_close = nullptr;
     QTabWidget *pc = nullptr;

@@ -1,0 +1,129 @@
+// A blink of the network: the console tries again, logs in again and rebuilds its
+// table from the fresh list, keeping the operator's ticks and cursor; a conference
+// that ended meanwhile ends the console; with reconnection off nothing is tried.
+#include "BridgeSimulator.h"
+#include "model/Bridge.h"
+#include "model/Conference.h"
+#include "startup/Reconnection.h"
+#include "startup/StartupSequence.h"
+#include "support/SessionFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+struct Console
+{
+    explicit Console(bool reconnect = true)
+    {
+        sim::SimOptions o;
+        o.port = 0;
+        o.httpPort = -1;
+        o.quiet = true;
+        o.ringMs = 50;
+        sim = std::make_unique<sim::BridgeSimulator>(o);
+        if (!sim->start()) qFatal("simulator did not start");
+        fx.session.connection.attachLink(nullptr);
+        fx.session.reconnection.setEnabled(reconnect);
+        fx.session.values.launch.confKey = o.confKey;
+        fx.session.values.launch.passcode = o.passcode;
+        StartupSequence startup = fx.session.startup("127.0.0.1", sim->port());
+        outcome = startup.FormShow();
+        if (outcome == StartupSequence::Outcome::Running) fx.session.reconnection.arm();
+    }
+    // The console's table and the simulator's roster, participant by participant.
+    QStringList consoleRoster() const
+    {
+        QStringList out;
+        fx.session.table.forEach([&](const PartyRow &r) { out << r.PartyId + '/' + r.PartyName; });
+        out.sort();
+        return out;
+    }
+    QStringList bridgeRoster()
+    {
+        QStringList out;
+        sim::Conference &c = sim->demoConference();
+        for (qsizetype i = 0; i < c.count(); ++i) out << c.at(i).id + '/' + c.at(i).name;
+        out.sort();
+        return out;
+    }
+    std::unique_ptr<sim::BridgeSimulator> sim;
+    SessionFixture fx;
+    StartupSequence::Outcome outcome;
+};
+} // namespace
+
+class TstReconnect : public QObject
+{
+    Q_OBJECT
+private slots:
+    void droppedLinkComesBackWithTheTableRebuilt();
+    void conferenceEndedMeanwhileEndsTheConsole();
+    void reconnectionOffTriesNothing();
+    void pausesGrowToHalfAMinute();
+};
+
+void TstReconnect::droppedLinkComesBackWithTheTableRebuilt()
+{
+    Console c;
+    QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
+    QTRY_COMPARE(c.consoleRoster(), c.bridgeRoster());
+    PartyTable &t = c.fx.session.table;
+    const QString ticked = t.at(1).PartyId, picked = t.at(3).PartyId;
+    t.toggleChk(1);
+    t.setCurrentPos(3);
+    QSignalSpy countdown(&c.fx.session.reconnection, &Reconnection::countdown);
+    QSignalSpy back(&c.fx.session.reconnection, &Reconnection::reconnected);
+
+    c.sim->stop(); // the bridge goes away for a while
+    const QString joined = c.sim->joinParticipant(QStringLiteral("새참석자"), QStringLiteral("010-9999-0000"));
+    QTRY_VERIFY(!c.fx.session.connection.linkConnected());
+    QTRY_VERIFY(countdown.size() >= 1);
+    QCOMPARE(countdown.first().at(1).toInt(), 1); // first attempt
+    QTest::qWait(1500);                             // at least one attempt fails while it is down
+    QVERIFY(c.sim->start());
+
+    QTRY_VERIFY_WITH_TIMEOUT(back.size() == 1, 20000);
+    QTRY_COMPARE(c.consoleRoster(), c.bridgeRoster()); // the fresh list, with who joined meanwhile
+    QVERIFY(t.find(joined));
+    QVERIFY(t.find(ticked)->chk);                        // ticks kept
+    QCOMPARE(t.current()->PartyId, picked);              // and the cursor
+    QVERIFY(c.fx.dialogs.errorBoxes.size() <= 1);        // the loss is told once, failed attempts go to the log
+    QVERIFY(c.fx.dialogs.errors.isEmpty());
+}
+
+void TstReconnect::conferenceEndedMeanwhileEndsTheConsole()
+{
+    Console c;
+    QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
+    QSignalSpy closed(&c.fx.session.lifecycle, &Lifecycle::closeRequested);
+    c.sim->dropConnections();
+    c.sim->bridge().endConference(c.sim->demoConference());
+    QTRY_VERIFY_WITH_TIMEOUT(closed.size() == 1, 20000);
+    QCOMPARE(c.fx.dialogs.informs, QStringList{QStringLiteral("회의가 종료되었습니다.")});
+    // Never activated again by its passcode.
+    for (const QByteArray &r : c.sim->receivedRequests()) QVERIFY(!r.contains("ACC.C.ACTIVATE"));
+}
+
+void TstReconnect::reconnectionOffTriesNothing()
+{
+    Console c(false);
+    QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
+    QSignalSpy countdown(&c.fx.session.reconnection, &Reconnection::countdown);
+    c.sim->dropConnections();
+    QTRY_VERIFY(!c.fx.session.connection.linkConnected());
+    QTest::qWait(1500);
+    QCOMPARE(countdown.size(), 0);
+    QVERIFY(!c.fx.session.connection.linkConnected());
+}
+
+void TstReconnect::pausesGrowToHalfAMinute()
+{
+    QList<int> pauses;
+    for (int n = 0; n < 8; ++n) pauses << Reconnection::pauseSeconds(n);
+    QCOMPARE(pauses, (QList<int>{1, 2, 4, 8, 16, 30, 30, 30}));
+}
+
+QTEST_GUILESS_MAIN(TstReconnect)
+#include "tst_reconnect.moc"
