@@ -4,7 +4,9 @@
 # fully running, and ends. Options: ROLE=P for the participant view; SCENE=review
 # ticks two rows, asks for talker updates and opens the popup menu for the picture;
 # SCENE=hangup the question Delete asks; SCENE=questions a question period with its
-# queue; SCENE=vote a running vote with its chart; SCENE=directory the directory import.
+# queue; SCENE=vote a running vote with its chart; SCENE=directory the directory import;
+# SCENE=find the find bar; SCENE=reconnect the header counting down to a reconnection.
+# Each run also saves the attendance CSV to out/attendance.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,6 +22,7 @@ mkdir -p out "$(dirname "$SHOT")"
 # The vote scene needs a vote in progress: the simulator runs one in a larger room.
 if [ "${SCENE:-}" = "vote" ] && [ -z "${SIM_ARGS:-}" ]; then SIM_ARGS="--vote-load 300 --vote-seconds 12"; fi
 if [ "${SCENE:-}" = "questions" ] && [ -z "${DELAY_MS:-}" ]; then DELAY_MS=6000; fi
+if [ "${SCENE:-}" = "reconnect" ] && [ -z "${DELAY_MS:-}" ]; then DELAY_MS=6000; fi
 
 SIM=build/sim/orvanta-bridge-sim
 CONSOLE=build/src/orvanta-console
@@ -49,12 +52,16 @@ Port=$PORT
 Url=http://127.0.0.1:$HTTP/
 INI
 
+# The reconnect scene takes the bridge down for 3 s shortly before the picture.
+if [ "${SCENE:-}" = "reconnect" ]; then (sleep "$(( ${DELAY_MS:-6000} / 1000 - 2 ))"; kill -USR2 $SIM_PID) & fi
+
 mapfile -t SCRAMBLED < <("$SIM" --encode "$KEY" "$PASSCODE" "$DIRNO")
 echo "launch: $CONSOLE ${SCRAMBLED[*]} $ROLE"
 
 if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
   "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
 else
+  ORVANTA_ATTENDANCE_CSV="${ATTENDANCE_CSV:-out/attendance.csv}" \
   ORVANTA_SCREENSHOT="$SHOT" ORVANTA_SCREENSHOT_DELAY_MS="${DELAY_MS:-2500}" ORVANTA_SCREENSHOT_SCENE="${SCENE:-}" \
     xvfb-run -a -s "-screen 0 1024x768x24" "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
   echo "screenshot: $SHOT"

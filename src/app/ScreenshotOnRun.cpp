@@ -1,11 +1,13 @@
 #include "ScreenshotOnRun.h"
 
 #include "control/ui/PartyMenu.h"
+#include "monitor/ui/FindBar.h"
 #include "monitor/ui/TfmConf.h"
 #include "app/ConsoleCore.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QMenu>
 #include <QScreen>
@@ -43,10 +45,19 @@ void ScreenshotOnRun::startupFinished(bool running)
     if (m_scene == QLatin1String("hangup")) prepareHangUpScene();
     if (m_scene == QLatin1String("questions")) prepareQuestionScene();
     if (m_scene == QLatin1String("vote")) m_window.pc->setCurrentIndex(2); // the simulator runs a vote
+    if (m_scene == QLatin1String("find"))
+        QTimer::singleShot(std::max(0, m_delayMs - 800), this, [this] {
+            // The operator looks for "한" (names and companies hold it).
+            m_window.findBar->open();
+            m_window.findBar->text->setText(QStringLiteral("한"));
+        });
     if (m_scene == QLatin1String("directory"))
         QTimer::singleShot(std::max(0, m_delayMs - 1500), this, [this] { m_window.bt_party->click(); });
     QTimer::singleShot(m_delayMs, this, [this] {
         shoot();
+        // The attendance of the run, as "참석현황 저장" writes it, for a look at its text.
+        const QString csv = qEnvironmentVariable("ORVANTA_ATTENDANCE_CSV");
+        if (!csv.isEmpty()) m_core.reporter.guard([&] { m_core.attendance.save(csv); });
         // A question left open by the scene is answered "아니요": the picture asks nothing of the bridge.
         if (QWidget *box = QApplication::activeModalWidget()) box->close();
         QApplication::exit(m_core.header.confName().isEmpty() ? 3 : 0);

@@ -6,7 +6,8 @@
 // opens the grid's popup menu, so one picture shows marks, colours and the menu;
 // ORVANTA_SCREENSHOT_SCENE=hangup shows the question that Delete asks, "questions"
 // a question period with its queue, "vote" the vote tab (with a simulator that runs
-// a vote) and "directory" the directory import window.
+// a vote), "directory" the directory import window, "find" the find bar narrowing
+// the grid; ORVANTA_ATTENDANCE_CSV names a file the run's attendance is saved to.
 #include <QObject>
 #include <QString>
 
