@@ -2,6 +2,7 @@
 // What every benchmark needs beside its own work: boxes that are counted instead of
 // shown (a modal box would stop the run) and the median of repeated rounds.
 #include "startup/Dialogs.h"
+#include "startup/StartupSequence.h"
 
 #include <QtGlobal>
 
@@ -36,6 +37,18 @@ struct Rng
     quint32 below(quint32 n) { return quint32(next() % n); }
     qsizetype between(qsizetype lo, qsizetype hi) { return lo + qsizetype(next() % quint64(hi - lo + 1)); }
 };
+
+inline const char *outcomeName(StartupSequence::Outcome o)
+{
+    switch (o) {
+    case StartupSequence::Outcome::Closed: return "closed";
+    case StartupSequence::Outcome::NotConnected: return "not connected";
+    case StartupSequence::Outcome::NoConference: return "no conference";
+    case StartupSequence::Outcome::Running: return "running";
+    case StartupSequence::Outcome::Interrupted: return "interrupted";
+    }
+    return "?";
+}
 
 inline double median(std::vector<double> v)
 {

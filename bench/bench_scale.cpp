@@ -351,17 +351,6 @@ void watchCounters(Console &c)
 // Lines the orchestrating process reads: "@key=value".
 void result(const char *key, double value) { std::printf("@%s=%.12g\n", key, value); }
 
-const char *outcomeName(StartupSequence::Outcome o)
-{
-    switch (o) {
-    case StartupSequence::Outcome::Closed: return "closed";
-    case StartupSequence::Outcome::NotConnected: return "not connected";
-    case StartupSequence::Outcome::NoConference: return "no conference";
-    case StartupSequence::Outcome::Running: return "running";
-    case StartupSequence::Outcome::Interrupted: return "interrupted";
-    }
-    return "?";
-}
 
 struct StartupRun
 {

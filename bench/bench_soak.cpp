@@ -367,17 +367,6 @@ bool runUntil(const std::function<bool()> &condition, int milliseconds)
     return true;
 }
 
-const char *outcomeName(StartupSequence::Outcome o)
-{
-    switch (o) {
-    case StartupSequence::Outcome::Closed: return "closed";
-    case StartupSequence::Outcome::NotConnected: return "not connected";
-    case StartupSequence::Outcome::NoConference: return "no conference";
-    case StartupSequence::Outcome::Running: return "running";
-    case StartupSequence::Outcome::Interrupted: return "interrupted";
-    }
-    return "?";
-}
 
 struct StartupTimes
 {

@@ -10,6 +10,7 @@
 //
 //   bench_vote           10,000 voters, 400,000 participant changes on 10,000 rows
 //   bench_vote --quick   1,000 voters, 40,000 changes on 2,000 rows (smoke check)
+#include "BenchSupport.h"
 #include "codec/Cp949.h"
 #include "codec/FieldList.h"
 #include "codec/TextUtil.h"
@@ -38,19 +39,6 @@ double microsSince(Clock::time_point t0)
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
-// splitmix64: the same workload on every run and every machine.
-struct Rng
-{
-    quint64 state;
-    quint64 next()
-    {
-        quint64 z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    quint32 below(quint32 n) { return quint32(next() % n); }
-};
 
 constexpr int kAnswers = 5;
 constexpr int kMessagesPerSecond = 50;
