@@ -14,6 +14,7 @@ class TstAttendance : public QObject
 private slots:
     void joinTalkLeaveRejoin();
     void csvIsExact();
+    void stateCountsFollowEveryChange();
     void defaultFileName_data();
     void defaultFileName();
 };
@@ -64,6 +65,23 @@ void TstAttendance::csvIsExact()
         "\"'=합계\",\"010-1\"\"2\",\"\",\"a\",\"2026-12-12 10:01:00\",\"2026-12-12 10:03:05\",\"00:02:05\",\"아니요\"\r\n")
                                                     .toUtf8();
     QCOMPARE(c.attendance.csv(), expected);
+}
+
+void TstAttendance::stateCountsFollowEveryChange()
+{
+    SessionFixture fx;
+    fx.route({conference("10"), list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}})});
+    auto counts = [&] { return fx.session.header.stateCounts(); };
+    fx.route({state("a", "1", "5"), state("b", "1", "4"), state("c", "1026", "3")});
+    QCOMPARE(counts(), QStringLiteral("대화 1 · 듣기 1 · 뮤직 1 · 대기 0 · 보류 0 · 종료 0"));
+    fx.route({state("a", "1", "4"), state("c", "1024", "3")}); // talk -> listen, music -> waiting
+    QCOMPARE(counts(), QStringLiteral("대화 0 · 듣기 2 · 뮤직 0 · 대기 1 · 보류 0 · 종료 0"));
+    fx.route({state("b", "1", "1"), del("a")}); // one leaves, one is removed
+    QCOMPARE(counts(), QStringLiteral("대화 0 · 듣기 0 · 뮤직 0 · 대기 1 · 보류 0 · 종료 1"));
+    fx.route({add("a", "가"), state("a", "1025", "3")}); // added again, on hold
+    QCOMPARE(counts(), QStringLiteral("대화 0 · 듣기 0 · 뮤직 0 · 대기 1 · 보류 1 · 종료 1"));
+    fx.route(list("1", {{"z", "하"}})); // a fresh list starts from nothing
+    QCOMPARE(counts(), QStringLiteral("대화 0 · 듣기 0 · 뮤직 0 · 대기 0 · 보류 0 · 종료 0"));
 }
 
 void TstAttendance::defaultFileName_data()
