@@ -65,6 +65,9 @@ struct VoteBinding : QObject
         : QObject(&window), setup(core.dialogs, VoteFolder::path()), prompt(setup, core.reporter, &window),
           run(core.requests, core.dialogs, core.log, core.voteBoard, prompt, viewer)
     {
+        // Results beside the vote files: the program's folder, or the user's data folder
+        // for an installed console.
+        run.setResultsFolder(VoteFolder::path());
     }
     VoteSetup setup;
     VoteSetupDialogPrompt prompt;

@@ -2,6 +2,7 @@
 
 #include "codec/Cp949.h"
 #include "codec/ConsoleError.h"
+#include "codec/ConsoleFolders.h"
 #include "codec/TextUtil.h"
 
 #include <QDate>
@@ -28,7 +29,7 @@ void TWendLog::appendBytes(const QString &folder, const QString &fileName, const
 
 QString TWendLog::logFolder()
 {
-    return TextUtil::ExeFolder() + QStringLiteral("Log");
+    return ConsoleFolders::files() + QStringLiteral("Log");
 }
 
 QString TWendLog::sockTraceName()

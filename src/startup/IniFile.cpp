@@ -1,6 +1,8 @@
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -111,6 +113,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
         m_lines.append(entry);
     }
+    QDir().mkpath(QFileInfo(m_path).absolutePath()); // a user's configuration folder may not exist yet
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "codec/ConsoleFolders.h"
 #include "codec/TextUtil.h"
 #include "startup/IniFile.h"
 
@@ -26,7 +27,7 @@ Settings::~Settings() = default;
 
 QString Settings::defaultPath()
 {
-    return TextUtil::ExeFolder() + QStringLiteral("orvanta-console.ini");
+    return ConsoleFolders::settingsFile();
 }
 
 QString Settings::path() const

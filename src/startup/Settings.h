@@ -1,6 +1,7 @@
 #pragma once
-// The settings file beside the executable ("orvanta-console.ini"): the operator's
-// phone and the deployment addresses of the bridge and the directory server.
+// The settings file ("orvanta-console.ini", beside the executable or in the user's
+// configuration folder): the operator's phone and the deployment addresses of the
+// bridge and the directory server.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -15,7 +16,8 @@ public:
     explicit Settings(const QString &iniPath = defaultPath());
     ~Settings();
 
-    static QString defaultPath(); // ExeFolder() + "orvanta-console.ini"
+    // Beside the executable when there is one there, else the user's configuration folder.
+    static QString defaultPath();
     QString path() const;
 
     QString opPhone() const;

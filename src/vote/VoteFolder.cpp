@@ -1,5 +1,6 @@
 #include "VoteFolder.h"
 
+#include "codec/ConsoleFolders.h"
 #include "codec/TextUtil.h"
 
 #include <QDir>
@@ -8,36 +9,15 @@
 
 namespace VoteFolder {
 
-namespace {
-QString withSeparator(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder.append(QLatin1Char('/'));
-    return folder;
-}
-
-// Tried by creating a file: permissions alone do not tell (a read-only mount, an
-// administrator's account).
-bool canCreateFileIn(const QString &folder)
-{
-    if (folder.isEmpty() || !QDir(folder).exists()) return false;
-    QTemporaryFile probe(withSeparator(folder) + QStringLiteral("probe-XXXXXX.tmp"));
-    return probe.open();
-}
-} // namespace
 
 QString choose(const QString &preferred)
 {
-    if (canCreateFileIn(preferred)) return withSeparator(preferred);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return withSeparator(data);
+    return ConsoleFolders::writableOr(preferred);
 }
 
 QString path()
 {
-    static const QString chosen = choose(TextUtil::ExeFolder());
-    return chosen;
+    return ConsoleFolders::files();
 }
 
 QStringList list(const QString &folder)
@@ -70,7 +50,9 @@ QString titleRefusal(const QString &title)
 
 QString fileFor(const QString &folder, const QString &title)
 {
-    return withSeparator(folder) + TextUtil::trimmed(title) + QStringLiteral(".vote");
+    QString f = folder;
+    if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f.append(QLatin1Char('/'));
+    return f + TextUtil::trimmed(title) + QStringLiteral(".vote");
 }
 
 } // namespace VoteFolder

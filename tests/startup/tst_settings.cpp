@@ -16,6 +16,13 @@ QString writeIni(const QTemporaryDir &dir, const QByteArray &text)
     return path;
 }
 
+void writeIniAt(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text);
+}
+
 QByteArray readIni(const QString &path)
 {
     QFile f(path);
@@ -33,6 +40,7 @@ private slots:
     void writingThePhoneKeepsTheFile_data();
     void writingThePhoneKeepsTheFile();
     void phoneRoundTripsExactlyAsTyped();
+    void fileBesideTheProgramWinsElseTheUsersPlace();
 };
 
 void TstSettings::valuesAndFallbacks_data()
@@ -118,6 +126,26 @@ void TstSettings::phoneRoundTripsExactlyAsTyped()
         Settings(path).setOpPhone(typed);
         QCOMPARE(Settings(path).opPhone(), typed);
     }
+}
+
+void TstSettings::fileBesideTheProgramWinsElseTheUsersPlace()
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orvanta-console.ini");
+    QFile::remove(beside);
+    // An installed console: the user's configuration folder, created when the phone is kept.
+    const QString user = home.path() + QStringLiteral("/Orvanta/orvanta-console.ini");
+    QCOMPARE(Settings::defaultPath(), user);
+    Settings(Settings::defaultPath()).setOpPhone(QStringLiteral("010-1"));
+    QCOMPARE(readIni(user), QByteArray("[WebConf]\nopPhone=010-1\n"));
+    // A file beside the program wins, and is where the phone is written.
+    writeIniAt(beside, "[WebConf]\nopPhone=02-9\n");
+    QCOMPARE(Settings::defaultPath(), beside);
+    Settings(Settings::defaultPath()).setOpPhone(QStringLiteral("02-8"));
+    QCOMPARE(readIni(beside), QByteArray("[WebConf]\nopPhone=02-8\n"));
+    QCOMPARE(readIni(user), QByteArray("[WebConf]\nopPhone=010-1\n"));
+    QFile::remove(beside);
 }
 
 QTEST_GUILESS_MAIN(TstSettings)
