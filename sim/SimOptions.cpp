@@ -18,6 +18,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         "SIGUSR1 cuts every console connection off; SIGUSR2 takes the bridge down for 3 seconds and brings it "
         "back on the same ports with its conferences as they were."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (default %1).").arg(defaults.host), QStringLiteral("address"), defaults.host);
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one (default %1).").arg(defaults.port), QStringLiteral("port"), QString::number(defaults.port));
     const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Conference key of the demo conference (default %1).").arg(defaults.confKey), QStringLiteral("key"), defaults.confKey);
@@ -41,7 +42,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random activity and keys."), QStringLiteral("n"), QString::number(defaults.seed));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every envelope received and sent to stderr."));
     const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and exit."));
-    parser.addOptions({help, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, keepAlive, ring, seed, log, encode});
+    parser.addOptions({help, version, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, keepAlive, ring, seed, log, encode});
     parser.addPositionalArgument(QStringLiteral("KEY PASSCODE DIRNO"), QStringLiteral("With --encode only."));
 
     CommandLine out;
@@ -54,6 +55,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(help)) {
         out.action = CommandLine::Action::Help;
         out.text = parser.helpText();
+        return out;
+    }
+    if (parser.isSet(version)) {
+        out.action = CommandLine::Action::Help; // printed and done, like the help
+        out.text = QStringLiteral("orvanta-bridge-sim %1\n").arg(QStringLiteral(ORVANTA_VERSION));
         return out;
     }
     if (parser.isSet(encode)) {

@@ -2,6 +2,8 @@
 
 #include "startup/Settings.h"
 
+#include <QTimer>
+
 ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic)
     : dialogs(dialogs_), settings(settings_), log(diagnostic), reporter(dialogs_, log), requests(log),
       router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
@@ -54,9 +56,16 @@ StartupSequence::Outcome ConsoleCore::reconnectAttempt()
 {
     // The fresh list puts the operator's ticks and cursor back on whoever is still there.
     confView.restorePicksFromNextList(table.picks());
+    attendance.holdOverRebuild();
     StartupSequence s = startup(m_bridgeAddress, m_bridgePort);
     s.reconnecting = true;
-    return s.FormShow();
+    const StartupSequence::Outcome outcome = s.FormShow();
+    // The fresh states arrive right after the list: who is not back by then has gone.
+    if (outcome == StartupSequence::Outcome::Running)
+        QTimer::singleShot(kAttendanceSettleMs, &reconnection, [this] { attendance.settleAfterRebuild(); });
+    else
+        attendance.settleAfterRebuild();
+    return outcome;
 }
 
 void ConsoleCore::beginConferenceView()

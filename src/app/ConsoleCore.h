@@ -101,6 +101,7 @@ public:
 
 private:
     StartupSequence::Outcome reconnectAttempt();
+    static constexpr int kAttendanceSettleMs = 10000;
 
     std::vector<std::function<void()>> m_viewResetListeners;
     QString m_bridgeAddress;

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+#include <string_view>
+
 namespace {
 // Qt's own texts in Korean: question boxes read "예" / "아니요" like the rest of the console.
 void loadKoreanTranslation(QApplication &app)
@@ -25,10 +28,38 @@ void loadKoreanTranslation(QApplication &app)
         app.installTranslator(translator);
 }
 
+// "--version" and "--help" answer on the terminal without opening a window; any other
+// start is the caller's four scrambled arguments.
+bool answeredOnTerminal(int argc, char *argv[])
+{
+    if (argc != 2) return false;
+    const std::string_view arg = argv[1];
+    if (arg == "--version") {
+        std::printf("orvanta-console %s\n", ORVANTA_VERSION);
+        return true;
+    }
+    if (arg == "--help" || arg == "-h") {
+        std::printf("%s",
+                    "사용법: orvanta-console KEY PASSCODE DIRNO ROLE\n"
+                    "Usage:  orvanta-console KEY PASSCODE DIRNO ROLE\n\n"
+                    "The operator console of a conference bridge. It is started by the conference's web\n"
+                    "page with four arguments: the conference key, its passcode and the directory number,\n"
+                    "each scrambled, and the role (A: host view, anything else: participant view).\n"
+                    "orvanta-bridge-sim --encode KEY PASSCODE DIRNO scrambles them by hand.\n\n"
+                    "Settings: orvanta-console.ini beside the program if present, else\n"
+                    "~/.config/Orvanta/orvanta-console.ini ([Bridge] Host, Port, Reconnect;\n"
+                    "[Directory] Url, TimeoutMs; [WebConf] opPhone).\n\n"
+                    "  --version   print the version and exit\n"
+                    "  --help      print this help and exit\n");
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (answeredOnTerminal(argc, argv)) return 0;
     ApplicationGuard app(argc, argv);
     // The user's data folder (vote files where the program's folder cannot be written) is named by these.
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));

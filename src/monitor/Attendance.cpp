@@ -55,6 +55,16 @@ void Attendance::presenceChanged(const PartyRow &row, bool present)
     if (!row.PartyName.isEmpty()) r.name = row.PartyName;
     if (!row.Phone.isEmpty()) r.phone = row.Phone;
     if (!row.UserDefined.isEmpty()) r.company = row.UserDefined;
+    if (m_holding) {
+        // The table is being rebuilt: its emptying is not everybody leaving.
+        if (present) {
+            r.unconfirmed = false;
+            if (!r.presentSince.isValid()) r.presentSince = m_clock();
+            if (!r.firstConnected.isValid()) r.firstConnected = r.presentSince;
+            return;
+        }
+        if (r.unconfirmed) return;
+    }
     const QDateTime now = m_clock();
     if (present) {
         if (!r.firstConnected.isValid()) r.firstConnected = now;
@@ -63,6 +73,27 @@ void Attendance::presenceChanged(const PartyRow &row, bool present)
         r.connectedMs += r.presentSince.msecsTo(now);
         r.presentSince = {};
         r.lastDisconnected = now;
+    }
+}
+
+void Attendance::holdOverRebuild()
+{
+    m_holding = true;
+    m_holdSince = m_clock();
+    for (AttendanceRecord &r : m_records) r.unconfirmed = r.presentSince.isValid();
+}
+
+void Attendance::settleAfterRebuild()
+{
+    if (!m_holding) return;
+    m_holding = false;
+    for (AttendanceRecord &r : m_records) {
+        if (!r.unconfirmed) continue;
+        r.unconfirmed = false;
+        if (!r.presentSince.isValid()) continue;
+        r.connectedMs += r.presentSince.msecsTo(m_holdSince);
+        r.presentSince = {};
+        r.lastDisconnected = m_holdSince;
     }
 }
 

@@ -20,6 +20,7 @@ struct AttendanceRecord
     QDateTime lastDisconnected;
     qint64 connectedMs = 0;   // closed stretches only
     QDateTime presentSince;   // set while present
+    bool unconfirmed = false; // present before a reconnection, not seen present since
     qint64 totalMs(const QDateTime &now) const
     {
         return connectedMs + (presentSince.isValid() ? presentSince.msecsTo(now) : 0);
@@ -37,6 +38,11 @@ public:
     const std::vector<AttendanceRecord> &records() const { return m_records; }
     QDateTime now() const { return m_clock(); }
 
+    // A reconnection empties and refills the table: meanwhile nobody's stretch closes.
+    // Whoever is not present again when it settles is taken as gone at the hold's start.
+    void holdOverRebuild();
+    void settleAfterRebuild();
+
     // The records as CSV (UTF-8 with a byte-order mark, Korean titles, CR LF).
     QByteArray csv() const;
     // "참석현황_{conference}_{yyyyMMdd}.csv", the conference name made safe as a file name.
@@ -51,4 +57,6 @@ private:
     Clock m_clock;
     std::vector<AttendanceRecord> m_records;
     QHash<QString, qsizetype> m_byId; // case-folded id -> record
+    bool m_holding = false;
+    QDateTime m_holdSince;
 };

@@ -15,6 +15,7 @@ private slots:
     void joinTalkLeaveRejoin();
     void csvIsExact();
     void stateCountsFollowEveryChange();
+    void rebuildAfterReconnectionIsNoLeaving();
     void defaultFileName_data();
     void defaultFileName();
 };
@@ -82,6 +83,26 @@ void TstAttendance::stateCountsFollowEveryChange()
     QCOMPARE(counts(), QStringLiteral("대화 0 · 듣기 0 · 뮤직 0 · 대기 1 · 보류 1 · 종료 1"));
     fx.route(list("1", {{"z", "하"}})); // a fresh list starts from nothing
     QCOMPARE(counts(), QStringLiteral("대화 0 · 듣기 0 · 뮤직 0 · 대기 0 · 보류 0 · 종료 0"));
+}
+
+void TstAttendance::rebuildAfterReconnectionIsNoLeaving()
+{
+    Clocked c;
+    c.route(list("1", {{"a", "가"}, {"b", "나"}}));
+    c.at(1, 0, state("a", "1", "2"));
+    c.at(1, 0, state("b", "1", "2"));
+    c.t = QDateTime(QDate(2026, 12, 12), QTime(10, 5, 0));
+    c.attendance.holdOverRebuild(); // the link came back at 10:05: a fresh list follows
+    c.at(5, 1, list("1", {{"a", "가"}, {"b", "나"}}));
+    c.at(5, 2, state("a", "1", "2")); // a is still there; b is not
+    c.at(5, 30, state("b", "1", "1"));
+    c.attendance.settleAfterRebuild();
+    c.t = QDateTime(QDate(2026, 12, 12), QTime(10, 10, 0));
+    const auto &r = c.attendance.records();
+    QVERIFY(!r[0].lastDisconnected.isValid());                        // a never left
+    QCOMPARE(r[0].totalMs(c.t), qint64(9 * 60 * 1000));              // 10:01 to 10:10, unbroken
+    QCOMPARE(r[1].lastDisconnected.time(), QTime(10, 5, 0));          // b: gone by the reconnection
+    QCOMPARE(r[1].totalMs(c.t), qint64(4 * 60 * 1000));
 }
 
 void TstAttendance::defaultFileName_data()

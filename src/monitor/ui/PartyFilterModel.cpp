@@ -12,8 +12,11 @@ PartyFilterModel::PartyFilterModel(const PartyTable &table, QObject *parent)
 
 void PartyFilterModel::setFilter(const PartyFilter &filter)
 {
+    // One reset, not one signal per range of rows that comes or goes: a keystroke on a
+    // large conference would otherwise send thousands, each walking the grid's header.
+    beginResetModel();
     m_filter = filter;
-    invalidateRowsFilter();
+    endResetModel();
 }
 
 bool PartyFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
