@@ -604,6 +604,7 @@ struct StepFigures
     QString label;
     bool active = false;
     qsizetype rows = 0;
+    qint64 changes = 0; // row ranges the narrowed grid's model announced removed or inserted
     std::vector<double> model, paint, plain; // ms per round
 };
 
@@ -684,15 +685,22 @@ FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
     fig.steps.resize(steps.size());
     std::vector<int> scan, check;
     scan.reserve(size_t(n));
+    // How the narrowed grid's model tells its view: one signal per range of rows.
+    qint64 changes = 0;
+    QObject counting;
+    for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+        QObject::connect(w.filterModel, signal, &counting, [&changes] { ++changes; });
     // Round 0 warms up what the first search pays once (case tables, the proxy's
     // mapping, fonts for the label) and is not counted.
     for (int r = 0; r <= rounds && fig.ok; ++r) {
         FindState expect;
         for (size_t i = 0; i < steps.size(); ++i) {
             StepFigures &sf = fig.steps[i];
+            changes = 0;
             const auto t0 = Clock::now();
             applyStep(w, steps[i], expect);
             const double model = msSince(t0);
+            sf.changes = changes;
             QCoreApplication::sendPostedEvents(); // layout and repaint of the grid and the bar
             const double paint = msSince(t0);
 
@@ -718,6 +726,7 @@ FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
         }
     }
     if (!fig.ok) return fig;
+    QObject::disconnect(w.filterModel, nullptr, &counting, nullptr);
     for (const StepFigures &sf : fig.steps) {
         if (!sf.active) continue;
         const double m = median(sf.model), p = median(sf.plain);
@@ -807,17 +816,20 @@ FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
 
 void printFind(const FindFigures &f, int rounds)
 {
-    std::printf("\nfind bar on %d rows (table filled over the link in %.0f ms); per keystroke, median of %d rounds:\n",
+    std::printf("\nfind bar on %d rows (table filled over the link in %.0f ms); per keystroke, median of %d rounds\n"
+                "(ranges: the signals of rows removed or inserted the narrowed grid's model sent its view in it)\n",
                 f.n, f.fillMs, rounds);
-    std::printf("  %s %9s %12s %12s %12s %8s\n", padded(QStringLiteral("keystroke"), 30).constData(), "rows", "model ms",
-                "+repaint ms", "plain ms", "ratio");
+    std::printf("  %s %9s %9s %12s %12s %12s %8s\n", padded(QStringLiteral("keystroke"), 30).constData(), "rows",
+                "ranges", "model ms", "+repaint ms", "plain ms", "ratio");
     for (const StepFigures &s : f.steps) {
         const double m = median(s.model), p = median(s.plain);
         if (s.active)
-            std::printf("  %s %9lld %12.2f %12.2f %12.2f %7.2fx\n", padded(s.label, 30).constData(), (long long)s.rows, m,
+            std::printf("  %s %9lld %9lld %12.2f %12.2f %12.2f %7.2fx\n", padded(s.label, 30).constData(),
+                        (long long)s.rows, (long long)s.changes, m,
                         median(s.paint), p, p > 0 ? m / p : 0);
         else
-            std::printf("  %s %9lld %12.2f %12.2f %12s %8s\n", padded(s.label, 30).constData(), (long long)s.rows, m,
+            std::printf("  %s %9lld %9lld %12.2f %12.2f %12s %8s\n", padded(s.label, 30).constData(),
+                        (long long)s.rows, (long long)s.changes, m,
                         median(s.paint), "-", "-");
     }
     const double ratio = f.typingPlain > 0 ? f.typingConsole / f.typingPlain : 0;
