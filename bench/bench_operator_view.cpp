@@ -1,0 +1,1231 @@
+// What the operator sees while working a large conference: the find bar narrowing
+// the grid as the operator types, and the conference coming back after the link to
+// the bridge blinks. The console is the real one (core and host window on the
+// offscreen platform).
+//
+//   find        a conference of N participants (list pages, details, states) written
+//               over loopback by a feeder thread into the console's link; then
+//               keystrokes into the find bar ("김", "김민", cleared, "0" ... "010-1",
+//               the status "듣기", a backspace, any status, cleared), each timed until
+//               the grid's model holds the new rows (and until the grid has repainted),
+//               against a plain scan: a loop over the same rows' name, phone, company
+//               and id calling QString::contains case-insensitively. Then the same
+//               keystrokes, one every 150 ms, while state changes arrive at 2,000/s:
+//               the longest stall of the event loop (lateness of a 2 ms timer), beside
+//               the load alone on the whole grid and on the narrowed one.
+//   reconnect   the console against the simulator in a process of its own, with a
+//               conference of M participants; after the first start-up the bridge
+//               drops every console (SIGUSR1). Time from the reconnection's attempt
+//               start to a table equal to the first start-up's (every row, every
+//               state), against the first start-up's own time, each split at the link
+//               up, the conference list asked for and the conference view's beginning.
+//               The reconnection is started at once with retryNow(), so its 1 s pause
+//               is skipped, not subtracted.
+//
+// Checks (the only reasons to fail): the table holds exactly the conference written;
+// after every keystroke the grid shows exactly the rows the plain scan finds; under
+// load every envelope written is routed, every row ends in its last state written and
+// the grid, still narrowed, shows exactly the rows a plain scan of the final table
+// finds; every reconnection succeeds and rebuilds the table row for row.
+//
+//   bench_operator_view                 find on 10,000 and 100,000 rows, reconnection at 10,000
+//   bench_operator_view --quick         find on 2,000 rows, reconnection at 2,000 (smoke check)
+//   bench_operator_view --rounds R      keystroke rounds per size (default 5, quick 2); medians reported
+//   bench_operator_view --sizes A,B --reconnect-size M --reconnect-rounds R --rate R   other figures
+//   bench_operator_view --only find|reconnect
+//   bench_operator_view --sim PATH      the simulator to run (default: the one built beside)
+#include "BenchSupport.h"
+#include "app/ConsoleCore.h"
+#include "app/ConsoleWindow.h"
+#include "codec/WideText.h"
+#include "link/FrameCodec.h"
+#include "link/TzevSock.h"
+#include "monitor/PartyCodes.h"
+#include "monitor/ui/FindBar.h"
+#include "monitor/ui/PartyFilterModel.h"
+#include "monitor/ui/PartyGridModel.h"
+#include "monitor/ui/TfmConf.h"
+#include "startup/Settings.h"
+#include "startup/StartupSequence.h"
+#include "startup/ui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/prctl.h>
+#include <csignal>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef ORVANTA_SIM_PATH
+#define ORVANTA_SIM_PATH ""
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+const QString kConfKey = QStringLiteral("AGM2026");
+const QString kPasscode = QStringLiteral("4827");
+
+// Processes events until the condition holds or the time is up; a timer of its own
+// wakes the loop when nothing else arrives.
+bool runUntil(const std::function<bool()> &condition, int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    QTimer wake;
+    wake.start(5);
+    while (!condition()) {
+        if (t.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+void settle(int milliseconds) { runUntil([] { return false; }, milliseconds); }
+
+// The window's boxes, counted: a modal box would stop the run. The texts are kept
+// so the report can say what the operator would have seen.
+class CountingBoxes : public MessageBoxes
+{
+public:
+    int boxes = 0;
+    QStringList texts;
+    void inform(const QString &m) override { note(m); }
+    bool ask(const QString &m, Default = Default::No) override
+    {
+        note(m);
+        return false;
+    }
+    void error(const QString &m) override { note(m); }
+    void errorBox(const QString &caption, const QString &m) override { note(caption + QStringLiteral(" : ") + m); }
+    void beep() override {}
+
+private:
+    void note(const QString &text)
+    {
+        ++boxes;
+        if (!texts.contains(text)) texts.append(text);
+    }
+};
+
+class RecordingDialogs : public CountingDialogs
+{
+public:
+    QStringList texts;
+    void inform(const QString &m) override { note(m); }
+    bool ask(const QString &m, Default = Default::No) override
+    {
+        note(m);
+        return false;
+    }
+    void error(const QString &m) override { note(m); }
+    void errorBox(const QString &caption, const QString &m) override { note(caption + QStringLiteral(" : ") + m); }
+
+private:
+    void note(const QString &text)
+    {
+        ++boxes;
+        if (!texts.contains(text)) texts.append(text);
+    }
+};
+
+// Pads to a width in terminal columns: a Hangul syllable takes two.
+QByteArray padded(const QString &text, int columns)
+{
+    int used = 0;
+    for (QChar ch : text) used += ch.unicode() >= 0x1100 ? 2 : 1;
+    return (text + QString(std::max(0, columns - used), QLatin1Char(' '))).toUtf8();
+}
+
+// A console as the application builds it: core, boxes, the host window shown.
+struct Console
+{
+    Console() : settings(dir.filePath("orvanta-console.ini")), core(dialogs, settings, false)
+    {
+        core.values.launch.role = QStringLiteral("A");
+        core.values.launch.confKey = kConfKey;
+        core.values.launch.passcode = kPasscode;
+        window = ConsoleWindow::build(core, boxes);
+        window->show();
+    }
+    ~Console()
+    {
+        core.connection.closeLink();
+        window.reset();
+    }
+    int boxCount() const { return dialogs.boxes + boxes.boxes; }
+    QStringList boxTexts() const { return dialogs.texts + boxes.texts; }
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    Settings settings;
+    ConsoleCore core;
+    CountingBoxes boxes;
+    std::unique_ptr<TfmConf> window;
+};
+
+// Lateness of a short repeating timer: how long the event loop stood still.
+class StallMonitor
+{
+public:
+    static constexpr int kIntervalMs = 2;
+
+    StallMonitor()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kIntervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            m_late.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(now - m_last).count() - kIntervalMs));
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_late.clear();
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double max() const { return m_late.empty() ? 0 : *std::max_element(m_late.begin(), m_late.end()); }
+    double percentile(double p) const
+    {
+        if (m_late.empty()) return 0;
+        std::vector<double> v = m_late;
+        const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+        std::nth_element(v.begin(), v.begin() + long(at), v.end());
+        return v[at];
+    }
+    qsizetype over(double ms) const { return std::count_if(m_late.begin(), m_late.end(), [&](double x) { return x > ms; }); }
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last;
+    std::vector<double> m_late;
+};
+
+// --- the conference ------------------------------------------------------------------
+// Names as a Korean roll call has them (common family names far more often than
+// rare ones), mobile and office numbers with their dashes, companies in Hangul and
+// in Latin letters: a search for "김민" or "010-1" finds what it would find in a
+// real conference, not the nothing that random syllables give.
+struct Person
+{
+    QByteArray id;
+    QString name, phone, company;
+};
+
+struct Conference
+{
+    std::vector<Person> people;
+    QByteArray fill;              // frames: attributes, list pages, details, states
+    quint64 fillEnvelopes = 0;
+    std::vector<int> state;       // each row's line state as last written
+    std::vector<int> location;
+    quint32 seq = 1000;
+};
+
+void randomState(Rng &rng, int &state, int &location)
+{
+    // Connected, listening or talking mostly; waiting, on hold or music (3 with
+    // location 1024 to 1026), cut off or ended now and then.
+    static const int states[] = {2, 2, 2, 4, 4, 5, 5, 3, 0, 1};
+    state = states[rng.below(10)];
+    location = state == 3 ? int(1024 + rng.below(3)) : int(rng.between(1, 9));
+}
+
+QByteArray stateEnvelope(quint32 seq, const QByteArray &id, int state, int location)
+{
+    return "KV~" + QByteArray::number(seq) + "~ACV.P.A~" + id + "~2~" + QByteArray::number(location) + '~' +
+           QByteArray::number(state) + "~0~0~~~~0~";
+}
+
+QString digits(Rng &rng, int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i) s.append(QChar(u'0' + rng.below(10)));
+    return s;
+}
+
+Conference makeConference(int participants)
+{
+    struct Weighted
+    {
+        const char16_t *text;
+        int weight;
+    };
+    static const Weighted surnames[] = {
+        {u"김", 215}, {u"이", 147}, {u"박", 84}, {u"최", 47}, {u"정", 43}, {u"강", 24}, {u"조", 21}, {u"윤", 21},
+        {u"장", 20},  {u"임", 17},  {u"한", 15}, {u"오", 15}, {u"서", 15}, {u"신", 14}, {u"권", 14}, {u"황", 14},
+        {u"안", 13},  {u"송", 13},  {u"류", 12}, {u"전", 11}, {u"홍", 11}, {u"고", 9},  {u"문", 9},  {u"양", 8},
+        {u"손", 8},   {u"배", 8},   {u"백", 7},  {u"허", 6},  {u"남", 6},  {u"노", 5},  {u"하", 5},  {u"곽", 4}};
+    static const char16_t given[] = u"민서지준현수영우진하예도윤재은유연성정훈호혜경아주원태빈희석동상철미소";
+    static const char16_t *companyHead[] = {u"한빛", u"대한", u"미래", u"동양", u"신성", u"우리", u"국제", u"태평양",
+                                            u"Orion", u"Blue", u"KB", u"Nexus", u"Hana", u"Seoul", u"Apex"};
+    static const char16_t *companyTail[] = {u"전자", u"물산", u"건설", u"증권", u"화학", u"정보통신",
+                                            u" Holdings", u" Systems", u" Partners", u" Tech"};
+    int total = 0;
+    for (const Weighted &s : surnames) total += s.weight;
+    const int givenCount = int(std::size(given)) - 1;
+
+    Conference c;
+    Rng rng{0x5EA4C4BA5ull};
+    c.people.reserve(size_t(participants));
+    for (int i = 0; i < participants; ++i) {
+        Person p;
+        p.id = "P" + QByteArray::number(100000 + i);
+        int pick = int(rng.below(quint32(total)));
+        const Weighted *s = surnames;
+        while (pick >= s->weight) pick -= (s++)->weight;
+        p.name = QString::fromUtf16(s->text) + QChar(given[rng.below(quint32(givenCount))]) +
+                 QChar(given[rng.below(quint32(givenCount))]);
+        const quint32 kind = rng.below(10);
+        p.phone = kind < 8 ? QStringLiteral("010-") + digits(rng, 4) + '-' + digits(rng, 4)
+                : kind == 8 ? QStringLiteral("02-") + digits(rng, 3) + '-' + digits(rng, 4)
+                            : QStringLiteral("070-") + digits(rng, 4) + '-' + digits(rng, 4);
+        p.company = QString::fromUtf16(companyHead[rng.below(std::size(companyHead))]) +
+                    QString::fromUtf16(companyTail[rng.below(std::size(companyTail))]);
+        c.people.push_back(std::move(p));
+    }
+
+    auto add = [&](const QByteArray &message) {
+        c.fill += FrameCodec::wk_SetPacket("KV~" + QByteArray::number(c.seq++) + '~' + message);
+        ++c.fillEnvelopes;
+    };
+    add("ACV.A~1~" + WideText::wk_SetUnicode(QStringLiteral("대규모 전사 회의")) + "~C0047~K11~G1~20261212090000~0~0~0~" +
+        QByteArray::number(participants));
+    const int perPage = 50;
+    const int pages = (participants + perPage - 1) / perPage;
+    for (int page = 0; page < pages; ++page) {
+        const int first = page * perPage, n = std::min(perPage, participants - first);
+        QByteArray e = "ACV.PL~" + QByteArray::number(page + 1) + '~' + QByteArray::number(pages) + '~' +
+                       QByteArray::number(n);
+        for (int i = first; i < first + n; ++i)
+            e += '~' + c.people[size_t(i)].id + '~' + WideText::wk_SetUnicode(c.people[size_t(i)].name);
+        add(e);
+    }
+    c.state.resize(size_t(participants));
+    c.location.resize(size_t(participants));
+    for (int i = 0; i < participants; ++i) {
+        const Person &p = c.people[size_t(i)];
+        add("ACV.P.A~" + p.id + "~1~1~" + WideText::wk_SetUnicode(p.name) + '~' + WideText::wk_SetUnicode(p.phone) +
+            "~OP" + digits(rng, 2).toLatin1() + '~' + WideText::wk_SetUnicode(p.company) + '~' +
+            digits(rng, 4).toLatin1() + "~02" + digits(rng, 8).toLatin1() + "~010" + digits(rng, 8).toLatin1() + '~' +
+            digits(rng, 6).toLatin1() + "~B~" + QByteArray::number(rng.below(3)) + '~' + QByteArray::number(rng.below(2)));
+        randomState(rng, c.state[size_t(i)], c.location[size_t(i)]);
+    }
+    for (int i = 0; i < participants; ++i) {
+        c.fill += FrameCodec::wk_SetPacket(stateEnvelope(c.seq++, c.people[size_t(i)].id, c.state[size_t(i)], c.location[size_t(i)]));
+        ++c.fillEnvelopes;
+    }
+    return c;
+}
+
+// --- the feeder: the bridge's side of the link, on a thread of its own ---------------
+// The bytes are written on another thread, so the stalls measured are the console's.
+class Feeder : public QObject
+{
+public:
+    explicit Feeder(Conference &conf) : m_conf(conf) {}
+
+    std::atomic<quint64> written{0}; // envelopes handed to the socket
+
+    // The rest runs on the feeder's thread.
+    quint16 listen()
+    {
+        m_server = new QTcpServer(this);
+        if (!m_server->listen(QHostAddress::LocalHost, 0)) return 0;
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *s = m_server->nextPendingConnection();
+            if (m_peer) {
+                s->deleteLater();
+                return;
+            }
+            m_peer = s;
+        });
+        return m_server->serverPort();
+    }
+    bool connected() const { return m_peer != nullptr; }
+    void sendFill()
+    {
+        m_peer->write(m_conf.fill);
+        written += m_conf.fillEnvelopes;
+    }
+    // State changes of random rows at a steady rate until stopped: a tick writes what
+    // is due by the clock, so a late tick catches up rather than lowering the rate.
+    void startLoad(double rate)
+    {
+        m_rate = rate;
+        m_sent = 0;
+        m_timer = new QTimer(this);
+        m_timer->setTimerType(Qt::PreciseTimer);
+        connect(m_timer, &QTimer::timeout, this, &Feeder::tick);
+        m_clock.start();
+        m_timer->start(5);
+    }
+    quint64 stopLoad()
+    {
+        tick();
+        delete m_timer;
+        m_timer = nullptr;
+        m_peer->flush();
+        return m_sent;
+    }
+    double loadSeconds() const { return double(m_clock.nsecsElapsed()) * 1e-9; }
+
+private:
+    void tick()
+    {
+        const quint64 due = quint64(loadSeconds() * m_rate);
+        QByteArray batch;
+        const quint32 rows = quint32(m_conf.people.size());
+        const quint64 before = m_sent;
+        for (; m_sent < due; ++m_sent) {
+            const size_t row = m_rng.below(rows);
+            randomState(m_rng, m_conf.state[row], m_conf.location[row]);
+            batch += FrameCodec::wk_SetPacket(
+                stateEnvelope(m_conf.seq++, m_conf.people[row].id, m_conf.state[row], m_conf.location[row]));
+        }
+        if (batch.isEmpty()) return;
+        m_peer->write(batch);
+        written += m_sent - before;
+    }
+
+    Conference &m_conf;
+    QTcpServer *m_server = nullptr;
+    QTcpSocket *m_peer = nullptr;
+    QTimer *m_timer = nullptr;
+    QElapsedTimer m_clock;
+    Rng m_rng{0x10AD10ADull};
+    double m_rate = 0;
+    quint64 m_sent = 0;
+};
+
+class FeederHost
+{
+public:
+    explicit FeederHost(Conference &conf)
+    {
+        m_thread.start();
+        m_feeder = new Feeder(conf);
+        m_feeder->moveToThread(&m_thread);
+    }
+    ~FeederHost()
+    {
+        QMetaObject::invokeMethod(m_feeder, [f = m_feeder] { delete f; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Runs the work on the feeder's thread and waits for it.
+    template <typename F> auto call(F &&work)
+    {
+        using R = decltype(work(*m_feeder));
+        if constexpr (std::is_void_v<R>) {
+            QMetaObject::invokeMethod(m_feeder, [&] { work(*m_feeder); }, Qt::BlockingQueuedConnection);
+        } else {
+            R r{};
+            QMetaObject::invokeMethod(m_feeder, [&] { r = work(*m_feeder); }, Qt::BlockingQueuedConnection);
+            return r;
+        }
+    }
+    quint64 written() const { return m_feeder->written; }
+
+private:
+    QThread m_thread;
+    Feeder *m_feeder = nullptr;
+};
+
+// --- the find bar --------------------------------------------------------------------
+// What the find bar should hold after a keystroke: the text and the status (-1: any).
+struct FindState
+{
+    QString text;
+    int status = -1;
+    bool active() const { return !text.trimmed().isEmpty() || status >= 0; }
+};
+
+// The plain scan: every row's name, phone, company and id through QString::contains.
+// The status is the table's own count of the row (what the find bar compares too);
+// the check recomputes it from the row's status text instead.
+void plainScan(const PartyTable &t, const FindState &f, bool ownStatus, std::vector<int> &out)
+{
+    out.clear();
+    const QString text = f.text.trimmed();
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const PartyRow &r = t.at(i);
+        if (f.status >= 0) {
+            const int s = ownStatus ? int(PartyCodes::lineStatus(r.ConStatus)) : int(r.statusCounted);
+            if (s != f.status) continue;
+        }
+        if (text.isEmpty() || r.PartyName.contains(text, Qt::CaseInsensitive) ||
+            r.Phone.contains(text, Qt::CaseInsensitive) || r.UserDefined.contains(text, Qt::CaseInsensitive) ||
+            r.PartyId.contains(text, Qt::CaseInsensitive))
+            out.push_back(int(i));
+    }
+}
+
+struct Step
+{
+    enum class Kind { Type, Backspace, Clear, Status } kind;
+    QChar ch;
+    int status = -1;
+};
+
+QString stepLabel(const Step &s, const FindState &after)
+{
+    switch (s.kind) {
+    case Step::Kind::Type: return QStringLiteral("type '%1' -> \"%2\"").arg(s.ch).arg(after.text);
+    case Step::Kind::Backspace: return QStringLiteral("backspace -> \"%1\"").arg(after.text);
+    case Step::Kind::Clear: return QStringLiteral("clear");
+    case Step::Kind::Status:
+        return QStringLiteral("status %1").arg(s.status < 0 ? QStringLiteral("전체")
+                                                            : PartyCodes::lineStatusName(PartyCodes::LineStatus(s.status)));
+    }
+    return {};
+}
+
+// "김민", cleared, "010-1", the listeners among them, one character back, any
+// status, cleared: narrowing, widening and the way back to the whole conference.
+std::vector<Step> keystrokes()
+{
+    const int listen = int(PartyCodes::LineStatus::Listen);
+    std::vector<Step> steps;
+    for (QChar c : QStringLiteral("김민")) steps.push_back({Step::Kind::Type, c});
+    steps.push_back({Step::Kind::Clear, {}});
+    for (QChar c : QStringLiteral("010-1")) steps.push_back({Step::Kind::Type, c});
+    steps.push_back({Step::Kind::Status, {}, listen});
+    steps.push_back({Step::Kind::Backspace, {}});
+    steps.push_back({Step::Kind::Status, {}, -1});
+    steps.push_back({Step::Kind::Clear, {}});
+    return steps;
+}
+constexpr size_t kStepsToNarrowest = 9; // the sequence up to "010-1" with "듣기"
+
+void sendKey(QWidget *to, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+// One keystroke as the operator makes it; returns when the line edit, the find bar
+// and the grid's model have all taken it.
+void applyStep(TfmConf &w, const Step &s, FindState &expect)
+{
+    QLineEdit *edit = w.findBar->text;
+    switch (s.kind) {
+    case Step::Kind::Type: {
+        // Latin letters and digits carry their own key; a Hangul syllable comes as text only.
+        const char16_t u = s.ch.unicode();
+        const int key = u < 0x80 ? int(QChar(u).toUpper().unicode()) : int(Qt::Key_unknown);
+        sendKey(edit, key, QString(s.ch));
+        expect.text += s.ch;
+        break;
+    }
+    case Step::Kind::Backspace:
+        sendKey(edit, Qt::Key_Backspace, QString());
+        expect.text.chop(1);
+        break;
+    case Step::Kind::Clear:
+        edit->selectAll();
+        sendKey(edit, Qt::Key_Backspace, QString());
+        expect.text.clear();
+        break;
+    case Step::Kind::Status:
+        w.findBar->status->setCurrentIndex(w.findBar->status->findData(s.status));
+        expect.status = s.status;
+        break;
+    }
+}
+
+// The grid shows exactly the rows of the scan, in table order, and says how many.
+bool gridShows(TfmConf &w, const PartyTable &t, const FindState &expect, const std::vector<int> &rows, QString &why)
+{
+    const QAbstractItemModel *m = w.dg->model();
+    const bool filtered = m == w.filterModel;
+    if (w.findBar->text->text() != expect.text) {
+        why = QStringLiteral("the find bar holds \"%1\", not \"%2\"").arg(w.findBar->text->text(), expect.text);
+        return false;
+    }
+    if (filtered != expect.active()) {
+        why = QStringLiteral("the grid shows the %1 model").arg(filtered ? "filtered" : "whole");
+        return false;
+    }
+    if (m->rowCount() != int(rows.size())) {
+        why = QStringLiteral("%1 rows shown, the plain scan finds %2").arg(m->rowCount()).arg(rows.size());
+        return false;
+    }
+    if (filtered)
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (w.filterModel->mapToSource(w.filterModel->index(int(k), 0)).row() != rows[k]) {
+                why = QStringLiteral("row %1 shown is table row %2, the plain scan's is %3")
+                          .arg(k)
+                          .arg(w.filterModel->mapToSource(w.filterModel->index(int(k), 0)).row())
+                          .arg(rows[k]);
+                return false;
+            }
+    const QString shown = QStringLiteral("%1 / %2").arg(rows.size()).arg(t.size());
+    if (w.findBar->shown->text() != shown) {
+        why = QStringLiteral("the find bar says \"%1\", not \"%2\"").arg(w.findBar->shown->text(), shown);
+        return false;
+    }
+    return true;
+}
+
+struct StepFigures
+{
+    QString label;
+    bool active = false;
+    qsizetype rows = 0;
+    qint64 changes = 0; // row ranges the narrowed grid's model announced removed or inserted
+    std::vector<double> model, paint, plain; // ms per round
+};
+
+struct FindFigures
+{
+    int n = 0;
+    bool ok = true;
+    QString failure;
+    double fillMs = 0;
+    std::vector<StepFigures> steps;
+    double typingConsole = 0, typingPlain = 0, typingPaint = 0; // sums of medians over the filtered keystrokes
+    double worstRatio = 0;
+    QString worstStep;
+    // under load
+    double rate = 0, loadSeconds = 0;
+    quint64 loadEnvelopes = 0;
+    int loadKeystrokes = 0;
+    double loadKeyMedian = 0, loadKeyMax = 0;
+    double stallAloneMax = 0, stallMax = 0, stallP99 = 0, stallNarrowedMax = 0, stallNarrowedP99 = 0;
+    qsizetype stallOver50 = 0;
+    double drainMs = 0;
+    qsizetype finalRows = 0;
+    int reported = 0, boxes = 0;
+};
+
+void fail(FindFigures &f, const QString &why)
+{
+    if (f.ok) f.failure = why;
+    f.ok = false;
+}
+
+FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
+{
+    FindFigures fig;
+    fig.n = n;
+    fig.rate = rate;
+    const auto tBuild = Clock::now();
+    Conference conf = makeConference(n);
+    std::printf("find bar, %d participants: conference built in %.0f ms (%llu envelopes, %.1f MB)\n", n, msSince(tBuild),
+                (unsigned long long)conf.fillEnvelopes, double(conf.fill.size()) / 1e6);
+    std::fflush(stdout);
+
+    Console c;
+    TfmConf &w = *c.window;
+    settle(300); // the window's first paint
+    FeederHost feeder(conf);
+    const quint16 port = feeder.call([](Feeder &f) { return f.listen(); });
+    TzevSock *sock = c.core.connection.createLink(QStringLiteral("127.0.0.1"), port);
+    sock->Open();
+    if (!runUntil([&] { return sock->isConnected() && feeder.call([](Feeder &f) { return f.connected(); }); }, 10000)) {
+        fail(fig, QStringLiteral("the console did not connect to the feeder"));
+        return fig;
+    }
+
+    // The conference arrives as the bridge sends it, and the table fills.
+    const PartyTable &t = c.core.table;
+    const auto tFill = Clock::now();
+    feeder.call([](Feeder &f) { f.sendFill(); });
+    qsizetype filledUpTo = 0;
+    const bool filled = runUntil([&] {
+        if (t.size() != n) return false;
+        while (filledUpTo < t.size() && !t.at(filledUpTo).ConnectState.isEmpty()) ++filledUpTo;
+        return filledUpTo == n && c.core.router.routedCount() == feeder.written();
+    }, 300000);
+    fig.fillMs = msSince(tFill);
+    if (!filled) {
+        fail(fig, QStringLiteral("the table holds %1 rows, %2 routed of %3 written")
+                      .arg(t.size())
+                      .arg(c.core.router.routedCount())
+                      .arg(feeder.written()));
+        return fig;
+    }
+    settle(300);
+
+    // --- quiet: the keystrokes, timed, against the plain scan of the same text ---------
+    w.findBar->open();
+    const std::vector<Step> steps = keystrokes();
+    fig.steps.resize(steps.size());
+    std::vector<int> scan, check;
+    scan.reserve(size_t(n));
+    // How the narrowed grid's model tells its view: one signal per range of rows.
+    qint64 changes = 0;
+    QObject counting;
+    for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+        QObject::connect(w.filterModel, signal, &counting, [&changes] { ++changes; });
+    // Round 0 warms up what the first search pays once (case tables, the proxy's
+    // mapping, fonts for the label) and is not counted.
+    for (int r = 0; r <= rounds && fig.ok; ++r) {
+        FindState expect;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            StepFigures &sf = fig.steps[i];
+            changes = 0;
+            const auto t0 = Clock::now();
+            applyStep(w, steps[i], expect);
+            const double model = msSince(t0);
+            sf.changes = changes;
+            QCoreApplication::sendPostedEvents(); // layout and repaint of the grid and the bar
+            const double paint = msSince(t0);
+
+            const auto t1 = Clock::now();
+            plainScan(t, expect, false, scan);
+            const double plain = msSince(t1);
+
+            plainScan(t, expect, true, check);
+            QString why;
+            if (check != scan || !gridShows(w, t, expect, check, why)) {
+                fail(fig, QStringLiteral("after \"%1\": %2")
+                              .arg(stepLabel(steps[i], expect), why.isEmpty() ? QStringLiteral("status counts differ") : why));
+                break;
+            }
+            sf.label = stepLabel(steps[i], expect);
+            sf.active = expect.active();
+            sf.rows = qsizetype(scan.size());
+            if (r > 0) {
+                sf.model.push_back(model);
+                sf.paint.push_back(paint);
+                sf.plain.push_back(plain);
+            }
+        }
+    }
+    if (!fig.ok) return fig;
+    QObject::disconnect(w.filterModel, nullptr, &counting, nullptr);
+    for (const StepFigures &sf : fig.steps) {
+        if (!sf.active) continue;
+        const double m = median(sf.model), p = median(sf.plain);
+        fig.typingConsole += m;
+        fig.typingPaint += median(sf.paint);
+        fig.typingPlain += p;
+        if (p > 0 && m / p > fig.worstRatio) {
+            fig.worstRatio = m / p;
+            fig.worstStep = sf.label;
+        }
+    }
+
+    // --- under load: the same keystrokes, one every keyGapMs, while states arrive ------
+    StallMonitor alone, typing;
+    const quint64 writtenBefore = feeder.written();
+    feeder.call([rate](Feeder &f) { f.startLoad(rate); });
+    alone.start();
+    settle(1000);
+    alone.stop();
+    typing.start();
+    std::vector<double> keyMs;
+    FindState expect;
+    // Whole rounds, then the way to the narrowest view, which stays while the load goes on.
+    const int loadRounds = std::max(1, rounds / 2);
+    for (int r = 0; r <= loadRounds && fig.ok; ++r) {
+        const size_t last = r == loadRounds ? kStepsToNarrowest : steps.size();
+        for (size_t i = 0; i < last; ++i) {
+            const auto t0 = Clock::now();
+            applyStep(w, steps[i], expect);
+            keyMs.push_back(msSince(t0));
+            settle(keyGapMs);
+        }
+    }
+    typing.stop();
+    // The narrowest view held while the states go on changing: the grid re-checks
+    // every changed row against the filter by itself.
+    StallMonitor narrowed;
+    narrowed.start();
+    settle(1000);
+    narrowed.stop();
+    const quint64 loadSent = feeder.call([](Feeder &f) { return f.stopLoad(); });
+    fig.loadSeconds = feeder.call([](Feeder &f) { return f.loadSeconds(); });
+    fig.loadEnvelopes = feeder.written() - writtenBefore;
+    fig.loadKeystrokes = int(keyMs.size());
+    fig.loadKeyMedian = median(keyMs);
+    fig.loadKeyMax = keyMs.empty() ? 0 : *std::max_element(keyMs.begin(), keyMs.end());
+    fig.stallAloneMax = alone.max();
+    fig.stallMax = typing.max();
+    fig.stallP99 = typing.percentile(0.99);
+    fig.stallOver50 = typing.over(50);
+    fig.stallNarrowedMax = narrowed.max();
+    fig.stallNarrowedP99 = narrowed.percentile(0.99);
+
+    // Every change routed; every row in its last state; the grid, never re-filtered
+    // by hand, shows exactly who a scan of the final table finds.
+    const auto tDrain = Clock::now();
+    const bool drained = runUntil([&] { return c.core.router.routedCount() == feeder.written(); }, 60000);
+    fig.drainMs = msSince(tDrain);
+    settle(200);
+    if (!drained || loadSent != fig.loadEnvelopes) {
+        fail(fig, QStringLiteral("under load %1 routed of %2 written").arg(c.core.router.routedCount()).arg(feeder.written()));
+        return fig;
+    }
+    for (int i = 0; i < n; ++i) {
+        const Person &p = conf.people[size_t(i)];
+        const PartyRow *row = t.find(QString::fromLatin1(p.id));
+        if (!row || row->ConnectState != QString::number(conf.state[size_t(i)]) ||
+            row->Location != QString::number(conf.location[size_t(i)])) {
+            fail(fig, QStringLiteral("%1 is not in its last state written (%2 at %3)")
+                          .arg(QString::fromLatin1(p.id))
+                          .arg(conf.state[size_t(i)])
+                          .arg(conf.location[size_t(i)]));
+            return fig;
+        }
+    }
+    plainScan(t, expect, true, check);
+    QString why;
+    if (!gridShows(w, t, expect, check, why)) fail(fig, QStringLiteral("after the load, narrowed to \"%1\" and 듣기: %2").arg(expect.text, why));
+    fig.finalRows = qsizetype(check.size());
+    fig.reported = c.core.reporter.reportedCount();
+    fig.boxes = c.boxCount();
+    if (fig.reported != 0 || fig.boxes != 0)
+        fail(fig, QStringLiteral("%1 errors reported, %2 boxes").arg(fig.reported).arg(fig.boxes));
+    c.core.connection.closeLink();
+    return fig;
+}
+
+void printFind(const FindFigures &f, int rounds)
+{
+    std::printf("\nfind bar on %d rows (table filled over the link in %.0f ms); per keystroke, median of %d rounds\n"
+                "(ranges: the signals of rows removed or inserted the narrowed grid's model sent its view in it)\n",
+                f.n, f.fillMs, rounds);
+    std::printf("  %s %9s %9s %12s %12s %12s %8s\n", padded(QStringLiteral("keystroke"), 30).constData(), "rows",
+                "ranges", "model ms", "+repaint ms", "plain ms", "ratio");
+    for (const StepFigures &s : f.steps) {
+        const double m = median(s.model), p = median(s.plain);
+        if (s.active)
+            std::printf("  %s %9lld %9lld %12.2f %12.2f %12.2f %7.2fx\n", padded(s.label, 30).constData(),
+                        (long long)s.rows, (long long)s.changes, m,
+                        median(s.paint), p, p > 0 ? m / p : 0);
+        else
+            std::printf("  %s %9lld %9lld %12.2f %12.2f %12s %8s\n", padded(s.label, 30).constData(),
+                        (long long)s.rows, (long long)s.changes, m,
+                        median(s.paint), "-", "-");
+    }
+    const double ratio = f.typingPlain > 0 ? f.typingConsole / f.typingPlain : 0;
+    const double ratioPaint = f.typingPlain > 0 ? f.typingPaint / f.typingPlain : 0;
+    std::printf("  narrowing keystrokes together: console %.2f ms, plain scan %.2f ms: %.2fx (with the repaint %.2fx);\n"
+                "  worst single keystroke %.2fx (%s); goal within 3x: %s\n",
+                f.typingConsole, f.typingPlain, ratio, ratioPaint, f.worstRatio, qPrintable(f.worstStep),
+                ratio <= 3 ? "met" : "MISSED");
+    std::printf("  under load: %.0f state changes/s for %.1f s (%llu envelopes); %d keystrokes, one every 150 ms:\n"
+                "    keystroke to model median %.2f ms, longest %.2f ms\n"
+                "    longest stall (2 ms timer): typing under load %.1f ms (p99 %.1f ms, %lld over 50 ms); goal under "
+                "50 ms: %s\n"
+                "    beside it: load on the whole grid, no typing %.1f ms; load on the narrowed grid, no typing %.1f ms "
+                "(p99 %.1f ms)\n"
+                "    drained %.0f ms after the load stopped; narrowed grid at the end: %lld rows\n",
+                f.rate, f.loadSeconds, (unsigned long long)f.loadEnvelopes, f.loadKeystrokes, f.loadKeyMedian,
+                f.loadKeyMax, f.stallMax, f.stallP99, (long long)f.stallOver50, f.stallMax < 50 ? "met" : "MISSED",
+                f.stallAloneMax, f.stallNarrowedMax, f.stallNarrowedP99, f.drainMs, (long long)f.finalRows);
+    std::fflush(stdout);
+}
+
+// --- the reconnection ----------------------------------------------------------------
+// The simulator: ends with this process, announces its port as "PORT <n>".
+class Child
+{
+public:
+    ~Child() { stop(); }
+
+    bool start(const QString &program, const QStringList &arguments)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_process.start();
+        if (!m_process.waitForStarted(5000)) return false;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && m_process.state() == QProcess::Running) {
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith("PORT ")) m_port = quint16(line.mid(5).toUInt());
+            }
+            if (m_port) return true;
+            m_process.waitForReadyRead(100);
+        }
+        return false;
+    }
+    quint16 port() const { return m_port; }
+    bool signal(int number) { return m_process.processId() > 0 && ::kill(pid_t(m_process.processId()), number) == 0; }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// When the table first holds the whole conference with every state, after the
+// conference view began; checked after every drain slice of the link. The core keeps
+// its listeners, so what they touch is shared and outlives this watch safely.
+class FillWatch
+{
+public:
+    FillWatch(ConsoleCore &core, qsizetype target) : m_s(std::make_shared<State>(core.table, target))
+    {
+        std::weak_ptr<State> weak = m_s;
+        core.onConferenceViewBegins([weak] {
+            if (auto s = weak.lock()) s->viewBegins();
+        });
+        QObject::connect(&core.connection, &BridgeConnection::drainFinished, &m_context, [s = m_s] { s->check(); });
+    }
+    void reset() { m_s->reset(); }
+    std::optional<Clock::time_point> viewAt() const { return m_s->viewAt; }
+    std::optional<Clock::time_point> fullAt() const { return m_s->fullAt; }
+
+private:
+    struct State
+    {
+        State(const PartyTable &t, qsizetype n) : table(t), target(n) {}
+        void reset()
+        {
+            viewAt.reset();
+            fullAt.reset();
+            upTo = 0;
+        }
+        void viewBegins()
+        {
+            reset();
+            viewAt = Clock::now();
+        }
+        void check()
+        {
+            if (!viewAt || fullAt || table.size() != target) return;
+            while (upTo < table.size() && !table.at(upTo).ConnectState.isEmpty()) ++upTo;
+            if (upTo == target) fullAt = Clock::now();
+        }
+        const PartyTable &table;
+        qsizetype target;
+        qsizetype upTo = 0;
+        std::optional<Clock::time_point> viewAt, fullAt;
+    };
+    std::shared_ptr<State> m_s;
+    QObject m_context;
+};
+
+struct RowImage
+{
+    QString id, name, phone, company, state, location, status;
+    bool operator==(const RowImage &) const = default;
+};
+std::vector<RowImage> image(const PartyTable &t)
+{
+    std::vector<RowImage> v;
+    v.reserve(size_t(t.size()));
+    t.forEach([&](const PartyRow &r) {
+        v.push_back({r.PartyId, r.PartyName, r.Phone, r.UserDefined, r.ConnectState, r.Location, r.ConStatus});
+    });
+    return v;
+}
+
+struct ReconnectFigures
+{
+    int n = 0;
+    bool ok = true;
+    QString failure;
+    // From the start (the start-up sequence's, or the reconnection's attempt) to
+    // the link up, the conference view's beginning and the whole table.
+    struct Phases
+    {
+        double link = 0, list = 0, view = 0, full = 0;
+    };
+    Phases first;
+    std::vector<Phases> again;
+    std::vector<double> dropSeenMs;
+    double medianFull() const
+    {
+        std::vector<double> v;
+        for (const Phases &p : again) v.push_back(p.full);
+        return median(v);
+    }
+    int reported = 0, boxes = 0;
+    QStringList boxTexts;
+    int attendanceRecords = 0, attendanceDisconnected = 0;
+};
+
+double between(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+ReconnectFigures reconnectBench(int n, int rounds, const QString &simPath)
+{
+    ReconnectFigures fig;
+    fig.n = n;
+    auto failWith = [&](const QString &why) {
+        if (fig.ok) fig.failure = why;
+        fig.ok = false;
+    };
+    const int timeoutMs = 120000 + n * 2;
+    Child sim;
+    if (!sim.start(simPath, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--quiet"),
+                             QStringLiteral("--load"), QString::number(n), QStringLiteral("--key"), kConfKey,
+                             QStringLiteral("--passcode"), kPasscode,
+                             // the simulator ends by itself should this process be stopped hard
+                             QStringLiteral("--duration"), QString::number(600 + (rounds + 1) * timeoutMs / 1000)})) {
+        failWith(QStringLiteral("the simulator did not start (%1)").arg(simPath));
+        return fig;
+    }
+    std::printf("reconnection, %d participants: simulator on port %u\n", n, unsigned(sim.port()));
+    std::fflush(stdout);
+
+    Console c;
+    ConsoleCore &core = c.core;
+    settle(300);
+    FillWatch watch(core, n);
+
+    // The link's comings and goings. Once the console runs, a drop asks the
+    // reconnection to try at once instead of after its pause.
+    std::optional<Clock::time_point> linkUp, listAsked, dropSeen, attemptAt;
+    int reconnected = 0;
+    bool armed = false, retryAsked = false;
+    QObject guard;
+    QObject::connect(&core.connection, &BridgeConnection::linkStateChanged, &guard, [&](bool up) {
+        if (up) {
+            linkUp = Clock::now();
+            return;
+        }
+        if (!armed || retryAsked) return;
+        retryAsked = true;
+        dropSeen = Clock::now();
+        QTimer::singleShot(0, &guard, [&] { core.reconnection.retryNow(); });
+    });
+    QObject::connect(&core.reconnection, &Reconnection::attemptStarted, &guard, [&] { attemptAt = Clock::now(); });
+    // The start-up's steps as the header names them: the running conferences are asked for.
+    QObject::connect(&core.header, &ConferenceHeader::activityChanged, &guard, [&](const QString &step) {
+        if (step == QStringLiteral("진행 중인 회의를 찾는 중…")) listAsked = Clock::now();
+    });
+    QObject::connect(&core.reconnection, &Reconnection::reconnected, &guard, [&] { ++reconnected; });
+
+    // The first start-up: from the start-up sequence's beginning to the whole table.
+    const auto t0 = Clock::now();
+    StartupSequence startup = core.startup(QStringLiteral("127.0.0.1"), sim.port());
+    const StartupSequence::Outcome outcome = startup.FormShow();
+    if (outcome != StartupSequence::Outcome::Running || !linkUp || !listAsked ||
+        !runUntil([&] { return watch.fullAt().has_value(); }, timeoutMs)) {
+        failWith(QStringLiteral("the first start-up did not bring the whole table (%1 rows)").arg(core.table.size()));
+        return fig;
+    }
+    fig.first = {between(t0, *linkUp), between(t0, *listAsked), between(t0, *watch.viewAt()),
+                 between(t0, *watch.fullAt())};
+    core.reconnection.arm();
+    armed = true;
+    settle(500);
+    const std::vector<RowImage> before = image(core.table);
+
+    for (int r = 1; r <= rounds && fig.ok; ++r) {
+        watch.reset();
+        linkUp.reset();
+        listAsked.reset();
+        dropSeen.reset();
+        attemptAt.reset();
+        retryAsked = false;
+        const auto killAt = Clock::now();
+        if (!sim.signal(SIGUSR1)) {
+            failWith(QStringLiteral("SIGUSR1 could not be sent"));
+            break;
+        }
+        const bool back = runUntil(
+            [&] { return reconnected == r && attemptAt && linkUp && listAsked && watch.viewAt() && watch.fullAt(); }, timeoutMs);
+        if (!back) {
+            failWith(QStringLiteral("reconnection %1 did not bring the whole table back (%2 rows, reconnected %3 times)")
+                         .arg(r)
+                         .arg(core.table.size())
+                         .arg(reconnected));
+            break;
+        }
+        fig.again.push_back({between(*attemptAt, *linkUp), between(*attemptAt, *listAsked),
+                             between(*attemptAt, *watch.viewAt()), between(*attemptAt, *watch.fullAt())});
+        fig.dropSeenMs.push_back(between(killAt, *dropSeen));
+        const std::vector<RowImage> after = image(core.table);
+        if (after != before) {
+            size_t k = 0;
+            while (k < std::min(after.size(), before.size()) && after[k] == before[k]) ++k;
+            failWith(QStringLiteral("after reconnection %1 the table differs from the first at row %2 (%3 rows against %4)")
+                         .arg(r)
+                         .arg(k)
+                         .arg(after.size())
+                         .arg(before.size()));
+        }
+        settle(500);
+    }
+    // The bridge kept every participant connected throughout (a quiet conference):
+    // what the attendance records say about them after the console's reconnections.
+    for (const AttendanceRecord &r : core.attendance.records()) {
+        ++fig.attendanceRecords;
+        if (r.lastDisconnected.isValid()) ++fig.attendanceDisconnected;
+    }
+    fig.reported = core.reporter.reportedCount();
+    // A box on the drop is reported, not failed: what the console tells the operator
+    // when the link blinks is its own decision, the table is what is checked here.
+    fig.boxes = c.boxCount();
+    fig.boxTexts = c.boxTexts();
+    core.connection.closeLink();
+    return fig;
+}
+
+void printReconnect(const ReconnectFigures &f)
+{
+    std::printf("\nreconnection at %d participants: the bridge drops the link (SIGUSR1), the reconnection is started at\n"
+                "once with retryNow() (its 1 s pause is skipped, not subtracted); times from the start of the start-up\n"
+                "sequence, or of the reconnection's attempt (attemptStarted)\n", f.n);
+    std::printf("  %-40s %10s %12s %12s %14s %16s\n", "", "link up", "list asked", "view begins", "whole table",
+                "view to table");
+    auto row = [](const char *label, const ReconnectFigures::Phases &p) {
+        std::printf("  %-40s %7.1f ms %9.1f ms %9.1f ms %11.1f ms %13.1f ms\n", label, p.link, p.list, p.view, p.full,
+                    p.full - p.view);
+    };
+    row("first start-up", f.first);
+    for (size_t i = 0; i < f.again.size(); ++i)
+        row(qPrintable(QStringLiteral("reconnection %1 (drop seen after %2 ms)").arg(i + 1).arg(f.dropSeenMs[i], 0, 'f', 1)),
+            f.again[i]);
+    if (!f.again.empty()) {
+        const double m = f.medianFull();
+        double worst = 0;
+        for (const auto &p : f.again) worst = std::max(worst, p.full);
+        std::printf("  reconnection against the first start-up: median %.2fx, slowest %.2fx; goal within 1.5x: %s\n",
+                    f.first.full > 0 ? m / f.first.full : 0, f.first.full > 0 ? worst / f.first.full : 0,
+                    m <= 1.5 * f.first.full ? "met" : "MISSED");
+    }
+    std::printf("  errors reported %d, boxes %d%s%s\n", f.reported, f.boxes, f.boxTexts.isEmpty() ? "" : ": ",
+                qPrintable(f.boxTexts.join(QStringLiteral(" | "))));
+    std::printf("  attendance afterwards: %d of %d records show a last disconnection (the bridge disconnected no one)\n",
+                f.attendanceDisconnected, f.attendanceRecords);
+    std::fflush(stdout);
+}
+
+int usage(const char *program)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--quick] [--sizes A,B] [--reconnect-size M] [--rounds R] [--reconnect-rounds R] "
+                 "[--rate R] [--only find|reconnect] [--sim PATH]\n",
+                 program);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    bool quick = false, doFind = true, doReconnect = true;
+    std::vector<int> sizes;
+    int reconnectSize = 0, rounds = 0, reconnectRounds = 0;
+    double rate = 2000;
+    QString simPath = QString::fromLocal8Bit(ORVANTA_SIM_PATH);
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--quick") {
+            quick = true;
+        } else if (a == "--sizes" && more) {
+            for (const QByteArray &s : QByteArray(argv[++i]).split(',')) sizes.push_back(std::max(1, s.toInt()));
+        } else if (a == "--reconnect-size" && more) {
+            reconnectSize = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--rounds" && more) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--reconnect-rounds" && more) {
+            reconnectRounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--rate" && more) {
+            rate = std::max(1.0, std::atof(argv[++i]));
+        } else if (a == "--only" && more) {
+            const std::string what = argv[++i];
+            if (what != "find" && what != "reconnect") return usage(argv[0]);
+            doFind = what == "find";
+            doReconnect = what == "reconnect";
+        } else if (a == "--sim" && more) {
+            simPath = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            return usage(argv[0]);
+        }
+    }
+    if (sizes.empty()) sizes = quick ? std::vector<int>{2'000} : std::vector<int>{10'000, 100'000};
+    if (!reconnectSize) reconnectSize = quick ? 2'000 : 10'000;
+    if (!rounds) rounds = quick ? 2 : 5;
+    if (!reconnectRounds) reconnectRounds = quick ? 1 : 3;
+    if (doReconnect && (simPath.isEmpty() || !QFile::exists(simPath))) {
+        std::fprintf(stderr, "no simulator at \"%s\"; give one with --sim\n", qPrintable(simPath));
+        return 2;
+    }
+    std::printf("bench_operator_view%s: the console (core and host window on the \"%s\" platform)\n\n",
+                quick ? " --quick" : "", qPrintable(QGuiApplication::platformName()));
+    std::fflush(stdout);
+
+    // The reconnection first, while the heap is the console's alone.
+    std::optional<ReconnectFigures> reconnect;
+    if (doReconnect) {
+        reconnect = reconnectBench(reconnectSize, reconnectRounds, simPath);
+        printReconnect(*reconnect);
+    }
+    std::vector<FindFigures> finds;
+    for (int n : sizes) {
+        if (!doFind) break;
+        finds.push_back(findBench(n, rounds, rate, 150));
+        if (finds.back().ok || !finds.back().steps.empty()) printFind(finds.back(), rounds);
+    }
+
+    std::printf("\nsummary (ratios measured in this run):\n");
+    for (const FindFigures &f : finds)
+        std::printf("  find bar, %7d rows: typing %.2fx the plain scan (goal 3x), longest stall under load %.1f ms "
+                    "(goal 50 ms)\n",
+                    f.n, f.typingPlain > 0 ? f.typingConsole / f.typingPlain : 0, f.stallMax);
+    if (reconnect && !reconnect->again.empty())
+        std::printf("  reconnection, %5d participants: %.2fx the first start-up (goal 1.5x)\n", reconnect->n,
+                    reconnect->first.full > 0 ? reconnect->medianFull() / reconnect->first.full : 0);
+
+    std::printf("\nchecks:\n");
+    bool ok = true;
+    for (const FindFigures &f : finds) {
+        std::printf("  find bar, %7d rows   %s\n", f.n, f.ok ? "ok" : qPrintable(QStringLiteral("WRONG: ") + f.failure));
+        ok = ok && f.ok;
+    }
+    if (reconnect) {
+        std::printf("  reconnection, %5d     %s\n", reconnect->n,
+                    reconnect->ok ? "ok" : qPrintable(QStringLiteral("WRONG: ") + reconnect->failure));
+        ok = ok && reconnect->ok;
+    }
+    if (!ok) {
+        std::printf("\nFAILED: a count did not come out as expected\n");
+        return 1;
+    }
+    return 0;
+}
