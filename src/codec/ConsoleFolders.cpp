@@ -36,7 +36,10 @@ QString writableOr(const QString &preferred)
 
 QString files()
 {
-    static const QString chosen = writableOr(TextUtil::ExeFolder());
+    // An installed program's folder is the system's, even for an administrator who could write it.
+    static const QString chosen = TextUtil::ExeFolder().startsWith(QLatin1String("/usr/"))
+                                      ? writableOr(QString())
+                                      : writableOr(TextUtil::ExeFolder());
     return chosen;
 }
 

@@ -22,15 +22,32 @@ bool isKeyLine(const QString &line, const QString &key, qsizetype &equals)
     return equals > 0 && line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0;
 }
 
-// Where a trailing comment starts (outside quotes), or the end of the text.
-qsizetype commentStart(const QString &text)
+// A value's text and where a trailing "; comment" starts. A value that starts with a
+// quote runs to the last quote followed by nothing but blanks or a comment, so quotes
+// and ";" inside it are kept; any other value ends at its first ";".
+struct ValueSpan
 {
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('"')) quoted = !quoted;
-        if (!quoted && text[i] == QLatin1Char(';')) return i;
+    QString text;
+    qsizetype commentAt; // in the text after "=", or its length
+};
+
+ValueSpan valueOf(const QString &rest)
+{
+    const QString lead = rest.trimmed();
+    if (lead.startsWith(QLatin1Char('"'))) {
+        const qsizetype open = rest.indexOf(QLatin1Char('"'));
+        for (qsizetype close = rest.size() - 1; close > open; --close) {
+            if (rest[close] != QLatin1Char('"')) continue;
+            const QString after = rest.mid(close + 1).trimmed();
+            if (after.isEmpty() || after.startsWith(QLatin1Char(';'))) {
+                const qsizetype comment = after.isEmpty() ? rest.size() : rest.indexOf(QLatin1Char(';'), close + 1);
+                return {rest.mid(open + 1, close - open - 1), comment};
+            }
+        }
     }
-    return text.size();
+    qsizetype comment = rest.indexOf(QLatin1Char(';'));
+    if (comment < 0) comment = rest.size();
+    return {rest.left(comment).trimmed(), comment};
 }
 } // namespace
 
@@ -63,9 +80,7 @@ QString IniFile::value(const QString &section, const QString &key) const
         }
         qsizetype eq;
         if (current.compare(section, Qt::CaseInsensitive) != 0 || !isKeyLine(line, key, eq)) continue;
-        const QString rest = line.mid(eq + 1);
-        QString v = rest.left(commentStart(rest)).trimmed();
-        if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) return v.mid(1, v.size() - 2);
+        const QString v = valueOf(line.mid(eq + 1)).text;
         return v.isNull() ? QStringLiteral("") : v;
     }
     return {};
@@ -74,8 +89,8 @@ QString IniFile::value(const QString &section, const QString &key) const
 bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
     load(); // another program may have changed the file meanwhile
-    // Blanks at either end or a ";" survive only inside quotes; the reader takes them off.
-    const bool quote = value != value.trimmed() || value.contains(QLatin1Char(';'));
+    // Blanks at either end, a ";" or a quote survive only inside quotes; the reader takes them off.
+    const bool quote = value != value.trimmed() || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'));
     const QString written = quote ? QLatin1Char('"') + value + QLatin1Char('"') : value;
     QString current;
     qsizetype sectionEnd = -1; // the line after the section's last non-blank line
@@ -93,7 +108,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         qsizetype eq;
         if (!isKeyLine(m_lines[i], key, eq)) continue;
         const QString rest = m_lines[i].mid(eq + 1);
-        const qsizetype comment = commentStart(rest);
+        const qsizetype comment = valueOf(rest).commentAt;
         QString kept;
         if (comment < rest.size()) {
             // Keep the comment where it stood, one blank after the value at least.

@@ -122,6 +122,7 @@ void TstSettings::phoneRoundTripsExactlyAsTyped()
     QTemporaryDir dir;
     const QString path = writeIni(dir, "[WebConf]\nopPhone=1\n");
     for (const QString &typed : {QStringLiteral(" 031-777 "), QStringLiteral("010;22"), QStringLiteral("010,5555"),
+                                 QStringLiteral("\"x\""), QStringLiteral("a\"b"), QStringLiteral("\" ; \""),
                                  QStringLiteral("")}) {
         Settings(path).setOpPhone(typed);
         QCOMPARE(Settings(path).opPhone(), typed);
