@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each in turn for SECONDS (default
+# 60) over its committed corpus folder, with its dictionary when fuzz/ has one. New
+# inputs are minimised with -merge=1 into a fresh folder that then replaces the
+# folder's generated files; named files (seed-*, crash-* reproducers) always stay.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+# Findings (crash-*, timeout-*, leak-* ...) land in build-fuzz/findings/; the script
+# goes on with the next target and exits non-zero when any target found something.
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift $(( $# > 0 ? 1 : 0 ))
+build=build-fuzz
+jobs=${FUZZ_BUILD_JOBS:-1}
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  # The one list of targets, shared with the build and the corpus replay.
+  read -r -a targets <<<"$(sed -n '/^set(ORVANTA_FUZZ_TARGETS/,/)/p' fuzz/FuzzSupport.cmake |
+    tr -d '()\n' | sed 's/set *ORVANTA_FUZZ_TARGETS//')"
+fi
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DORVANTA_BUILD_FUZZ=ON \
+  -DORVANTA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build "$build" -j"$jobs" --target "${targets[@]}" || exit 1
+
+mkdir -p "$build/findings" "$build/logs" "$build/work"
+status=0
+summary=()
+for target in "${targets[@]}"; do
+  bin="$PWD/$build/fuzz/$target"
+  corpus="$PWD/fuzz/corpus/$target"
+  dict="$PWD/fuzz/${target#fuzz_}.dict"
+  log="$PWD/$build/logs/$target.log"
+  fresh="$PWD/$build/work/$target-new"
+  merged="$PWD/$build/work/$target-merged"
+  rm -rf "$fresh" "$merged"
+  mkdir -p "$corpus" "$fresh" "$merged"
+  args=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
+        -artifact_prefix="$PWD/$build/findings/$target-")
+  [ -f "$dict" ] && args+=(-dict="$dict")
+
+  echo "== $target: ${seconds}s"
+  # The working folder takes the files a target leaves behind (fuzz_router's history).
+  (cd "$build/work" && "$bin" "${args[@]}" "$fresh" "$corpus") >"$log" 2>&1
+  rc=$?
+  [ $rc -ne 0 ] && status=1
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+
+  # Minimise the old corpus and the new inputs together into an empty folder.
+  (cd "$build/work" && "$bin" -merge=1 -timeout=25 "$merged" "$corpus" "$fresh") >>"$log" 2>&1
+  if [ $? -eq 0 ] && [ -n "$(ls -A "$merged")" ]; then
+    find "$corpus" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
+    # A named file already holds what its generated copy would.
+    named=$(find "$corpus" -maxdepth 1 -type f -exec sha1sum {} + | cut -c1-40)
+    for f in "$merged"/*; do
+      grep -qx "$(basename "$f")" <<<"$named" || cp -n "$f" "$corpus"/
+    done
+  else
+    echo "$target: merge failed, corpus left as it was (see $log)"
+    status=1
+  fi
+  summary+=("$target: rc=$rc execs=${execs:-?} corpus=$(ls "$corpus" | wc -l)")
+done
+
+printf '%s\n' "${summary[@]}"
+ls "$build/findings" 2>/dev/null | sed 's/^/finding: /'
+exit $status
