@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -50,7 +51,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     static int qtArgc = 1;
     static char *qtArgv[] = {(*argv)[0], nullptr};
     new QCoreApplication(qtArgc, qtArgv);
-    dir = new QTemporaryDir;
+    // Files are saved with a sync to disk: in memory that costs nothing, on a disk
+    // it would cost most of the fuzzer's pace.
+    const QString shm = QStringLiteral("/dev/shm");
+    dir = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvanta-fuzz-XXXXXX")) : new QTemporaryDir;
     std::atexit([] { delete dir; });
     return 0;
 }

@@ -6,6 +6,8 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # Findings (crash-*, timeout-*, leak-* ...) land in build-fuzz/findings/; the script
 # goes on with the next target and exits non-zero when any target found something.
+# FUZZ_FLAGS adds libFuzzer flags to every run, e.g. FUZZ_FLAGS="-fork=1
+# -ignore_crashes=1" to go on past a finding and collect the others.
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
@@ -41,13 +43,17 @@ for target in "${targets[@]}"; do
   args=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
         -artifact_prefix="$PWD/$build/findings/$target-")
   [ -f "$dict" ] && args+=(-dict="$dict")
+  read -r -a extra <<<"${FUZZ_FLAGS:-}"
+  args+=("${extra[@]}")
 
   echo "== $target: ${seconds}s"
   # The working folder takes the files a target leaves behind (fuzz_router's history).
   (cd "$build/work" && "$bin" "${args[@]}" "$fresh" "$corpus") >"$log" 2>&1
   rc=$?
   [ $rc -ne 0 ] && status=1
+  # The final stats line; in fork mode the last progress line counts the runs.
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+  [ -z "$execs" ] && execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -n1)
 
   # Minimise the old corpus and the new inputs together into an empty folder.
   (cd "$build/work" && "$bin" -merge=1 -timeout=25 "$merged" "$corpus" "$fresh") >>"$log" 2>&1
