@@ -3,7 +3,9 @@
 # 60) over its committed corpus folder, with its dictionary when fuzz/ has one. New
 # inputs are minimised with -merge=1 into a fresh folder that then replaces the
 # folder's generated files; named files (seed-*, crash-* reproducers) always stay.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      (SECONDS 0: only minimise the corpora)
+# The merge counts covered edges, not how often each is hit, so that a committed
+# folder stays at a few hundred files.
 # Findings (crash-*, timeout-*, leak-* ...) land in build-fuzz/findings/; the script
 # goes on with the next target and exits non-zero when any target found something.
 # FUZZ_FLAGS adds libFuzzer flags to every run, e.g. FUZZ_FLAGS="-fork=1
@@ -47,16 +49,22 @@ for target in "${targets[@]}"; do
   args+=("${extra[@]}")
 
   echo "== $target: ${seconds}s"
-  # The working folder takes the files a target leaves behind (fuzz_router's history).
-  (cd "$build/work" && "$bin" "${args[@]}" "$fresh" "$corpus") >"$log" 2>&1
-  rc=$?
+  rc=0
+  : >"$log"
+  if [ "$seconds" -gt 0 ]; then
+    # The working folder takes the files a target leaves behind (fuzz_router's history).
+    (cd "$build/work" && "$bin" "${args[@]}" "$fresh" "$corpus") >"$log" 2>&1
+    rc=$?
+  fi
   [ $rc -ne 0 ] && status=1
   # The final stats line; in fork mode the last progress line counts the runs.
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
   [ -z "$execs" ] && execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -n1)
 
   # Minimise the old corpus and the new inputs together into an empty folder.
-  (cd "$build/work" && "$bin" -merge=1 -timeout=25 "$merged" "$corpus" "$fresh") >>"$log" 2>&1
+  # Each file from a fresh start: fuzz_router otherwise carries its console across inputs.
+  (cd "$build/work" && ORVANTA_FUZZ_FRESH=1 "$bin" -merge=1 -use_counters=0 -timeout=25 "$merged" "$corpus" "$fresh") \
+    >>"$log" 2>&1
   if [ $? -eq 0 ] && [ -n "$(ls -A "$merged")" ]; then
     find "$corpus" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
     # A named file already holds what its generated copy would.
