@@ -20,4 +20,5 @@ if(ORVANTA_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   endif()
 endif()
 
-set(ORVANTA_FUZZ_TARGETS fuzz_frames fuzz_router fuzz_decoders)
+set(ORVANTA_FUZZ_TARGETS fuzz_frames fuzz_router fuzz_decoders fuzz_vote_file fuzz_directory fuzz_settings
+    fuzz_launch)

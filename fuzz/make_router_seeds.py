@@ -95,6 +95,16 @@ SEEDS = {
         action(9), env("KV", 6, "ACV.P.ADD", "P8", wide("음악")), action(12), action(13), action(11),
         env("KV", 7, "ACV.P.DEL", "P1"), action(10),
     ],
+    "questions-votes": [
+        pl(1, 1, NAMES[:3]), env("KV", 2, "ACV.Q.A", 2, 0, 3, "P2", "P1", "P3"), action(7),
+        env("KV", 3, "ACV.Q.A", 2, 0, 2, "P3", "P9"), env("KV", 4, "ACV.Q.A", 2, 0, 5, "P1"),
+        env("KV", 5, "ACV.Q.A", 2, 0, "x", "P1"), env("KV", 6, "ACV.Q.A", 2, 0, ""), env("KV", 7, "ACV.Q.A", 0),
+        env("KV", 8, "ACV.V.A", 1, "안건에 찬성하십니까?", "찬성", "", "반대", "기권"),
+        env("KV", 9, "ACV.V.A", 0, 0, 12, 3, 5, 1), env("KV", 10, "ACV.V.A", 0, 1, 0, 7, 4, 2, 9),
+        env("KV", 11, "ACV.V.A", 0, 0, "many", "x", "-1", "2147483648"), env("KV", 12, "ACV.V.A", 1, " "),
+        env("KV", 13, "ACV.V.A", "y"), env("KV", 14, "ACV.V.A", 1, "q", *["a%d" % i for i in range(12)]),
+        env("KV", 15, "ACV.P.DEL", "P2"), env("KV", 16, "ACV.Q.A", 2, 0, 1, "P2"),
+    ],
     "rejections": [
         env("0", 1, "LS.CS", "ok"), env("0", 2, "-LS.CS", "ACV", "busy"), env("KB", 3, "BV.SA"),
     ],

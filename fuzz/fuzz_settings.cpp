@@ -1,0 +1,93 @@
+// The settings file on arbitrary bytes: every value and the problem list are read,
+// then the operator's phone is written and the file read again. Input: the file,
+// then (after its last zero byte, if any) the phone as typed, UTF-8.
+// Findings besides crashes: a phone that does not read back exactly as written
+// (from the same object or from the file), or another setting that changes when
+// only the phone was written.
+#include "startup/Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const QString &detail = {})
+{
+    std::fprintf(stderr, "fuzz_settings: %s %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+QTemporaryDir *dir = nullptr;
+
+struct Values
+{
+    QString host, url;
+    quint16 port = 0;
+    int timeout = 0;
+    bool reconnect = false;
+    QStringList problems;
+
+    explicit Values(const Settings &s)
+        : host(s.bridgeHost()), url(s.directoryUrl()), port(s.bridgePort()), timeout(s.directoryTimeoutMs()),
+          reconnect(s.reconnect()), problems(s.problems())
+    {
+    }
+    bool operator==(const Values &o) const
+    {
+        return host == o.host && url == o.url && port == o.port && timeout == o.timeout && reconnect == o.reconnect &&
+               problems == o.problems;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
+{
+    static int qtArgc = 1;
+    static char *qtArgv[] = {(*argv)[0], nullptr};
+    new QCoreApplication(qtArgc, qtArgv);
+    // Files are saved with a sync to disk: in memory that costs nothing, on a disk
+    // it would cost most of the fuzzer's pace.
+    const QString shm = QStringLiteral("/dev/shm");
+    dir = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvanta-fuzz-XXXXXX")) : new QTemporaryDir;
+    std::atexit([] { delete dir; });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView in(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype zero = in.lastIndexOf('\0');
+    const QByteArrayView file = zero < 0 ? in : in.first(zero);
+    // A line edit holds no line break: the phone is what one could type or paste.
+    QString phone = zero < 0 ? QStringLiteral("02-1234-5678") : QString::fromUtf8(in.sliced(zero + 1));
+    phone.remove(QLatin1Char('\r'));
+    phone.remove(QLatin1Char('\n'));
+
+    const QString path = dir->filePath(QStringLiteral("orvanta-console.ini"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file.toByteArray()) != file.size())
+            fail("cannot write the input file");
+    }
+
+    Settings settings(path);
+    (void)settings.opPhone();
+    const Values before(settings);
+    if (before.port == 0) fail("port 0 in use");
+    if (before.timeout <= 0) fail("a timeout that is not positive");
+
+    settings.setOpPhone(phone);
+    if (settings.opPhone() != phone) fail("the phone reads back differently from the same settings:", settings.opPhone());
+    if (!(Values(settings) == before)) fail("another setting changed when the phone was written");
+
+    const Settings again(path);
+    if (again.opPhone() != phone) fail("the phone reads back differently from the file:", again.opPhone());
+    if (!(Values(again) == before)) fail("another setting reads differently from the rewritten file");
+    return 0;
+}
