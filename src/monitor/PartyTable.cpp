@@ -299,7 +299,8 @@ QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
 PartyTable::Picks PartyTable::picks() const
 {
     Picks p;
-    p.ticked = selectedIds();
+    for (const auto &r : m_rows)
+        if (r->chk) p.ticked.insert(r->PartyId.toCaseFolded());
     if (m_current) p.current = m_current->PartyId;
     return p;
 }
@@ -309,7 +310,7 @@ void PartyTable::restorePicks(const Picks &picks, const QStringList &pageIds)
     for (const QString &id : pageIds) {
         PartyRow *row = find(id);
         if (!row) continue;
-        if (!row->chk && picks.ticked.contains(id, Qt::CaseInsensitive)) toggleChk(row->pos);
+        if (!row->chk && picks.ticked.contains(id.toCaseFolded())) toggleChk(row->pos);
         if (!picks.current.isEmpty() && picks.current.compare(id, Qt::CaseInsensitive) == 0) setCurrentPos(row->pos);
     }
 }

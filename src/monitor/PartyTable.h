@@ -9,6 +9,7 @@
 #include <array>
 
 #include <QHash>
+#include <QSet>
 #include <unordered_map>
 #include <QString>
 #include <functional>
@@ -94,7 +95,7 @@ public:
     // list (after a reconnection) brings the same participants again.
     struct Picks
     {
-        QStringList ticked;
+        QSet<QString> ticked; // case-folded ids: a fresh list looks each row up once
         QString current;
         bool isEmpty() const { return ticked.isEmpty() && current.isEmpty(); }
     };
