@@ -35,6 +35,7 @@
 //   bench_operator_view --only find|reconnect
 //   bench_operator_view --sim PATH      the simulator to run (default: the one built beside)
 #include "BenchSupport.h"
+#include "WindowedConsole.h"
 #include "app/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
 #include "codec/WideText.h"
@@ -84,76 +85,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+using namespace WindowedConsole;
 
-const QString kConfKey = QStringLiteral("AGM2026");
-const QString kPasscode = QStringLiteral("4827");
 
-// Processes events until the condition holds or the time is up; a timer of its own
-// wakes the loop when nothing else arrives.
-bool runUntil(const std::function<bool()> &condition, int milliseconds)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.start(5);
-    while (!condition()) {
-        if (t.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-void settle(int milliseconds) { runUntil([] { return false; }, milliseconds); }
 
-// The window's boxes, counted: a modal box would stop the run. The texts are kept
-// so the report can say what the operator would have seen.
-class CountingBoxes : public MessageBoxes
-{
-public:
-    int boxes = 0;
-    QStringList texts;
-    void inform(const QString &m) override { note(m); }
-    bool ask(const QString &m, Default = Default::No) override
-    {
-        note(m);
-        return false;
-    }
-    void error(const QString &m) override { note(m); }
-    void errorBox(const QString &caption, const QString &m) override { note(caption + QStringLiteral(" : ") + m); }
-    void beep() override {}
 
-private:
-    void note(const QString &text)
-    {
-        ++boxes;
-        if (!texts.contains(text)) texts.append(text);
-    }
-};
-
-class RecordingDialogs : public CountingDialogs
-{
-public:
-    QStringList texts;
-    void inform(const QString &m) override { note(m); }
-    bool ask(const QString &m, Default = Default::No) override
-    {
-        note(m);
-        return false;
-    }
-    void error(const QString &m) override { note(m); }
-    void errorBox(const QString &caption, const QString &m) override { note(caption + QStringLiteral(" : ") + m); }
-
-private:
-    void note(const QString &text)
-    {
-        ++boxes;
-        if (!texts.contains(text)) texts.append(text);
-    }
-};
 
 // Pads to a width in terminal columns: a Hangul syllable takes two.
 QByteArray padded(const QString &text, int columns)
@@ -163,71 +99,7 @@ QByteArray padded(const QString &text, int columns)
     return (text + QString(std::max(0, columns - used), QLatin1Char(' '))).toUtf8();
 }
 
-// A console as the application builds it: core, boxes, the host window shown.
-struct Console
-{
-    Console() : settings(dir.filePath("orvanta-console.ini")), core(dialogs, settings, false)
-    {
-        core.values.launch.role = QStringLiteral("A");
-        core.values.launch.confKey = kConfKey;
-        core.values.launch.passcode = kPasscode;
-        window = ConsoleWindow::build(core, boxes);
-        window->show();
-    }
-    ~Console()
-    {
-        core.connection.closeLink();
-        window.reset();
-    }
-    int boxCount() const { return dialogs.boxes + boxes.boxes; }
-    QStringList boxTexts() const { return dialogs.texts + boxes.texts; }
-    QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    Settings settings;
-    ConsoleCore core;
-    CountingBoxes boxes;
-    std::unique_ptr<TfmConf> window;
-};
 
-// Lateness of a short repeating timer: how long the event loop stood still.
-class StallMonitor
-{
-public:
-    static constexpr int kIntervalMs = 2;
-
-    StallMonitor()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kIntervalMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            m_late.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(now - m_last).count() - kIntervalMs));
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_late.clear();
-        m_last = Clock::now();
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double max() const { return m_late.empty() ? 0 : *std::max_element(m_late.begin(), m_late.end()); }
-    double percentile(double p) const
-    {
-        if (m_late.empty()) return 0;
-        std::vector<double> v = m_late;
-        const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-        std::nth_element(v.begin(), v.begin() + long(at), v.end());
-        return v[at];
-    }
-    qsizetype over(double ms) const { return std::count_if(m_late.begin(), m_late.end(), [&](double x) { return x > ms; }); }
-
-private:
-    QTimer m_timer;
-    Clock::time_point m_last;
-    std::vector<double> m_late;
-};
 
 // --- the conference ------------------------------------------------------------------
 // Names as a Korean roll call has them (common family names far more often than
@@ -852,48 +724,6 @@ void printFind(const FindFigures &f, int rounds)
 }
 
 // --- the reconnection ----------------------------------------------------------------
-// The simulator: ends with this process, announces its port as "PORT <n>".
-class Child
-{
-public:
-    ~Child() { stop(); }
-
-    bool start(const QString &program, const QStringList &arguments)
-    {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_process.start();
-        if (!m_process.waitForStarted(5000)) return false;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && m_process.state() == QProcess::Running) {
-            while (m_process.canReadLine()) {
-                const QByteArray line = m_process.readLine().trimmed();
-                if (line.startsWith("PORT ")) m_port = quint16(line.mid(5).toUInt());
-            }
-            if (m_port) return true;
-            m_process.waitForReadyRead(100);
-        }
-        return false;
-    }
-    quint16 port() const { return m_port; }
-    bool signal(int number) { return m_process.processId() > 0 && ::kill(pid_t(m_process.processId()), number) == 0; }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 // When the table first holds the whole conference with every state, after the
 // conference view began; checked after every drain slice of the link. The core keeps

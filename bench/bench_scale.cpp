@@ -25,6 +25,7 @@
 //   bench_scale --sizes A,B --flood-seconds S --valid V   other figures
 //   bench_scale --sim PATH      the simulator to run (default: the one built beside)
 #include "BenchSupport.h"
+#include "WindowedConsole.h"
 #include "app/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
 #include "codec/WideText.h"
@@ -65,15 +66,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+using namespace WindowedConsole;
 
-// The demo conference the simulator is told to run; the console logs in with the same.
-const QString kConfKey = QStringLiteral("AGM2026");
-const QString kPasscode = QStringLiteral("4827");
 
 // What the bad part of the flood is made of, in turn.
 const QByteArray kNoCommand = "KV";
@@ -81,180 +75,11 @@ const QByteArray kBadPage = "KV~1~ACV.PL~x~0~0";
 const QByteArray kUnknownFamily = "KV~3~ZZQ.NOTHING~1~2";
 const QByteArray kUnknownCommand = "KV~4~ACV.P.NOTHING~p1~1";
 
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray k(key);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-long rssKb() { return statusKb("VmRSS:"); }
-long anonKb() { return statusKb("RssAnon:"); }
 
-// Processes events until the condition holds or the time is up; a timer of its own
-// wakes the loop when nothing else arrives.
-bool runUntil(const std::function<bool()> &condition, int milliseconds)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.start(5);
-    while (!condition()) {
-        if (t.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-void settle(int milliseconds) { runUntil([] { return false; }, milliseconds); }
 
-// A helper process: ends with this one, announces its port as "PORT <n>".
-class Child
-{
-public:
-    ~Child() { stop(); }
 
-    bool start(const QString &program, const QStringList &arguments)
-    {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_process.start();
-        if (!m_process.waitForStarted(5000)) return false;
-        const auto line = waitForLine("PORT ", 10000);
-        if (!line) return false;
-        m_port = quint16(line->toUInt());
-        return m_port != 0;
-    }
-    quint16 port() const { return m_port; }
 
-    // The rest of the first line that starts with the prefix (earlier lines are dropped).
-    std::optional<QByteArray> takeLine(const QByteArray &prefix)
-    {
-        while (m_process.canReadLine()) {
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith(prefix)) return line.mid(prefix.size());
-        }
-        return std::nullopt;
-    }
-    std::optional<QByteArray> waitForLine(const QByteArray &prefix, int milliseconds)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            if (auto line = takeLine(prefix)) return line;
-            if (m_process.state() != QProcess::Running || t.elapsed() > milliseconds) return std::nullopt;
-            m_process.waitForReadyRead(100);
-        }
-    }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
 
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
-
-// The window's boxes, counted: a modal box would stop the run.
-class CountingBoxes : public MessageBoxes
-{
-public:
-    int boxes = 0;
-    void inform(const QString &) override { ++boxes; }
-    bool ask(const QString &, Default = Default::No) override { ++boxes; return false; }
-    void error(const QString &) override { ++boxes; }
-    void errorBox(const QString &, const QString &) override { ++boxes; }
-    void beep() override {}
-};
-
-// A console as the application builds it: core, boxes, the host window shown.
-struct Console
-{
-    Console() : settings(dir.filePath("orvanta-console.ini")), core(dialogs, settings, false)
-    {
-        core.values.launch.role = QStringLiteral("A");
-        core.values.launch.confKey = kConfKey;
-        core.values.launch.passcode = kPasscode;
-        window = ConsoleWindow::build(core, boxes);
-        window->show();
-    }
-    ~Console()
-    {
-        core.connection.closeLink();
-        window.reset();
-    }
-    int boxCount() const { return dialogs.boxes + boxes.boxes; }
-    QTemporaryDir dir;
-    CountingDialogs dialogs;
-    Settings settings;
-    ConsoleCore core;
-    CountingBoxes boxes;
-    std::unique_ptr<TfmConf> window;
-};
-
-// Lateness of a short repeating timer: how long the event loop stood still.
-class StallMonitor
-{
-public:
-    static constexpr int kIntervalMs = 2;
-
-    StallMonitor()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kIntervalMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            const double cpu = threadCpuMs();
-            const double late = std::max(0.0, std::chrono::duration<double, std::milli>(now - m_last).count() - kIntervalMs);
-            if (m_late.empty() || late > max()) m_cpuAtMax = cpu - m_lastCpu;
-            m_late.push_back(late);
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-    }
-    void start()
-    {
-        m_late.clear();
-        m_last = Clock::now();
-        m_lastCpu = threadCpuMs();
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double max() const { return m_late.empty() ? 0 : *std::max_element(m_late.begin(), m_late.end()); }
-    // The console thread's own CPU time in the longest interval: what of the stall was its work.
-    double cpuAtMax() const { return m_cpuAtMax; }
-    double percentile(double p) const
-    {
-        if (m_late.empty()) return 0;
-        std::vector<double> v = m_late;
-        const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-        std::nth_element(v.begin(), v.begin() + long(at), v.end());
-        return v[at];
-    }
-    qsizetype over(double ms) const { return std::count_if(m_late.begin(), m_late.end(), [&](double x) { return x > ms; }); }
-    qsizetype ticks() const { return qsizetype(m_late.size()); }
-
-private:
-    static double threadCpuMs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    }
-    QTimer m_timer;
-    Clock::time_point m_last;
-    double m_lastCpu = 0, m_cpuAtMax = 0;
-    std::vector<double> m_late;
-};
 
 // The application, timing every event it delivers at the outermost level, so the
 // longest stall can be put down to the work that made it.

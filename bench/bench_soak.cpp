@@ -16,6 +16,7 @@
 //   bench_soak --demo-rounds N  start-ups against the demo conference (default 3, quick 1)
 //   bench_soak --participants N --rate R --duration S   another load (for a profiler)
 #include "BenchSupport.h"
+#include "WindowedConsole.h"
 #include "BridgeSimulator.h"
 #include "link/TzevSock.h"
 #include "model/Conference.h"
@@ -352,20 +353,7 @@ private:
     int m_depth = 0;
 };
 
-// Processes events until the condition holds or the time is up; a timer of its own
-// wakes the loop when nothing else arrives.
-bool runUntil(const std::function<bool()> &condition, int milliseconds)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.start(5);
-    while (!condition()) {
-        if (t.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+using WindowedConsole::runUntil;
 
 
 struct StartupTimes
