@@ -9,6 +9,7 @@
 #include "codec/WideText.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyUpdates.h"
+#include "support/SentRequests.h"
 #include "support/SessionFixture.h"
 
 #include <QFile>
@@ -62,22 +63,14 @@ struct Console : SessionFixture
     {
         for (QChar c : script) dialogs.answers.push_back(c == 'Y');
     }
-    QStringList echoes()
-    {
-        QStringList out;
-        for (const QString &line : session.log.lines())
-            if (line.startsWith("S : ")) out << line.mid(4);
-        return out;
-    }
+    QStringList echoes() const { return SentRequests::echoes(session.log); }
     // The control sequence number the next request gets: shows that a refusal used none.
     int nextControlSeq() { return link.lastSeq(Slot::Control) + 1; }
 };
 
 QStringList texts(const QByteArrayList &envelopes)
 {
-    QStringList out;
-    for (const QByteArray &e : envelopes) out << Cp949::decode(e);
-    return out;
+    return SentRequests::decoded(envelopes);
 }
 
 Command connect_ = [](ConsoleCore &s) { s.calls.mnConnPartyClick(); };

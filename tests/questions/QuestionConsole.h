@@ -1,6 +1,7 @@
 #pragma once
 // A console with just what the question tab's core needs: a recording link behind
 // the request path, scripted boxes and a participant table filled by hand.
+#include "support/SentRequests.h"
 #include "codec/Cp949.h"
 #include "codec/FieldList.h"
 #include "control/QuestionCommands.h"
@@ -67,20 +68,8 @@ struct QuestionConsole
             if (queue.at(i).PartyId == id) queue.setCurrentPos(i);
     }
 
-    QStringList sent() const
-    {
-        QStringList out;
-        for (const QByteArray &e : link.envelopes)
-            out << Cp949::decode(e);
-        return out;
-    }
-    QStringList echoes() const
-    {
-        QStringList out;
-        for (const QString &line : log.lines())
-            if (line.startsWith(QLatin1String("S : "))) out << line.mid(4);
-        return out;
-    }
+    QStringList sent() const { return SentRequests::decoded(link.envelopes); }
+    QStringList echoes() const { return SentRequests::echoes(log); }
     // "id@position" for each queued row, in queue order.
     QStringList queued() const
     {

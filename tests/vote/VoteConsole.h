@@ -2,6 +2,7 @@
 // A console with just what the vote tab's core needs: a recording link behind the
 // request path, scripted boxes, a setup dialog that answers from a script, a
 // viewer that records what it was asked to open, and a results folder of its own.
+#include "support/SentRequests.h"
 #include "codec/Cp949.h"
 #include "codec/FieldList.h"
 #include "startup/LogPane.h"
@@ -78,20 +79,8 @@ struct VoteConsole
     }
     void message(const QString &envelope) { board.onVoteMessage(FieldList(Cp949::encode(envelope))); }
 
-    QStringList sent() const
-    {
-        QStringList out;
-        for (const QByteArray &e : link.envelopes)
-            out << Cp949::decode(e);
-        return out;
-    }
-    QStringList echoes() const
-    {
-        QStringList out;
-        for (const QString &line : log.lines())
-            if (line.startsWith(QLatin1String("S : "))) out << line.mid(4);
-        return out;
-    }
+    QStringList sent() const { return SentRequests::decoded(link.envelopes); }
+    QStringList echoes() const { return SentRequests::echoes(log); }
     // "slot:text:count" for each row of tbVote.
     QStringList rows() const
     {
