@@ -13,6 +13,7 @@
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
+root="$(pwd)" # the project root, wherever the checkout is
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
 build=build-fuzz
@@ -34,16 +35,16 @@ mkdir -p "$build/findings" "$build/logs" "$build/work"
 status=0
 summary=()
 for target in "${targets[@]}"; do
-  bin="$PWD/$build/fuzz/$target"
-  corpus="$PWD/fuzz/corpus/$target"
-  dict="$PWD/fuzz/${target#fuzz_}.dict"
-  log="$PWD/$build/logs/$target.log"
-  fresh="$PWD/$build/work/$target-new"
-  merged="$PWD/$build/work/$target-merged"
+  bin="$root/$build/fuzz/$target"
+  corpus="$root/fuzz/corpus/$target"
+  dict="$root/fuzz/${target#fuzz_}.dict"
+  log="$root/$build/logs/$target.log"
+  fresh="$root/$build/work/$target-new"
+  merged="$root/$build/work/$target-merged"
   rm -rf "$fresh" "$merged"
   mkdir -p "$corpus" "$fresh" "$merged"
   args=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
-        -artifact_prefix="$PWD/$build/findings/$target-")
+        -artifact_prefix="$root/$build/findings/$target-")
   [ -f "$dict" ] && args+=(-dict="$dict")
   read -r -a extra <<<"${FUZZ_FLAGS:-}"
   args+=("${extra[@]}")
