@@ -9,7 +9,9 @@
 # Findings (crash-*, timeout-*, leak-* ...) land in build-fuzz/findings/; the script
 # goes on with the next target and exits non-zero when any target found something.
 # FUZZ_FLAGS adds libFuzzer flags to every run, e.g. FUZZ_FLAGS="-fork=1
-# -ignore_crashes=1" to go on past a finding and collect the others.
+# -ignore_crashes=1" to go on past a finding and collect the others, or
+# FUZZ_FLAGS=-runs=10000000 to stop each target after that many executions.
+# fuzz/<name>.options holds flags one target always needs (one line, with # comments).
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
@@ -46,6 +48,8 @@ for target in "${targets[@]}"; do
   args=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
         -artifact_prefix="$root/$build/findings/$target-")
   [ -f "$dict" ] && args+=(-dict="$dict")
+  options="$root/fuzz/${target#fuzz_}.options"
+  [ -f "$options" ] && read -r -a own <<<"$(grep -v '^#' "$options" | tr '\n' ' ')" && args+=("${own[@]}")
   read -r -a extra <<<"${FUZZ_FLAGS:-}"
   args+=("${extra[@]}")
 
