@@ -210,6 +210,13 @@ public:
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
+    // Goes on after a stop, keeping what was measured before it.
+    void resume()
+    {
+        m_last = Clock::now();
+        m_lastCpu = threadCpuMs();
+        m_timer.start();
+    }
     double max() const { return m_late.empty() ? 0 : *std::max_element(m_late.begin(), m_late.end()); }
     // The console thread's own CPU time in the longest interval: what of the stall was its work.
     double cpuAtMax() const { return m_cpuAtMax; }

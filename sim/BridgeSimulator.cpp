@@ -5,6 +5,7 @@
 #include "activity/LoadGenerator.h"
 #include "activity/VoterCrowd.h"
 #include "directory/DirectoryServer.h"
+#include "faults/FaultInjector.h"
 #include "model/Bridge.h"
 #include "model/QuestionDesk.h"
 #include "model/VoteDesk.h"
@@ -27,9 +28,11 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
 {
     m_log = std::make_unique<SimLog>();
     m_log->setTracing(options.traceEnvelopes);
+    m_faults = std::make_unique<FaultInjector>(options.faultsPerSecond, options.seed);
     m_bridge = std::make_unique<Bridge>();
     SessionConfig sessionConfig;
     sessionConfig.keepAliveMs = options.keepAliveMs;
+    if (m_faults->enabled()) sessionConfig.faults = m_faults.get();
     m_hub = std::make_unique<SessionHub>(sessionConfig, *m_log, options.seed);
     m_publisher = std::make_unique<Publisher>(*m_bridge, *m_hub);
     m_questions = std::make_unique<QuestionDesk>(*m_bridge);
@@ -42,6 +45,7 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     // Outside quiet runs some calls go unanswered, as they do.
     if (!options.quiet) m_dialer->setNoAnswerShare(0.1, options.seed + 1);
     m_login = std::make_unique<LoginHandler>(*m_bridge, *m_hub, *m_log);
+    if (m_faults->enabled()) m_login->setFaults(m_faults.get());
     m_router = std::make_unique<RequestRouter>(*m_bridge, *m_dialer, *m_questions, *m_votes, *m_login, *m_log);
     m_ambient = std::make_unique<AmbientActivity>(*m_bridge, *m_dialer, options.seed + 2);
     m_load = std::make_unique<LoadGenerator>(*m_bridge);
@@ -50,6 +54,9 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     m_directory = std::make_unique<DirectoryServer>(*m_log);
     m_directory->setFaults(options.httpFaults);
     m_directory->setDirectorySize(options.directorySize);
+    if (m_faults->enabled()) {
+        m_directory->setStall([this] { return m_faults->take(Fault::DirectoryStall) ? m_faults->between(5000, 40000) : 0; });
+    }
 
     Rosters::DemoSetup demo;
     demo.key = options.confKey;
@@ -109,6 +116,7 @@ bool BridgeSimulator::start()
     if (m_options.httpPort >= 0) m_options.httpPort = m_directory->port();
     if (!m_options.quiet) m_ambient->start();
     if (m_dropTimer) m_dropTimer->start();
+    m_faults->start();
     m_log->event(QStringLiteral("bridge listening on %1:%2; demo conference %3, key %4, passcode %5%6")
                      .arg(address.toString())
                      .arg(m_hub->port())
@@ -122,6 +130,7 @@ void BridgeSimulator::stop()
     m_ambient->stop();
     m_load->stop();
     if (m_dropTimer) m_dropTimer->stop();
+    m_faults->stop();
     const bool wasRunning = m_hub->isListening();
     m_hub->close();
     m_directory->close();
@@ -144,6 +153,7 @@ quint16 BridgeSimulator::port() const { return m_hub->port(); }
 quint16 BridgeSimulator::httpPort() const { return m_directory->isListening() ? m_directory->port() : 0; }
 QString BridgeSimulator::errorString() const { return m_error; }
 DirectoryServer &BridgeSimulator::directory() { return *m_directory; }
+FaultInjector &BridgeSimulator::faults() { return *m_faults; }
 Bridge &BridgeSimulator::bridge() { return *m_bridge; }
 Conference &BridgeSimulator::demoConference() { return *m_demo; }
 SimLog &BridgeSimulator::log() { return *m_log; }
@@ -287,6 +297,11 @@ void BridgeSimulator::startLoad()
     m_loadStarted = true;
     m_log->event(QStringLiteral("load started: %1 state changes per second in conference %2").arg(m_load->rate()).arg(m_demo->id()));
     m_load->start(m_demo->id());
+}
+
+void BridgeSimulator::setLoadPaused(bool paused)
+{
+    m_load->setPaused(paused);
 }
 
 quint64 BridgeSimulator::loadChanges() const { return m_load->changesMade(); }

@@ -17,6 +17,7 @@ namespace sim {
 
 class AmbientActivity;
 class DirectoryServer;
+class FaultInjector;
 class Bridge;
 class Conference;
 class Dialer;
@@ -57,6 +58,8 @@ public:
     VoteDesk &votes();
     // Faults, sizes and directories of one's own: DirectoryServer.h.
     DirectoryServer &directory();
+    // Faults at random (--faults): counts per kind, and a pause for checking a quiet state.
+    FaultInjector &faults();
 
     // What the consoles sent: every request envelope, in arrival order (the latest
     // kMaxKeptRequests of them, so that a flood cannot exhaust memory).
@@ -101,6 +104,8 @@ public:
     void setRate(double changesPerSecond);
     void setDuration(double seconds);
     void startLoad();
+    // Holds the load's changes back (and lets them go on), keeping its pace after.
+    void setLoadPaused(bool paused);
     quint64 loadChanges() const;
     bool loadRunning() const;
 
@@ -120,6 +125,7 @@ private:
 
     SimOptions m_options;
     std::unique_ptr<SimLog> m_log;
+    std::unique_ptr<FaultInjector> m_faults;
     std::unique_ptr<Bridge> m_bridge;
     std::unique_ptr<SessionHub> m_hub;
     std::unique_ptr<Publisher> m_publisher;

@@ -37,12 +37,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption httpTruncate(QStringLiteral("http-truncate"), QStringLiteral("The directory sends only the first N bytes of each body, announces the whole length and closes the connection."), QStringLiteral("N"));
     const QCommandLineOption httpFaultPath(QStringLiteral("http-fault-path"), QStringLiteral("Delay, status and truncation apply only to this request: getGroup.php or getUser.php."), QStringLiteral("path"));
     const QCommandLineOption dropEvery(QStringLiteral("drop-every"), QStringLiteral("Cut every console connection off every S seconds, so consoles have to reconnect."), QStringLiteral("S"));
+    const QCommandLineOption faults(QStringLiteral("faults"), QStringLiteral("Things going wrong at random (from --seed), RATE per second on average: connections dropped mid-frame, frames cut in two, garbage between frames, wrong checksums, logins answered late or not at all, malformed envelopes and unknown commands, stalled directory requests."), QStringLiteral("RATE"));
     const QCommandLineOption keepAlive(QStringLiteral("keepalive"), QStringLiteral("Seconds between keep-alive frames; 0 for none (default 5)."), QStringLiteral("S"), QStringLiteral("5"));
     const QCommandLineOption ring(QStringLiteral("ring-ms"), QStringLiteral("Ring time of a dialled call in ms (default %1).").arg(defaults.ringMs), QStringLiteral("ms"), QString::number(defaults.ringMs));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random activity and keys."), QStringLiteral("n"), QString::number(defaults.seed));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every envelope received and sent to stderr."));
     const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and exit."));
-    parser.addOptions({help, version, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, keepAlive, ring, seed, log, encode});
+    parser.addOptions({help, version, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, faults, keepAlive, ring, seed, log, encode});
     parser.addPositionalArgument(QStringLiteral("KEY PASSCODE DIRNO"), QStringLiteral("With --encode only."));
 
     CommandLine out;
@@ -104,6 +105,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     o.httpFaults.truncateAt = qint64(number(httpTruncate, 0, 1e9, -1));
     o.httpFaults.onlyPath = parser.value(httpFaultPath);
     o.dropEverySeconds = number(dropEvery, 0, 86400, 0);
+    o.faultsPerSecond = number(faults, 0, 1000, 0);
     if (!o.httpFaults.onlyPath.isEmpty() && o.httpFaults.onlyPath != u"getGroup.php" && o.httpFaults.onlyPath != u"getUser.php") {
         ok = false;
         out.text = QStringLiteral("--http-fault-path must be getGroup.php or getUser.php");

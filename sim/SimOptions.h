@@ -25,6 +25,7 @@ struct SimOptions
     qsizetype directorySize = 0;  // people per directory; 0: each its own
     HttpFaults httpFaults;
     double dropEverySeconds = 0;  // cut every console off this often; 0: never
+    double faultsPerSecond = 0;   // faults on purpose (FaultInjector.h); 0: none
     bool traceEnvelopes = false;
     int keepAliveMs = 5000;
     int ringMs = 700;

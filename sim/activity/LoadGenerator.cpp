@@ -17,6 +17,8 @@ void LoadGenerator::start(const QString &confId)
 {
     m_confId = confId;
     m_madeThisRun = 0;
+    m_paused = false;
+    m_pausedMs = 0;
     m_clock.start();
     m_timer.start();
 }
@@ -24,11 +26,25 @@ void LoadGenerator::start(const QString &confId)
 void LoadGenerator::stop()
 {
     m_timer.stop();
+    m_paused = false;
+}
+
+void LoadGenerator::setPaused(bool paused)
+{
+    if (paused == m_paused || (paused && !m_timer.isActive())) return;
+    m_paused = paused;
+    if (paused) {
+        m_pausedAt = m_clock.elapsed();
+        m_timer.stop();
+    } else {
+        m_pausedMs += m_clock.elapsed() - m_pausedAt;
+        m_timer.start();
+    }
 }
 
 void LoadGenerator::tick()
 {
-    qint64 elapsed = m_clock.elapsed();
+    qint64 elapsed = m_clock.elapsed() - m_pausedMs;
     const bool over = m_durationMs > 0 && elapsed >= m_durationMs;
     if (over) elapsed = m_durationMs;
     // Catch up on whatever fell due since the last tick, however late this one is.

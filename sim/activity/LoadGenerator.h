@@ -23,7 +23,9 @@ public:
 
     void start(const QString &confId);
     void stop();
-    bool isRunning() const { return m_timer.isActive(); }
+    // A paused load makes no changes and owes none for the pause: its time stands still.
+    void setPaused(bool paused);
+    bool isRunning() const { return m_timer.isActive() || m_paused; }
     quint64 changesMade() const { return m_made; }
 
 signals:
@@ -41,6 +43,8 @@ private:
     QTimer m_timer;
     quint64 m_made = 0;
     quint64 m_madeThisRun = 0;
+    bool m_paused = false;
+    qint64 m_pausedAt = 0, m_pausedMs = 0;
     qsizetype m_next = 0;
 };
 

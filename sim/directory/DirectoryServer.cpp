@@ -95,7 +95,8 @@ void DirectoryServer::serve(Listing listing, const QHttpServerRequest &request, 
     const QString number = QUrlQuery(request.url()).queryItemValue(QStringLiteral("no")).trimmed().left(32);
     const QString path = listing == Listing::Groups ? QStringLiteral("getGroup.php") : QStringLiteral("getUser.php");
     const bool faulty = m_faults.onlyPath.isEmpty() || m_faults.onlyPath == path;
-    if (!faulty || m_faults.delayMs == 0) {
+    const int delayMs = (faulty ? m_faults.delayMs : 0) + (m_stall ? m_stall() : 0);
+    if (delayMs == 0) {
         respond(listing, number, responder);
         return;
     }
@@ -103,7 +104,7 @@ void DirectoryServer::serve(Listing listing, const QHttpServerRequest &request, 
     // with it, and then nothing is written.
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
     QPointer<QTcpSocket> socket = held->socket();
-    QTimer::singleShot(m_faults.delayMs, this, [this, listing, number, held, socket] {
+    QTimer::singleShot(delayMs, this, [this, listing, number, held, socket] {
         if (socket && socket->state() == QAbstractSocket::ConnectedState) respond(listing, number, *held);
     });
 }

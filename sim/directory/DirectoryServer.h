@@ -6,6 +6,8 @@
 #include "directory/Directory.h"
 #include "directory/HttpFaults.h"
 
+#include <functional>
+
 #include <QHash>
 #include <QHostAddress>
 #include <QHttpServer>
@@ -32,6 +34,9 @@ public:
 
     // A status that HTTP does not know is answered as 500.
     void setFaults(const HttpFaults &faults);
+    // Extra milliseconds before each answer, asked per request (0: none): stalls
+    // drawn at random by a soak run's faults.
+    void setStall(std::function<int()> stall) { m_stall = std::move(stall); }
     const HttpFaults &faults() const { return m_faults; }
     // Every directory this many people (hand-made first, then made-up ones); 0: each
     // its own size (the demo's hand-made people, 30 elsewhere).
@@ -58,6 +63,7 @@ private:
     QTcpServer *m_tcp = nullptr; // bound to m_http, which owns it
     bool m_bound = false;
     HttpFaults m_faults;
+    std::function<int()> m_stall;
     qsizetype m_size = 0;
     QHash<qint64, Directory> m_own;
     QHash<QString, QByteArray> m_bodies; // a few recent answers, by listing and number

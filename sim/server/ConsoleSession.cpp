@@ -1,8 +1,12 @@
 #include "server/ConsoleSession.h"
 
 #include "codec/Cp949.h"
+#include "faults/FaultInjector.h"
+#include "faults/FaultMessages.h"
 #include "protocol/Message.h"
 #include "server/SimLog.h"
+
+#include <utility>
 
 namespace sim {
 
@@ -48,6 +52,22 @@ void ConsoleSession::send(Channel c, const Message &message)
     envelope.reserve(ch.key.size() + message.body().size() + 14);
     envelope.append(ch.key).append('~').append(QByteArray::number(++ch.seq)).append('~').append(message.body());
     sendEnvelope(envelope, message.command());
+    if (m_config.faults) injectAfter(c);
+}
+
+void ConsoleSession::injectAfter(Channel c)
+{
+    // Only the conference view: its handlers meet the bulk of what a bridge sends.
+    if (c != Channel::ConferenceView || m_closing) return;
+    FaultInjector &faults = *m_config.faults;
+    if (faults.take(Fault::MalformedEnvelope)) {
+        ++m_stats.faultsInjected;
+        send(c, FaultMessages::malformed(faults));
+    }
+    if (faults.take(Fault::UnknownCommand)) {
+        ++m_stats.faultsInjected;
+        send(c, FaultMessages::unknownCommand(faults));
+    }
 }
 
 void ConsoleSession::sendUnkeyed(const Message &message)
@@ -65,14 +85,59 @@ void ConsoleSession::sendKeepAlive()
 void ConsoleSession::sendEnvelope(const QByteArray &envelope, QByteArrayView command)
 {
     if (m_closing) return;
+    if (m_config.faults && m_config.faults->take(Fault::Drop)) {
+        // This frame never arrives whole, so it does not count as sent.
+        const QByteArray frame = FrameCodec::wk_SetPacket(envelope);
+        closeMidFrame(frame.left(m_config.faults->between(1, int(frame.size()) - 1)));
+        return;
+    }
     ++m_stats.envelopesSent;
     ++m_stats.sentByCommand[command.toByteArray()];
     m_log.traffic(id(), 'S', envelope);
-    write(FrameCodec::wk_SetPacket(envelope));
+    writeFrame(FrameCodec::wk_SetPacket(envelope));
+}
+
+void ConsoleSession::writeFrame(QByteArray frame)
+{
+    FaultInjector *faults = m_config.faults;
+    if (!faults) {
+        write(frame);
+        return;
+    }
+    if (faults->take(Fault::Garbage)) {
+        ++m_stats.faultsInjected;
+        write(faults->garbage(faults->between(1, 64)));
+    }
+    if (faults->take(Fault::BadChecksum) && frame.size() >= 6) {
+        ++m_stats.faultsInjected;
+        // The sum pair's last digit, changed to another hex digit.
+        char &digit = frame[frame.size() - 2];
+        digit = digit == '0' ? 'F' : '0';
+    }
+    if (faults->take(Fault::CutFrame) && frame.size() >= 2) {
+        ++m_stats.faultsInjected;
+        const int cut = faults->between(1, int(frame.size()) - 1);
+        write(frame.left(cut));
+        if (m_held.isEmpty())
+            QTimer::singleShot(faults->between(1, 30), this, &ConsoleSession::releaseHeld);
+        m_held.append(frame.mid(cut)); // and what follows waits behind it
+        return;
+    }
+    write(frame);
+}
+
+void ConsoleSession::releaseHeld()
+{
+    const QByteArray held = std::exchange(m_held, {});
+    write(held);
 }
 
 void ConsoleSession::write(const QByteArray &bytes)
 {
+    if (!m_held.isEmpty()) {
+        m_held.append(bytes);
+        return;
+    }
     if (!m_socket) return;
     m_socket->write(bytes);
     if (m_socket->bytesToWrite() > m_config.maxBacklogBytes)
@@ -110,6 +175,33 @@ void ConsoleSession::onPayload(QByteArrayView payload)
     }
     m_log.traffic(id(), 'R', envelope);
     emit envelopeReceived(this, envelope);
+}
+
+void ConsoleSession::closeMidFrame(const QByteArray &partialFrame)
+{
+    if (m_closing || !m_socket) return;
+    ++m_stats.faultsInjected;
+    releaseHeld();
+    m_socket->write(partialFrame);
+    m_closing = true;
+    m_stats.connected = false;
+    m_stats.closedByBridge = true;
+    m_keepAlive.stop();
+    m_log.event(QStringLiteral("#%1 %2 lost mid-frame on purpose").arg(id()).arg(m_stats.peer));
+    // The socket outlives this session until what it holds is written and the close
+    // is done, as a bridge's kernel would deliver it; a console that stops reading
+    // is cut off after a while.
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->setParent(nullptr);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(30000, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->disconnectFromHost();
+    emit disconnected(this);
 }
 
 void ConsoleSession::disconnectFromConsole(const QString &why)

@@ -13,6 +13,7 @@
 
 namespace sim {
 
+class FaultInjector;
 class Message;
 class SimLog;
 
@@ -32,6 +33,7 @@ struct SessionConfig
     int keepAliveMs = 5000;                     // 0: no keep-alives
     qsizetype maxFrameBytes = 1 << 20;          // a longer frame is dropped
     qint64 maxBacklogBytes = qint64(256) << 20; // a console this far behind is cut off
+    FaultInjector *faults = nullptr;            // damage on purpose, or none
 };
 
 class ConsoleSession : public QObject
@@ -59,6 +61,7 @@ public:
 
     void noteKeyMismatch() { ++m_stats.keyMismatches; }
     void noteIgnored() { ++m_stats.ignoredRequests; }
+    void noteFault() { ++m_stats.faultsInjected; }
 
     void disconnectFromConsole(const QString &why);
 
@@ -72,6 +75,12 @@ private:
     void onPayload(QByteArrayView payload);
     void sendEnvelope(const QByteArray &envelope, QByteArrayView command);
     void write(const QByteArray &bytes);
+    void writeFrame(QByteArray frame);
+    // As a connection lost in the middle of a write: what was sent before is
+    // delivered, then the start of a frame that never ends, then the close.
+    void closeMidFrame(const QByteArray &partialFrame);
+    void releaseHeld();
+    void injectAfter(Channel c);
 
     QPointer<QTcpSocket> m_socket;
     SimLog &m_log;
@@ -81,6 +90,7 @@ private:
     std::array<ChannelState, 3> m_channels;
     qint64 m_loginSeq = 0;
     bool m_closing = false;
+    QByteArray m_held; // the rest of a frame cut in two, and whatever followed it
     SessionStats m_stats;
 };
 

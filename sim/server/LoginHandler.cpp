@@ -1,5 +1,6 @@
 #include "server/LoginHandler.h"
 
+#include "faults/FaultInjector.h"
 #include "model/Bridge.h"
 #include "protocol/AccMessages.h"
 #include "protocol/AcvMessages.h"
@@ -7,6 +8,8 @@
 #include "protocol/Request.h"
 #include "server/SessionHub.h"
 #include "server/SimLog.h"
+
+#include <QTimer>
 
 namespace sim {
 
@@ -16,6 +19,26 @@ LoginHandler::LoginHandler(Bridge &bridge, SessionHub &hub, SimLog &log, QObject
 }
 
 void LoginHandler::handle(ConsoleSession &session, const Request &req)
+{
+    if (m_faults && m_faults->take(Fault::NoLogin)) {
+        session.noteFault();
+        m_log.event(QStringLiteral("#%1 login left unanswered on purpose").arg(session.id()));
+        return;
+    }
+    if (m_faults && m_faults->take(Fault::LateLogin)) {
+        session.noteFault();
+        const int ms = m_faults->between(500, 7000);
+        m_log.event(QStringLiteral("#%1 login answered %2 ms late on purpose").arg(session.id()).arg(ms));
+        // The session is the timer's context: a console gone meanwhile gets nothing.
+        QTimer::singleShot(ms, &session, [this, &session, envelope = req.envelope()] {
+            if (session.isOpen()) answer(session, Request(envelope));
+        });
+        return;
+    }
+    answer(session, req);
+}
+
+void LoginHandler::answer(ConsoleSession &session, const Request &req)
 {
     const QByteArrayView family = req.field(3);
     const QString bridgeId = req.text(4);

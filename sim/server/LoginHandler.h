@@ -8,6 +8,7 @@ namespace sim {
 
 class Bridge;
 class Conference;
+class FaultInjector;
 class ConsoleSession;
 class Request;
 class SessionHub;
@@ -20,6 +21,8 @@ public:
     LoginHandler(Bridge &bridge, SessionHub &hub, SimLog &log, QObject *parent = nullptr);
 
     void handle(ConsoleSession &session, const Request &req);
+    // Logins answered late or not at all, now and then, when faults are on.
+    void setFaults(FaultInjector *faults) { m_faults = faults; }
 
     int participantsPerPage = 50;
     int conferencesPerPart = 50;
@@ -28,6 +31,7 @@ signals:
     void conferenceWatched(Conference *conf, ConsoleSession *session);
 
 private:
+    void answer(ConsoleSession &session, const Request &req);
     void bridgeView(ConsoleSession &session);
     void control(ConsoleSession &session, const QString &confId);
     void conferenceView(ConsoleSession &session, const QString &confId);
@@ -36,6 +40,7 @@ private:
     Bridge &m_bridge;
     SessionHub &m_hub;
     SimLog &m_log;
+    FaultInjector *m_faults = nullptr;
 };
 
 } // namespace sim

@@ -12,6 +12,7 @@ struct SessionStats
     int session = 0;
     QString peer;
     bool connected = true;
+    bool closedByBridge = false; // dropped on purpose after delivering what was sent
     quint64 envelopesSent = 0;  // framed envelopes, keep-alives not included
     quint64 keepAlivesSent = 0;
     quint64 framesReceived = 0;
@@ -19,6 +20,7 @@ struct SessionStats
     quint64 keyMismatches = 0;
     quint64 ignoredRequests = 0; // unknown, malformed or not applicable
     quint64 oversizedFrames = 0;
+    quint64 faultsInjected = 0;  // damaged frames, garbage, extra malformed envelopes
     QHash<QByteArray, quint64> sentByCommand;
 };
 

@@ -63,6 +63,10 @@ void BridgeConnection::closeLink()
     if (m_sock) {
         m_sock->disconnect(this);
         m_sock->Close();
+        const qsizetype unrouted = m_sock->queueCount();
+        if (unrouted > 0)
+            m_log.Display(QStringLiteral("연결을 닫으면서 처리하지 못한 메시지 %1건을 버렸습니다.").arg(unrouted));
+        emit linkClosed(m_sock->envelopesQueued(), unrouted);
     }
     if (m_link == m_sock.get()) attachLink(nullptr);
     // Inside a drain the link is still on the call stack (its data-ready signal):

@@ -48,6 +48,9 @@ signals:
     void linkStateChanged(bool connected);
     void drainFinished();  // after every drain slice: labels are told once per slice
     void progress();       // something a wait may be waiting for changed
+    // The link is being closed and freed: what it received in all, and what of that
+    // was still waiting to be routed (dropped with it; a new login sends it afresh).
+    void linkClosed(quint64 received, qsizetype unrouted);
 
 private:
     void onLinkError(const QString &message);

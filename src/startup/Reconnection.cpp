@@ -3,6 +3,8 @@
 #include "startup/BridgeConnection.h"
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
+#include "startup/RequestPath.h"
+#include "link/LinkChannel.h"
 
 Reconnection::Reconnection(BridgeConnection &connection, Lifecycle &lifecycle, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_connection(connection), m_lifecycle(lifecycle), m_dialogs(dialogs)
@@ -11,6 +13,15 @@ Reconnection::Reconnection(BridgeConnection &connection, Lifecycle &lifecycle, D
     connect(&m_timer, &QTimer::timeout, this, &Reconnection::tick);
     connect(&m_connection, &BridgeConnection::linkStateChanged, this, &Reconnection::linkStateChanged);
     connect(&m_lifecycle, &Lifecycle::closingStarted, &m_timer, &QTimer::stop);
+    m_viewWatch.setSingleShot(true);
+    m_viewWatch.setInterval(kViewAnswerMs);
+    connect(&m_viewWatch, &QTimer::timeout, this, &Reconnection::checkViewAnswer);
+}
+
+void Reconnection::arm()
+{
+    m_armed = true;
+    m_viewWatch.start();
 }
 
 int Reconnection::pauseSeconds(int attempt)
@@ -61,13 +72,13 @@ void Reconnection::attempt()
     m_attempting = false;
     switch (outcome) {
     case StartupSequence::Outcome::Running:
+        // A link lost inside the attempt, after its last wait, is still a lost link.
+        if (!m_connection.linkConnected()) return failed();
         m_attempt = 0;
+        m_viewWatch.start();
         emit reconnected();
         return;
-    case StartupSequence::Outcome::NotConnected:
-        ++m_attempt;
-        schedule();
-        return;
+    case StartupSequence::Outcome::NotConnected: return failed();
     case StartupSequence::Outcome::NoConference:
         // Gone while the link was down: the console ends as the bridge's removal would end it.
         m_dialogs.inform(QStringLiteral("회의가 종료되었습니다."));
@@ -76,4 +87,20 @@ void Reconnection::attempt()
     case StartupSequence::Outcome::Closed:
     case StartupSequence::Outcome::Interrupted: return;
     }
+}
+
+void Reconnection::failed()
+{
+    ++m_attempt;
+    schedule();
+}
+
+void Reconnection::checkViewAnswer()
+{
+    if (!m_armed || !m_enabled || m_attempting || waiting() || m_lifecycle.closing()) return;
+    const LinkChannel *link = m_connection.link();
+    if (!link || !m_connection.linkConnected() || !link->GetKey(Slot::ConfView).isEmpty()) return;
+    // Closed here, the link tells no one: the retry is scheduled directly.
+    m_connection.closeLink();
+    failed();
 }

@@ -26,7 +26,7 @@ public:
     void setEnabled(bool on) { m_enabled = on; }
     bool enabled() const { return m_enabled; }
     // Start-up reached the conference: from now on a lost link is tried again.
-    void arm() { m_armed = true; }
+    void arm();
 
     void retryNow(); // "재접속"
 
@@ -38,6 +38,10 @@ public:
     // The pause before the n-th retry (0-based): 1, 2, 4, 8, 16, then 30 s.
     static int pauseSeconds(int attempt);
 
+    // A bridge that took the logins but never answers the conference view's would
+    // leave an empty grid that looks alive: no answer in this time counts as a lost link.
+    static constexpr int kViewAnswerMs = 15000;
+
 signals:
     void countdown(int secondsLeft, int attemptNumber);
     void attemptStarted(int attemptNumber);
@@ -48,12 +52,15 @@ private:
     void schedule();
     void tick();
     void attempt();
+    void failed();
+    void checkViewAnswer();
 
     BridgeConnection &m_connection;
     Lifecycle &m_lifecycle;
     Dialogs &m_dialogs;
     Attempt m_run;
     QTimer m_timer;
+    QTimer m_viewWatch;
     bool m_enabled = true;
     bool m_armed = false;
     bool m_attempting = false;
