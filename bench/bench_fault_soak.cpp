@@ -237,11 +237,22 @@ int main(int argc, char **argv)
     RecordingDialogs directoryDialogs;
     ConsoleValues directoryValues = core.values;
     directoryValues.launch.directoryNumber = 7;
-    DirectoryImport directory(core.requests, directoryValues, directorySettings, directoryDialogs, core.log);
-    int directoryAsked = 0, directoryLoaded = 0;
-    QObject::connect(&directory, &DirectoryImport::loadingChanged, &context, [&](bool loading) {
-        if (!loading && directory.mdUser().size() > 0) ++directoryLoaded;
-    });
+    // The dialog opened afresh each time; one still waiting at the next turn is closed.
+    std::unique_ptr<DirectoryImport> directory;
+    int directoryAsked = 0, directoryLoaded = 0, directoryClosedWaiting = 0;
+    auto askDirectory = [&] {
+        if (directory && directory->loading()) {
+            ++directoryClosedWaiting;
+            directory->Button1Click();
+        }
+        directory = std::make_unique<DirectoryImport>(core.requests, directoryValues, directorySettings,
+                                                      directoryDialogs, core.log);
+        QObject::connect(directory.get(), &DirectoryImport::loadingChanged, &context, [&, d = directory.get()](bool loading) {
+            if (!loading && d->mdUser().size() > 0) ++directoryLoaded;
+        });
+        ++directoryAsked;
+        directory->FormShow();
+    };
 
     // The soak itself.
     sim.call([](sim::BridgeSimulator *&s) {
@@ -266,11 +277,8 @@ int main(int argc, char **argv)
             nextSample += 10;
         }
         if (s >= nextDirectory) {
-            if (!directory.loading()) {
-                ++directoryAsked;
-                directory.FormShow();
-            }
-            nextDirectory += 20;
+            askDirectory();
+            nextDirectory += 15;
         }
         if (checkDue) {
             checkDue = false;
@@ -371,8 +379,8 @@ int main(int argc, char **argv)
     const double slope = m >= 2 && (m * sxx - sx * sx) > 0 ? (m * sxy - sx * sy) / (m * sxx - sx * sx) : 0;
     std::printf("  growth after the first minute: %.0f kB per minute (%d samples)\n", slope, m);
 
-    std::printf("\ndirectory: asked %d times, loaded %d, boxes %d", directoryAsked, directoryLoaded,
-                directoryDialogs.boxes);
+    std::printf("\ndirectory (asked every 15 s, time-out 10 s): asked %d times, loaded %d, closed while waiting %d, "
+                "boxes %d", directoryAsked, directoryLoaded, directoryClosedWaiting, directoryDialogs.boxes);
     for (const QString &t : directoryDialogs.texts) std::printf("\n  \"%s\"", qPrintable(t.left(100)));
     std::printf("\nconsole: %d errors reported, %d boxes", core.reporter.reportedCount(), c.boxCount());
     for (const QString &t : c.boxTexts().mid(0, 6)) std::printf("\n  \"%s\"", qPrintable(t.left(100)));

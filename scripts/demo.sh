@@ -5,7 +5,8 @@
 # ticks two rows, asks for talker updates and opens the popup menu for the picture;
 # SCENE=hangup the question Delete asks; SCENE=questions a question period with its
 # queue; SCENE=vote a running vote with its chart; SCENE=directory the directory import;
-# SCENE=find the find bar; SCENE=reconnect the header counting down to a reconnection.
+# SCENE=find the find bar; SCENE=reconnect the header counting down to a reconnection;
+# SCENE=faults 2,000 participants after 20 s of a bridge going wrong 3 times a second.
 # Each run also saves the attendance CSV to out/attendance.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,10 @@ mkdir -p out "$(dirname "$SHOT")"
 if [ "${SCENE:-}" = "vote" ] && [ -z "${SIM_ARGS:-}" ]; then SIM_ARGS="--vote-load 300 --vote-seconds 12"; fi
 if [ "${SCENE:-}" = "questions" ] && [ -z "${DELAY_MS:-}" ]; then DELAY_MS=6000; fi
 if [ "${SCENE:-}" = "reconnect" ] && [ -z "${DELAY_MS:-}" ]; then DELAY_MS=6000; fi
+if [ "${SCENE:-}" = "faults" ]; then
+  [ -z "${SIM_ARGS:-}" ] && SIM_ARGS="--faults 3 --load 2000 --rate 200"
+  [ -z "${DELAY_MS:-}" ] && DELAY_MS=20000
+fi
 
 SIM=build/sim/orvanta-bridge-sim
 CONSOLE=build/src/orvanta-console

@@ -142,6 +142,11 @@ bool BridgeSimulator::isRunning() const
     return m_hub->isListening();
 }
 
+void BridgeSimulator::leaveNextLoginUnanswered(const QByteArray &family)
+{
+    m_login->leaveNextUnanswered(family);
+}
+
 int BridgeSimulator::dropConnections()
 {
     const int n = m_hub->dropAll(QStringLiteral("connections dropped on purpose"));

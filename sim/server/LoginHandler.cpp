@@ -20,6 +20,10 @@ LoginHandler::LoginHandler(Bridge &bridge, SessionHub &hub, SimLog &log, QObject
 
 void LoginHandler::handle(ConsoleSession &session, const Request &req)
 {
+    if (m_unanswered.remove(req.field(3).toByteArray())) {
+        m_log.event(QStringLiteral("#%1 login left unanswered as asked").arg(session.id()));
+        return;
+    }
     if (m_faults && m_faults->take(Fault::NoLogin)) {
         session.noteFault();
         m_log.event(QStringLiteral("#%1 login left unanswered on purpose").arg(session.id()));

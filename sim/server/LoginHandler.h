@@ -3,6 +3,7 @@
 // answers with what a console needs to start: the bridge and conference lists, the
 // operator, or the whole picture of one conference.
 #include <QObject>
+#include <QSet>
 
 namespace sim {
 
@@ -23,6 +24,8 @@ public:
     void handle(ConsoleSession &session, const Request &req);
     // Logins answered late or not at all, now and then, when faults are on.
     void setFaults(FaultInjector *faults) { m_faults = faults; }
+    // The next login for this channel family ("BV", "ACC", "ACV") gets no answer.
+    void leaveNextUnanswered(const QByteArray &family) { m_unanswered.insert(family); }
 
     int participantsPerPage = 50;
     int conferencesPerPart = 50;
@@ -41,6 +44,7 @@ private:
     SessionHub &m_hub;
     SimLog &m_log;
     FaultInjector *m_faults = nullptr;
+    QSet<QByteArray> m_unanswered;
 };
 
 } // namespace sim

@@ -61,6 +61,7 @@ private slots:
     void droppedLinkComesBackWithTheTableRebuilt();
     void conferenceEndedMeanwhileEndsTheConsole();
     void reconnectionOffTriesNothing();
+    void unansweredConferenceViewIsTriedAgain();
     void pausesGrowToHalfAMinute();
 };
 
@@ -116,6 +117,24 @@ void TstReconnect::reconnectionOffTriesNothing()
     QTest::qWait(1500);
     QCOMPARE(countdown.size(), 0);
     QVERIFY(!c.fx.session.connection.linkConnected());
+}
+
+// A bridge that takes the logins but never answers the conference view's: the grid
+// would stay empty while everything looks connected; the console tries again.
+void TstReconnect::unansweredConferenceViewIsTriedAgain()
+{
+    Console c;
+    QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
+    Reconnection &r = c.fx.session.reconnection;
+    r.setViewAnswerMs(300);
+    QSignalSpy back(&r, &Reconnection::reconnected);
+    QSignalSpy countdown(&r, &Reconnection::countdown);
+    c.sim->leaveNextLoginUnanswered("ACV");
+    c.sim->dropConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(back.size() == 1, 20000); // logged in, the view unanswered
+    QTRY_VERIFY_WITH_TIMEOUT(back.size() == 2, 20000); // given up on and tried again
+    QVERIFY(countdown.size() >= 2);
+    QTRY_COMPARE(c.consoleRoster(), c.bridgeRoster());
 }
 
 void TstReconnect::pausesGrowToHalfAMinute()

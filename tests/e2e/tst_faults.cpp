@@ -1,0 +1,103 @@
+// A bridge that keeps going wrong: connections lost mid-frame, frames cut in two or
+// with wrong checksums, garbage between frames, logins answered late or never,
+// malformed envelopes and unknown commands. The console keeps running, reconnects,
+// routes everything it receives, and once the faults stop and it has caught up, its
+// table is the bridge's roster, name and line state alike.
+#include "BridgeSimulator.h"
+#include "faults/FaultInjector.h"
+#include "link/TzevSock.h"
+#include "model/Conference.h"
+#include "server/SessionStats.h"
+#include "startup/Reconnection.h"
+#include "startup/RequestPath.h"
+#include "startup/StartupSequence.h"
+#include "support/SessionFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void consoleEndsInStepWithTheBridge_data();
+    void consoleEndsInStepWithTheBridge();
+};
+
+void TstFaults::consoleEndsInStepWithTheBridge_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 1") << 1u;
+    QTest::newRow("seed 7") << 7u;
+    QTest::newRow("seed 2026") << 2026u;
+}
+
+void TstFaults::consoleEndsInStepWithTheBridge()
+{
+    QFETCH(quint32, seed);
+    sim::SimOptions o;
+    o.port = 0;
+    o.httpPort = -1;
+    o.quiet = true;
+    o.load = 300;
+    o.rate = 300;
+    o.faultsPerSecond = 25;
+    o.seed = seed;
+    sim::BridgeSimulator bridge(o);
+    bridge.faults().setPaused(true); // the first start-up is the operator's own
+    QVERIFY(bridge.start());
+
+    SessionFixture fx;
+    ConsoleCore &core = fx.session;
+    core.connection.attachLink(nullptr);
+    core.values.launch.confKey = o.confKey;
+    core.values.launch.passcode = o.passcode;
+    // Every link's figures as it closes: what it received and left unrouted.
+    quint64 unrouted = 0;
+    connect(&core.connection, &BridgeConnection::linkClosed, this,
+            [&](quint64, qsizetype left) { unrouted += quint64(left); });
+    QSignalSpy back(&core.reconnection, &Reconnection::reconnected);
+    StartupSequence startup = core.startup("127.0.0.1", bridge.port());
+    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
+    core.reconnection.arm();
+
+    bridge.faults().setPaused(false);
+    QTest::qWait(6000);
+    bridge.faults().setPaused(true);
+    bridge.setLoadPaused(true);
+    const sim::FaultInjector &faults = bridge.faults();
+    QString seen;
+    for (int k = 0; k < sim::kFaultKinds; ++k) seen += QString::number(faults.count(sim::Fault(k))) + ' ';
+    qInfo("faults by kind: %s", qPrintable(seen));
+    QVERIFY(faults.count(sim::Fault::Drop) > 0);
+    QVERIFY(faults.count(sim::Fault::CutFrame) + faults.count(sim::Fault::Garbage) + faults.count(sim::Fault::BadChecksum) > 0);
+    QVERIFY(faults.count(sim::Fault::MalformedEnvelope) + faults.count(sim::Fault::UnknownCommand) > 0);
+
+    // Caught up: connected, the view's login answered (the whole picture comes with
+    // it), everything the bridge sent on this connection received and routed.
+    auto caughtUp = [&] {
+        const QList<sim::SessionStats> sessions = bridge.sessionStats();
+        TzevSock *sock = core.connection.sock();
+        return sock && core.connection.linkConnected() && !sock->GetKey(Slot::ConfView).isEmpty() &&
+               !sessions.isEmpty() && sessions.last().connected &&
+               sock->envelopesQueued() == sessions.last().envelopesSent && sock->queueCount() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(caughtUp(), 90000);
+    QVERIFY(back.size() >= 1);
+    QVERIFY(!core.lifecycle.closing());
+    QCOMPARE(unrouted, quint64(0));
+
+    const sim::Conference &conf = bridge.demoConference();
+    QCOMPARE(core.table.size(), conf.count());
+    for (qsizetype i = 0; i < conf.count(); ++i) {
+        const sim::Participant &p = conf.at(i);
+        const PartyRow *row = core.table.find(p.id);
+        QVERIFY2(row, qPrintable(p.id));
+        QCOMPARE(row->PartyName, p.name);
+        QCOMPARE(row->ConnectState, QString::number(p.connectState()));
+        QCOMPARE(row->Location, p.reportedLocation());
+    }
+}
+
+QTEST_MAIN(TstFaults)
+#include "tst_faults.moc"
