@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -182,11 +183,14 @@ private:
     quint16 m_port = 0;
 };
 
-// Lateness of a short repeating timer: how long the event loop stood still.
+// Lateness of a short repeating timer: how long the event loop stood still. Kept as
+// a histogram of 0.1 ms steps, so that a run of hours measures without growing.
 class StallMonitor
 {
 public:
     static constexpr int kIntervalMs = 2;
+    static constexpr double kStepMs = 0.1;
+    static constexpr size_t kSteps = 20000; // up to 2 s; longer stalls count in the last step
 
     StallMonitor()
     {
@@ -196,18 +200,22 @@ public:
             const auto now = Clock::now();
             const double cpu = threadCpuMs();
             const double late = std::max(0.0, std::chrono::duration<double, std::milli>(now - m_last).count() - kIntervalMs);
-            if (m_late.empty() || late > max()) m_cpuAtMax = cpu - m_lastCpu;
-            m_late.push_back(late);
+            if (m_ticks == 0 || late > m_max) {
+                m_max = late;
+                m_cpuAtMax = cpu - m_lastCpu;
+            }
+            ++m_histogram[std::min(kSteps - 1, size_t(late / kStepMs))];
+            ++m_ticks;
             m_last = now;
             m_lastCpu = cpu;
         });
     }
     void start()
     {
-        m_late.clear();
-        m_last = Clock::now();
-        m_lastCpu = threadCpuMs();
-        m_timer.start();
+        m_histogram.assign(kSteps, 0);
+        m_ticks = 0;
+        m_max = m_cpuAtMax = 0;
+        resume();
     }
     void stop() { m_timer.stop(); }
     // Goes on after a stop, keeping what was measured before it.
@@ -217,19 +225,28 @@ public:
         m_lastCpu = threadCpuMs();
         m_timer.start();
     }
-    double max() const { return m_late.empty() ? 0 : *std::max_element(m_late.begin(), m_late.end()); }
+    double max() const { return m_max; }
     // The console thread's own CPU time in the longest interval: what of the stall was its work.
     double cpuAtMax() const { return m_cpuAtMax; }
+    // The upper edge of the step that holds the p-th tick (p from 0 to 1).
     double percentile(double p) const
     {
-        if (m_late.empty()) return 0;
-        std::vector<double> v = m_late;
-        const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-        std::nth_element(v.begin(), v.begin() + long(at), v.end());
-        return v[at];
+        if (m_ticks == 0) return 0;
+        const auto at = qsizetype(p * double(m_ticks - 1) + 0.5);
+        qsizetype seen = 0;
+        for (size_t i = 0; i < kSteps; ++i) {
+            seen += m_histogram[i];
+            if (seen > at) return std::min(m_max, double(i + 1) * kStepMs);
+        }
+        return m_max;
     }
-    qsizetype over(double ms) const { return std::count_if(m_late.begin(), m_late.end(), [&](double x) { return x > ms; }); }
-    qsizetype ticks() const { return qsizetype(m_late.size()); }
+    qsizetype over(double ms) const
+    {
+        qsizetype n = 0;
+        for (size_t i = size_t(std::min(double(kSteps), std::ceil(ms / kStepMs))); i < kSteps; ++i) n += m_histogram[i];
+        return n;
+    }
+    qsizetype ticks() const { return m_ticks; }
 
 private:
     static double threadCpuMs()
@@ -240,8 +257,9 @@ private:
     }
     QTimer m_timer;
     Clock::time_point m_last;
-    double m_lastCpu = 0, m_cpuAtMax = 0;
-    std::vector<double> m_late;
+    double m_lastCpu = 0, m_cpuAtMax = 0, m_max = 0;
+    std::vector<qsizetype> m_histogram = std::vector<qsizetype>(kSteps, 0);
+    qsizetype m_ticks = 0;
 };
 
 } // namespace WindowedConsole
