@@ -19,9 +19,11 @@ bool isAscii(QByteArrayView bytes)
 QString decode(QByteArrayView bytes)
 {
     if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
-    // A fresh stateless decoder per call: a broken lead byte at the end of one text
-    // must never leak into the next.
-    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+    // One stateless decoder per thread (opening the code page is the costly part), its
+    // state cleared before every text: a broken lead byte at the end of one text must
+    // never leak into the next.
+    thread_local QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+    decoder.resetState();
     return decoder.decode(bytes);
 }
 
@@ -34,7 +36,8 @@ QByteArray encode(const QString &text)
             break;
         }
     if (ascii) return text.toLatin1();
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    thread_local QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    encoder.resetState();
     return encoder.encode(text);
 }
 

@@ -34,6 +34,7 @@ private slots:
     void fieldsAreSplit_data();
     void fieldsAreSplit();
     void cutToWidthNeverHalvesKorean();
+    void brokenTextDoesNotLeakIntoTheNext();
 };
 
 void TstCodecs::framesCarryBothChecksums_data()
@@ -272,6 +273,19 @@ void TstCodecs::cutToWidthNeverHalvesKorean()
     QCOMPARE(Cp949::cutToWidth(name, 30), name.left(15));
     QCOMPARE(Cp949::cutToWidth(QStringLiteral("a가나"), 4), QStringLiteral("a가")); // 5 bytes cut at 4: no half 나
     QCOMPARE(Cp949::cutToWidth(QStringLiteral("abc"), 16), QStringLiteral("abc"));
+}
+
+// The code page converter is kept between texts: what one text leaves unfinished (a
+// lead byte at its end, a character the code page lacks) must not touch the next.
+void TstCodecs::brokenTextDoesNotLeakIntoTheNext()
+{
+    const QByteArray ga = Cp949::encode(QStringLiteral("가"));
+    QCOMPARE(ga.size(), 2);
+    // "한" and half of "가": a lead byte left over would pair with the "A" that follows.
+    (void)Cp949::decode(QByteArray("\xC7\xD1") + ga.left(1));
+    QCOMPARE(Cp949::decode("A" + ga), QStringLiteral("A가"));
+    (void)Cp949::encode(QStringLiteral("한\U0001F600"));
+    QCOMPARE(Cp949::encode(QStringLiteral("한가")), QByteArray("\xC7\xD1") + ga);
 }
 
 QTEST_GUILESS_MAIN(TstCodecs)
