@@ -11,7 +11,7 @@ Reconnection::Reconnection(BridgeConnection &connection, Lifecycle &lifecycle, D
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &Reconnection::tick);
-    connect(&m_connection, &BridgeConnection::linkStateChanged, this, &Reconnection::linkStateChanged);
+    connect(&m_connection, &BridgeConnection::linkStateChanged, this, &Reconnection::onLinkStateChanged);
     connect(&m_lifecycle, &Lifecycle::closingStarted, &m_timer, &QTimer::stop);
     m_viewWatch.setSingleShot(true);
     m_viewWatch.setInterval(kViewAnswerMs);
@@ -29,7 +29,7 @@ int Reconnection::pauseSeconds(int attempt)
     return attempt >= 5 ? 30 : 1 << attempt;
 }
 
-void Reconnection::linkStateChanged(bool connected)
+void Reconnection::onLinkStateChanged(bool connected)
 {
     // An attempt's own link comes and goes inside the attempt: that is its outcome.
     if (connected || !m_armed || !m_enabled || m_attempting || m_lifecycle.closing() || waiting()) return;
@@ -73,12 +73,12 @@ void Reconnection::attempt()
     switch (outcome) {
     case StartupSequence::Outcome::Running:
         // A link lost inside the attempt, after its last wait, is still a lost link.
-        if (!m_connection.linkConnected()) return failed();
+        if (!m_connection.linkConnected()) return attemptFailed();
         m_attempt = 0;
         m_viewWatch.start();
         emit reconnected();
         return;
-    case StartupSequence::Outcome::NotConnected: return failed();
+    case StartupSequence::Outcome::NotConnected: return attemptFailed();
     case StartupSequence::Outcome::NoConference:
         // Gone while the link was down: the console ends as the bridge's removal would end it.
         m_dialogs.inform(QStringLiteral("회의가 종료되었습니다."));
@@ -89,7 +89,7 @@ void Reconnection::attempt()
     }
 }
 
-void Reconnection::failed()
+void Reconnection::attemptFailed()
 {
     ++m_attempt;
     schedule();
@@ -102,5 +102,5 @@ void Reconnection::checkViewAnswer()
     if (!link || !m_connection.linkConnected() || !link->GetKey(Slot::ConfView).isEmpty()) return;
     // Closed here, the link tells no one: the retry is scheduled directly.
     m_connection.closeLink();
-    failed();
+    attemptFailed();
 }

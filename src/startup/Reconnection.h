@@ -41,6 +41,7 @@ public:
     // A bridge that took the logins but never answers the conference view's would
     // leave an empty grid that looks alive: no answer in this time counts as a lost link.
     static constexpr int kViewAnswerMs = 15000;
+    void setViewAnswerMs(int ms) { m_viewWatch.setInterval(ms); }
 
 signals:
     void countdown(int secondsLeft, int attemptNumber);
@@ -48,11 +49,11 @@ signals:
     void reconnected();
 
 private:
-    void linkStateChanged(bool connected);
+    void onLinkStateChanged(bool connected);
     void schedule();
     void tick();
     void attempt();
-    void failed();
+    void attemptFailed();
     void checkViewAnswer();
 
     BridgeConnection &m_connection;
