@@ -115,6 +115,9 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
             const QString old = rest.left(comment);
             const qsizetype width = std::max<qsizetype>(old.size(), written.size() + 1);
             kept = QString(width - written.size(), QLatin1Char(' ')) + rest.mid(comment);
+            // A quote in the comment can make a quoted value read on into it: the
+            // value matters more than the comment, which then goes.
+            if (valueOf(written + kept).text != value) kept.clear();
         }
         m_lines[i] = m_lines[i].left(eq + 1) + written + kept;
         sectionEnd = -2; // written

@@ -119,13 +119,17 @@ void TstSettings::writingThePhoneKeepsTheFile()
 
 void TstSettings::phoneRoundTripsExactlyAsTyped()
 {
-    QTemporaryDir dir;
-    const QString path = writeIni(dir, "[WebConf]\nopPhone=1\n");
-    for (const QString &typed : {QStringLiteral(" 031-777 "), QStringLiteral("010;22"), QStringLiteral("010,5555"),
-                                 QStringLiteral("\"x\""), QStringLiteral("a\"b"), QStringLiteral("\" ; \""),
-                                 QStringLiteral("")}) {
-        Settings(path).setOpPhone(typed);
-        QCOMPARE(Settings(path).opPhone(), typed);
+    // The second file's comment holds a quote followed by ";": a quoted phone written
+    // before it must not read on into the comment.
+    for (const QByteArray &file : {QByteArray("[WebConf]\nopPhone=1\n"), QByteArray("[WebConf]\nopPhone=1 ; say \"hi\"; bye\n")}) {
+        QTemporaryDir dir;
+        const QString path = writeIni(dir, file);
+        for (const QString &typed : {QStringLiteral(" 031-777 "), QStringLiteral("010;22"), QStringLiteral("010,5555"),
+                                     QStringLiteral("\"x\""), QStringLiteral("a\"b"), QStringLiteral("\" ; \""),
+                                     QStringLiteral("")}) {
+            Settings(path).setOpPhone(typed);
+            QCOMPARE(Settings(path).opPhone(), typed);
+        }
     }
 }
 
