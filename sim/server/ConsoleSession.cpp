@@ -194,7 +194,7 @@ void ConsoleSession::closeMidFrame(const QByteArray &partialFrame)
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
-    socket->setParent(nullptr);
+    socket->setParent(parent()); // the hub, so that a bridge shut down meanwhile frees it
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(30000, socket, [socket] {
         socket->abort();
