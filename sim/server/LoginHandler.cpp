@@ -24,22 +24,29 @@ void LoginHandler::handle(ConsoleSession &session, const Request &req)
         m_log.event(QStringLiteral("#%1 login left unanswered as asked").arg(session.id()));
         return;
     }
-    if (m_faults && m_faults->take(Fault::NoLogin)) {
-        session.noteFault();
+    // Logins are rare next to the faults that fall due for them: when both kinds are
+    // waiting, a coin decides which is tried first, so that neither crowds out the other.
+    if (m_faults) {
+        const bool lateFirst = m_faults->between(0, 1) == 1;
+        for (const Fault kind : {lateFirst ? Fault::LateLogin : Fault::NoLogin, lateFirst ? Fault::NoLogin : Fault::LateLogin})
+            if (m_faults->take(kind)) return misbehave(session, req, kind);
+    }
+    answer(session, req);
+}
+
+void LoginHandler::misbehave(ConsoleSession &session, const Request &req, Fault kind)
+{
+    session.noteFault();
+    if (kind == Fault::NoLogin) {
         m_log.event(QStringLiteral("#%1 login left unanswered on purpose").arg(session.id()));
         return;
     }
-    if (m_faults && m_faults->take(Fault::LateLogin)) {
-        session.noteFault();
-        const int ms = m_faults->between(500, 7000);
-        m_log.event(QStringLiteral("#%1 login answered %2 ms late on purpose").arg(session.id()).arg(ms));
-        // The session is the timer's context: a console gone meanwhile gets nothing.
-        QTimer::singleShot(ms, &session, [this, &session, envelope = req.envelope()] {
-            if (session.isOpen()) answer(session, Request(envelope));
-        });
-        return;
-    }
-    answer(session, req);
+    const int ms = m_faults->between(500, 7000);
+    m_log.event(QStringLiteral("#%1 login answered %2 ms late on purpose").arg(session.id()).arg(ms));
+    // The session is the timer's context: a console gone meanwhile gets nothing.
+    QTimer::singleShot(ms, &session, [this, &session, envelope = req.envelope()] {
+        if (session.isOpen()) answer(session, Request(envelope));
+    });
 }
 
 void LoginHandler::answer(ConsoleSession &session, const Request &req)

@@ -10,6 +10,7 @@ namespace sim {
 class Bridge;
 class Conference;
 class FaultInjector;
+enum class Fault;
 class ConsoleSession;
 class Request;
 class SessionHub;
@@ -35,6 +36,7 @@ signals:
 
 private:
     void answer(ConsoleSession &session, const Request &req);
+    void misbehave(ConsoleSession &session, const Request &req, Fault kind);
     void bridgeView(ConsoleSession &session);
     void control(ConsoleSession &session, const QString &confId);
     void conferenceView(ConsoleSession &session, const QString &confId);
