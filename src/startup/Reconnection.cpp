@@ -13,15 +13,15 @@ Reconnection::Reconnection(BridgeConnection &connection, Lifecycle &lifecycle, D
     connect(&m_timer, &QTimer::timeout, this, &Reconnection::tick);
     connect(&m_connection, &BridgeConnection::linkStateChanged, this, &Reconnection::onLinkStateChanged);
     connect(&m_lifecycle, &Lifecycle::closingStarted, &m_timer, &QTimer::stop);
-    m_viewWatch.setSingleShot(true);
-    m_viewWatch.setInterval(kViewAnswerMs);
-    connect(&m_viewWatch, &QTimer::timeout, this, &Reconnection::checkViewAnswer);
+    m_loginWatch.setSingleShot(true);
+    m_loginWatch.setInterval(kLoginAnswerMs);
+    connect(&m_loginWatch, &QTimer::timeout, this, &Reconnection::checkLoginAnswers);
 }
 
 void Reconnection::arm()
 {
     m_armed = true;
-    m_viewWatch.start();
+    m_loginWatch.start();
 }
 
 int Reconnection::pauseSeconds(int attempt)
@@ -75,7 +75,7 @@ void Reconnection::attempt()
         // A link lost inside the attempt, after its last wait, is still a lost link.
         if (!m_connection.linkConnected()) return attemptFailed();
         m_attempt = 0;
-        m_viewWatch.start();
+        m_loginWatch.start();
         emit reconnected();
         return;
     case StartupSequence::Outcome::NotConnected: return attemptFailed();
@@ -95,11 +95,12 @@ void Reconnection::attemptFailed()
     schedule();
 }
 
-void Reconnection::checkViewAnswer()
+void Reconnection::checkLoginAnswers()
 {
     if (!m_armed || !m_enabled || m_attempting || waiting() || m_lifecycle.closing()) return;
     const LinkChannel *link = m_connection.link();
-    if (!link || !m_connection.linkConnected() || !link->GetKey(Slot::ConfView).isEmpty()) return;
+    if (!link || !m_connection.linkConnected()) return;
+    if (!link->GetKey(Slot::ConfView).isEmpty() && !link->GetKey(Slot::Control).isEmpty()) return;
     // Closed here, the link tells no one: the retry is scheduled directly.
     m_connection.closeLink();
     attemptFailed();

@@ -39,9 +39,11 @@ public:
     static int pauseSeconds(int attempt);
 
     // A bridge that took the logins but never answers the conference view's would
-    // leave an empty grid that looks alive: no answer in this time counts as a lost link.
-    static constexpr int kViewAnswerMs = 15000;
-    void setViewAnswerMs(int ms) { m_viewWatch.setInterval(ms); }
+    // leave an empty grid that looks alive, and one that never answers the control
+    // channel's would leave the operator's commands without their key: either login
+    // unanswered in this time counts as a lost link.
+    static constexpr int kLoginAnswerMs = 15000;
+    void setLoginAnswerMs(int ms) { m_loginWatch.setInterval(ms); }
 
 signals:
     void countdown(int secondsLeft, int attemptNumber);
@@ -54,14 +56,14 @@ private:
     void tick();
     void attempt();
     void attemptFailed();
-    void checkViewAnswer();
+    void checkLoginAnswers();
 
     BridgeConnection &m_connection;
     Lifecycle &m_lifecycle;
     Dialogs &m_dialogs;
     Attempt m_run;
     QTimer m_timer;
-    QTimer m_viewWatch;
+    QTimer m_loginWatch;
     bool m_enabled = true;
     bool m_armed = false;
     bool m_attempting = false;

@@ -61,7 +61,8 @@ private slots:
     void droppedLinkComesBackWithTheTableRebuilt();
     void conferenceEndedMeanwhileEndsTheConsole();
     void reconnectionOffTriesNothing();
-    void unansweredConferenceViewIsTriedAgain();
+    void unansweredLoginIsTriedAgain_data();
+    void unansweredLoginIsTriedAgain();
     void pausesGrowToHalfAMinute();
 };
 
@@ -119,19 +120,28 @@ void TstReconnect::reconnectionOffTriesNothing()
     QVERIFY(!c.fx.session.connection.linkConnected());
 }
 
-// A bridge that takes the logins but never answers the conference view's: the grid
-// would stay empty while everything looks connected; the console tries again.
-void TstReconnect::unansweredConferenceViewIsTriedAgain()
+// A bridge that takes the logins but never answers the conference view's (the grid
+// would stay empty while everything looks connected) or the control channel's (the
+// operator's commands would go without their key): the console tries again.
+void TstReconnect::unansweredLoginIsTriedAgain_data()
 {
+    QTest::addColumn<QByteArray>("family");
+    QTest::newRow("conference view") << QByteArray("ACV");
+    QTest::newRow("control") << QByteArray("ACC");
+}
+
+void TstReconnect::unansweredLoginIsTriedAgain()
+{
+    QFETCH(QByteArray, family);
     Console c;
     QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
     Reconnection &r = c.fx.session.reconnection;
-    r.setViewAnswerMs(300);
+    r.setLoginAnswerMs(300);
     QSignalSpy back(&r, &Reconnection::reconnected);
     QSignalSpy countdown(&r, &Reconnection::countdown);
-    c.sim->leaveNextLoginUnanswered("ACV");
+    c.sim->leaveNextLoginUnanswered(family);
     c.sim->dropConnections();
-    QTRY_VERIFY_WITH_TIMEOUT(back.size() == 1, 20000); // logged in, the view unanswered
+    QTRY_VERIFY_WITH_TIMEOUT(back.size() == 1, 20000); // logged in, one login unanswered
     QTRY_VERIFY_WITH_TIMEOUT(back.size() == 2, 20000); // given up on and tried again
     QVERIFY(countdown.size() >= 2);
     QTRY_COMPARE(c.consoleRoster(), c.bridgeRoster());
