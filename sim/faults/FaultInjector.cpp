@@ -56,6 +56,12 @@ void FaultInjector::setPaused(bool paused)
         start();
 }
 
+void FaultInjector::makeDue(Fault kind)
+{
+    int &due = m_due[size_t(kind)];
+    due = std::min(due + 1, kMaxDue);
+}
+
 bool FaultInjector::take(Fault kind)
 {
     int &due = m_due[size_t(kind)];
@@ -95,7 +101,7 @@ void FaultInjector::fire()
     int pick = int(m_rng.bounded(quint32(totalWeight)));
     size_t kind = 0;
     while (pick >= kWeights[kind]) pick -= kWeights[kind++];
-    m_due[kind] = std::min(m_due[kind] + 1, kMaxDue);
+    makeDue(Fault(kind));
     scheduleNext();
 }
 

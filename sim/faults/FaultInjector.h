@@ -45,6 +45,8 @@ public:
     void setPaused(bool paused);
     bool paused() const { return m_paused; }
 
+    // A fault of this kind falls due now, whatever the stream draws (tests, demos).
+    void makeDue(Fault kind);
     // True when a fault of this kind is due; it is then counted as done.
     bool take(Fault kind);
     quint64 count(Fault kind) const { return m_done[size_t(kind)]; }

@@ -62,7 +62,10 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     core.reconnection.arm();
 
     bridge.faults().setPaused(false);
-    QTest::qWait(6000);
+    QTest::qWait(2000);
+    // The stream may draw no drop in a short run: one is made due, mid-frame like the others.
+    bridge.faults().makeDue(sim::Fault::Drop);
+    QTest::qWait(4000);
     bridge.faults().setPaused(true);
     bridge.setLoadPaused(true);
     const sim::FaultInjector &faults = bridge.faults();
