@@ -212,7 +212,23 @@ int main(int argc, char **argv)
         } else {
             ++checks.done;
             checks.longestCatchUpMs = std::max(checks.longestCatchUpMs, msSince(t0));
-            const qsizetype wrong = ok ? differences(core.table, roster(sim)) : core.table.size() + 1;
+            const QHash<QString, RosterEntry> bridgeRoster = roster(sim);
+            const qsizetype wrong = ok ? differences(core.table, bridgeRoster) : core.table.size() + 1;
+            if (wrong > 0) {
+                std::printf("check %d at %.0f s: %s, %lld rows against %lld, %lld different\n", checks.done,
+                            msSince(t0) / 1000, ok ? "caught up" : "NOT CAUGHT UP", (long long)core.table.size(),
+                            (long long)bridgeRoster.size(), (long long)wrong);
+                int shown = 0;
+                for (auto it = bridgeRoster.cbegin(); it != bridgeRoster.cend() && shown < 5; ++it) {
+                    const PartyRow *row = core.table.find(it.key());
+                    if (row && row->PartyName == it->name && row->ConnectState == it->state && row->Location == it->location)
+                        continue;
+                    ++shown;
+                    std::printf("  %s: console %s, bridge %s/%s/%s\n", qPrintable(it.key()),
+                                row ? qPrintable(row->ConnectState + '/' + row->Location + '/' + row->PartyName) : "missing",
+                                qPrintable(it->state), qPrintable(it->location), qPrintable(it->name));
+                }
+            }
             checks.worstDifference = std::max(checks.worstDifference, wrong);
             if (wrong == 0) ++checks.inStep;
         }

@@ -36,7 +36,7 @@ const char *faultName(Fault kind)
 }
 
 FaultInjector::FaultInjector(double faultsPerSecond, quint32 seed, QObject *parent)
-    : QObject(parent), m_rate(std::max(faultsPerSecond, 0.0)), m_rng(seed ^ 0x5eedfa17u)
+    : QObject(parent), m_rate(std::max(faultsPerSecond, 0.0)), m_rng(seed ^ 0x5eedfa17u), m_details(seed ^ 0xde7a115u)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FaultInjector::fire);
@@ -81,7 +81,7 @@ QByteArray FaultInjector::garbage(int length)
     QByteArray bytes(length, Qt::Uninitialized);
     for (char &b : bytes) {
         do
-            b = char(m_rng.bounded(256u));
+            b = char(m_details.bounded(256u));
         while (b == FrameCodec::STX || b == FrameCodec::ETX);
     }
     return bytes;

@@ -53,7 +53,7 @@ public:
     quint64 total() const;
 
     // Random details of a fault: a number in [lo, hi].
-    int between(int lo, int hi) { return lo + int(m_rng.bounded(quint32(hi - lo + 1))); }
+    int between(int lo, int hi) { return lo + int(m_details.bounded(quint32(hi - lo + 1))); }
     // Bytes that cannot start or end a frame.
     QByteArray garbage(int length);
 
@@ -62,7 +62,8 @@ private:
     void fire();
 
     double m_rate;
-    QRandomGenerator m_rng;
+    QRandomGenerator m_rng;     // when faults fall due and of which kind: the same for a seed
+    QRandomGenerator m_details; // where a frame is cut, what garbage says, how late a login is
     QTimer m_timer;
     bool m_paused = false;
     std::array<int, kFaultKinds> m_due{};

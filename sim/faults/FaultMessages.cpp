@@ -45,7 +45,8 @@ Message malformed(FaultInjector &faults)
 
 Message unknownCommand(FaultInjector &faults)
 {
-    Message m(QByteArray("ACV.") + word(faults).toUpper().toLatin1() + '.' + word(faults).toUpper().toLatin1());
+    // "ACV.X…": no command a console knows begins so, however the words fall.
+    Message m(QByteArray("ACV.X") + word(faults).toUpper().toLatin1() + '.' + word(faults).toUpper().toLatin1());
     for (int k = faults.between(0, 6); k > 0; --k) m.add(word(faults));
     return m;
 }
