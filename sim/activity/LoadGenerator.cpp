@@ -17,22 +17,24 @@ void LoadGenerator::start(const QString &confId)
 {
     m_confId = confId;
     m_madeThisRun = 0;
-    m_paused = false;
     m_pausedMs = 0;
+    m_pausedAt = 0;
+    m_started = true;
     m_clock.start();
-    m_timer.start();
+    if (!m_paused) m_timer.start(); // a pause asked for before the start holds it back
 }
 
 void LoadGenerator::stop()
 {
     m_timer.stop();
-    m_paused = false;
+    m_started = false;
 }
 
 void LoadGenerator::setPaused(bool paused)
 {
-    if (paused == m_paused || (paused && !m_timer.isActive())) return;
+    if (paused == m_paused) return;
     m_paused = paused;
+    if (!m_started) return;
     if (paused) {
         m_pausedAt = m_clock.elapsed();
         m_timer.stop();
@@ -55,6 +57,7 @@ void LoadGenerator::tick()
     }
     if (over) {
         m_timer.stop();
+        m_started = false;
         emit finished();
     }
 }

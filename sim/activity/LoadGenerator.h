@@ -23,9 +23,10 @@ public:
 
     void start(const QString &confId);
     void stop();
-    // A paused load makes no changes and owes none for the pause: its time stands still.
+    // A paused load makes no changes and owes none for the pause: its time stands
+    // still. Paused before it starts, it starts paused.
     void setPaused(bool paused);
-    bool isRunning() const { return m_timer.isActive() || m_paused; }
+    bool isRunning() const { return m_started; }
     quint64 changesMade() const { return m_made; }
 
 signals:
@@ -43,6 +44,7 @@ private:
     QTimer m_timer;
     quint64 m_made = 0;
     quint64 m_madeThisRun = 0;
+    bool m_started = false; // started and not yet over or stopped
     bool m_paused = false;
     qint64 m_pausedAt = 0, m_pausedMs = 0;
     qsizetype m_next = 0;
