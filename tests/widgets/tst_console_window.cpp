@@ -25,11 +25,6 @@
 #include <QtTest>
 
 namespace {
-QByteArray wire(const QString &text)
-{
-    return Cp949::encode(text);
-}
-
 QByteArray listPage(int page, const QStringList &ids)
 {
     QByteArray e = "KV~1~ACV.PL~" + QByteArray::number(page) + "~0~" + QByteArray::number(ids.size());
