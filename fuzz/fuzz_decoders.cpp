@@ -1,6 +1,7 @@
 // The text decoders every received field goes through, on arbitrary bytes. A
 // ConsoleError is how they refuse input; any other exception, a crash or a broken
 // promise (round trips, width limits, strict integers) is a finding.
+#include "FuzzChecks.h"
 #include "codec/Cp949.h"
 #include "codec/WideText.h"
 #include "codec/ConsoleError.h"
@@ -14,16 +15,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_decoders: %s\n", what);
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) fail(what);
-}
+using Fuzz::check;
+using Fuzz::fail;
 
 template <typename F> void refusesOnlyWithConsoleError(F &&work)
 {

@@ -5,6 +5,7 @@
 // Findings besides crashes: a text span outside the answer or wider than its column,
 // a line break inside a text, a filter showing the wrong rows, a tick reaching a
 // hidden row, an observer told of rows that are not shown.
+#include "FuzzChecks.h"
 #include "entry/DirectoryPeople.h"
 #include "entry/DirectoryReader.h"
 
@@ -16,16 +17,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_directory: %s\n", what);
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) fail(what);
-}
+using Fuzz::check;
+using Fuzz::fail;
 
 bool hasBreak(QByteArrayView v)
 {
@@ -80,9 +73,7 @@ void checkShown(const DirectoryPeople &p)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    new QCoreApplication(qtArgc, qtArgv);
+    Fuzz::startQt((*argv)[0]);
     return 0;
 }
 

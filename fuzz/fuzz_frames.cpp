@@ -3,6 +3,7 @@
 // crashes it checks what the receive path promises: cutting does not depend on how
 // the stream was split into reads, payloads never hold an ETX nor exceed the frame
 // limit once split across reads, and a field list covers exactly its envelope.
+#include "FuzzChecks.h"
 #include "link/FrameCodec.h"
 #include "codec/ConsoleError.h"
 #include "codec/FieldList.h"
@@ -16,16 +17,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_frames: %s\n", what);
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) fail(what);
-}
+using Fuzz::check;
+using Fuzz::fail;
 
 // What the cutter must give for a stream read in one piece: every STX..ETX span,
 // the bytes between frames ignored.

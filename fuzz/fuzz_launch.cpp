@@ -4,6 +4,7 @@
 // Findings besides crashes: an exception other than ConsoleError, a passcode that is
 // not four characters, a role not taken as given, a scrambled text that does not
 // decode to what was scrambled.
+#include "FuzzChecks.h"
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
 #include "startup/LaunchCipher.h"
@@ -16,16 +17,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what, const QString &detail = {})
-{
-    std::fprintf(stderr, "fuzz_launch: %s %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) fail(what);
-}
+using Fuzz::check;
+using Fuzz::fail;
 
 bool isHexText(QByteArrayView t)
 {
@@ -54,9 +47,7 @@ void roundTrip(const QString &plain, quint16 key)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    new QCoreApplication(qtArgc, qtArgv);
+    Fuzz::startQt((*argv)[0]);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 // one self-contained input (a reset, then those inputs, then zero bytes, which change
 // nothing). Save it as the reproducer; it is removed when the process ends normally.
 // With ORVANTA_FUZZ_FRESH=1 (corpus replay) every input starts from a reset console.
+#include "FuzzChecks.h"
 #include "control/ModeControl.h"
 #include "link/LinkChannel.h"
 #include "monitor/Operators.h"
@@ -86,17 +87,8 @@ private:
 
 History history;
 
-[[noreturn]] void fail(const char *what, const QString &detail = {})
-{
-    std::fprintf(stderr, "fuzz_router: %s %s\n", what, qPrintable(detail));
-    history.keep();
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) fail(what);
-}
+using Fuzz::check;
+using Fuzz::fail;
 
 // Boxes answer "No" and remember nothing: the console runs for millions of inputs.
 class SilentDialogs : public Dialogs
@@ -212,10 +204,9 @@ void checkTable(ConsoleCore &s)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
     (void)argc;
-    new QCoreApplication(qtArgc, qtArgv); // lives as long as the process
+    Fuzz::startQt((*argv)[0]);
+    Fuzz::beforeFailing = [] { history.keep(); };
     console = new Console;
     fresh = qEnvironmentVariableIntValue("ORVANTA_FUZZ_FRESH") == 1;
     history.open();

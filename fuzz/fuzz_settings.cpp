@@ -4,6 +4,7 @@
 // Findings besides crashes: a phone that does not read back exactly as written
 // (from the same object or from the file), or another setting that changes when
 // only the phone was written.
+#include "FuzzChecks.h"
 #include "startup/Settings.h"
 
 #include <QCoreApplication>
@@ -16,13 +17,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what, const QString &detail = {})
-{
-    std::fprintf(stderr, "fuzz_settings: %s %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-QTemporaryDir *dir = nullptr;
+using Fuzz::fail;
 
 struct Values
 {
@@ -48,14 +43,7 @@ struct Values
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    new QCoreApplication(qtArgc, qtArgv);
-    // Files are saved with a sync to disk: in memory that costs nothing, on a disk
-    // it would cost most of the fuzzer's pace.
-    const QString shm = QStringLiteral("/dev/shm");
-    dir = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvanta-fuzz-XXXXXX")) : new QTemporaryDir;
-    std::atexit([] { delete dir; });
+    Fuzz::startQt((*argv)[0]);
     return 0;
 }
 
@@ -69,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     phone.remove(QLatin1Char('\r'));
     phone.remove(QLatin1Char('\n'));
 
-    const QString path = dir->filePath(QStringLiteral("orvanta-console.ini"));
+    const QString path = Fuzz::memoryFolder().filePath(QStringLiteral("orvanta-console.ini"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file.toByteArray()) != file.size())

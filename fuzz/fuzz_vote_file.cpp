@@ -2,6 +2,7 @@
 // at most ten lines without line breaks, within the edits' limits, and a form read
 // from it is written back and read again as the dialog would show it.
 // A ConsoleError is how the loader refuses a file; anything else is a finding.
+#include "FuzzChecks.h"
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
 #include "vote/VoteFile.h"
@@ -16,18 +17,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_vote_file: %s\n", what);
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) fail(what);
-}
-
-QTemporaryDir *dir = nullptr;
+using Fuzz::check;
+using Fuzz::fail;
 
 bool sameForm(const VoteForm &a, const VoteForm &b)
 {
@@ -50,14 +41,7 @@ QString throughCodePage(const QString &text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    new QCoreApplication(qtArgc, qtArgv);
-    // Files are saved with a sync to disk: in memory that costs nothing, on a disk
-    // it would cost most of the fuzzer's pace.
-    const QString shm = QStringLiteral("/dev/shm");
-    dir = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvanta-fuzz-XXXXXX")) : new QTemporaryDir;
-    std::atexit([] { delete dir; });
+    Fuzz::startQt((*argv)[0]);
     return 0;
 }
 
@@ -75,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     current.question = QStringLiteral("이전 질문");
     for (int i = 0; i < VoteForm::kSlots; ++i) current.answers[size_t(i)] = QString::number(i + 1);
 
-    const QString path = dir->filePath(QStringLiteral("input.vote"));
+    const QString path = Fuzz::memoryFolder().filePath(QStringLiteral("input.vote"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) fail("cannot write the input file");
@@ -95,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Saved and loaded again: each text on one line, through the code page; each
     // answer with the blank the file puts after it.
-    const QString saved = dir->filePath(QStringLiteral("saved.vote"));
+    const QString saved = Fuzz::memoryFolder().filePath(QStringLiteral("saved.vote"));
     try {
         VoteFile::write(saved, read);
         const VoteForm again = VoteFile::read(saved, VoteForm{});
