@@ -61,46 +61,9 @@ double since(Clock::time_point t0)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-long vmKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray k(key);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-
-// The window's boxes, counted too: a modal box would stop the run.
-class CountingBoxes : public MessageBoxes
-{
-public:
-    int boxes = 0;
-    void inform(const QString &) override { ++boxes; }
-    bool ask(const QString &, Default = Default::No) override { ++boxes; return false; }
-    void error(const QString &) override { ++boxes; }
-    void errorBox(const QString &, const QString &) override { ++boxes; }
-    void beep() override {}
-};
-
-// A console as the application builds it: core, boxes, the host window shown.
-struct Console
-{
-    Console() : settings(dir.filePath("orvanta-console.ini")), session(dialogs, settings, false)
-    {
-        session.values.launch.role = QStringLiteral("A");
-        window = ConsoleWindow::build(session, boxes);
-        window->show();
-    }
-    ~Console() { window.reset(); }
-    QTemporaryDir dir;
-    CountingDialogs dialogs;
-    Settings settings;
-    ConsoleCore session;
-    CountingBoxes boxes;
-    std::unique_ptr<TfmConf> window;
-};
+// The console as the application builds it, with boxes that count instead of showing.
+using WindowedConsole::Console;
+using WindowedConsole::statusKb;
 
 // Lateness of a 10 ms repeating timer, per phase of the run.
 class StallMonitor
@@ -319,20 +282,20 @@ StartupTimes startUp(Console &c, SimHost &sim, const sim::SimOptions &o, qsizety
                      DrainProbe *drains)
 {
     StartupTimes r;
-    c.session.values.launch.confKey = o.confKey;
-    c.session.values.launch.passcode = o.passcode;
+    c.core.values.launch.confKey = o.confKey;
+    c.core.values.launch.passcode = o.passcode;
     const auto t0 = Clock::now();
-    StartupSequence startup = c.session.startup(QStringLiteral("127.0.0.1"), sim.port());
+    StartupSequence startup = c.core.startup(QStringLiteral("127.0.0.1"), sim.port());
     r.outcome = startup.FormShow();
     r.formShow = since(t0);
     if (stalls) stalls->setPhase(2);
-    if (drains && c.session.connection.sock()) {
-        drains->attach(c.session);
+    if (drains && c.core.connection.sock()) {
+        drains->attach(c.core);
         drains->setPhase(2);
     }
     if (r.outcome != StartupSequence::Outcome::Running) return r;
-    const PartyTable &t = c.session.table;
-    const bool rows = runUntil([&] { return !c.session.header.confName().isEmpty() && t.size() == participants; }, 120000);
+    const PartyTable &t = c.core.table;
+    const bool rows = runUntil([&] { return !c.core.header.confName().isEmpty() && t.size() == participants; }, 120000);
     r.rows = since(t0);
     // Details and states follow the list; the last rows get theirs last.
     const bool filled = rows && runUntil([&] {
@@ -404,7 +367,7 @@ int main(int argc, char **argv)
         sim.call([&](sim::BridgeSimulator *&s) { demoRows = s->demoConference().count(); });
         Console c;
         const StartupTimes t = startUp(c, sim, o, demoRows, nullptr, nullptr);
-        demoOk = demoOk && t.ok && c.session.reporter.reportedCount() == 0;
+        demoOk = demoOk && t.ok && c.core.reporter.reportedCount() == 0;
         if (r > 0) demoTimes.push_back(t.filled);
     }
     allOk = allOk && demoOk;
@@ -416,7 +379,7 @@ int main(int argc, char **argv)
     o.load = participants;
     o.rate = rate;
     o.duration = duration;
-    const long rssBeforeSim = vmKb("VmRSS:");
+    const long rssBeforeSim = statusKb("VmRSS:");
     SimHost sim(o, !sharedLoop);
     if (!sim.started()) {
         std::printf("FAILED: the simulator did not start\n");
@@ -429,7 +392,7 @@ int main(int argc, char **argv)
     });
     Console c;
     runUntil([] { return false; }, 200); // the window's first paint, before anything is measured
-    const long rssBefore = vmKb("VmRSS:");
+    const long rssBefore = statusKb("VmRSS:");
 
     // Baseline for the stalls: the same timer on the same loop, window open, nothing
     // arriving, for as long as the load will run. What it shows is the machine's.
@@ -440,7 +403,7 @@ int main(int argc, char **argv)
     app.recording = true;
     DrainProbe drains;
     const StartupTimes st = startUp(c, sim, o, participants, &stalls, &drains);
-    const long rssFull = vmKb("VmRSS:");
+    const long rssFull = statusKb("VmRSS:");
     stalls.setPhase(3);
     drains.setPhase(3);
     const bool finished = st.ok && runUntil([&] { return loadFinished; }, int(duration * 1000) + 60000);
@@ -449,7 +412,7 @@ int main(int argc, char **argv)
     quint64 sent = 0;
     auto drained = [&] {
         sim.call([&](sim::BridgeSimulator *&s) { sent = s->envelopesSent(); });
-        return c.session.router.routedCount() == sent;
+        return c.core.router.routedCount() == sent;
     };
     // Nothing is sent after the load but keep-alives; the console catches up.
     const auto tDrain = Clock::now();
@@ -465,7 +428,7 @@ int main(int argc, char **argv)
     const double drainSec = since(tDrain);
     stalls.stop();
     app.recording = false;
-    const long rssEnd = vmKb("VmRSS:"), hwm = vmKb("VmHWM:");
+    const long rssEnd = statusKb("VmRSS:"), hwm = statusKb("VmHWM:");
 
     // What the bridge did and holds, read where it lives.
     QList<sim::SessionStats> sessions;
@@ -485,17 +448,17 @@ int main(int argc, char **argv)
             simState.insert(p.id, {QString::number(p.connectState()), p.reportedLocation()});
         }
     });
-    const quint64 routed = c.session.router.routedCount();
+    const quint64 routed = c.core.router.routedCount();
     int inStep = 0;
     for (auto it = simState.cbegin(); it != simState.cend(); ++it) {
-        const PartyRow *row = c.session.table.find(it.key());
+        const PartyRow *row = c.core.table.find(it.key());
         if (row && row->ConnectState == it->first && row->Location == it->second) ++inStep;
     }
     const auto expectedChanges = quint64(std::floor(rate * duration));
     const bool countsOk = sessions.size() == 1 && sent == routed && changes == expectedChanges;
-    const bool stepOk = c.session.table.size() == participants && inStep == participants &&
-                        c.session.table.presentCount() == simPresent;
-    const bool quietOk = c.session.reporter.reportedCount() == 0 && c.dialogs.boxes == 0 && c.boxes.boxes == 0 &&
+    const bool stepOk = c.core.table.size() == participants && inStep == participants &&
+                        c.core.table.presentCount() == simPresent;
+    const bool quietOk = c.core.reporter.reportedCount() == 0 && c.boxCount() == 0 &&
                          checksumMismatches == 0 && keyMismatches == 0;
     const bool loadOk = st.ok && finished && isDrained && countsOk && stepOk && quietOk;
     allOk = allOk && loadOk;
@@ -588,14 +551,14 @@ int main(int argc, char **argv)
     std::printf("  demo     %s  %d start-up%s reached %lld rows\n", demoOk ? "ok   " : "WRONG", demoRounds,
                 demoRounds == 1 ? "" : "s", (long long)demoRows);
     std::printf("  running  %s  outcome %s, %lld rows, load %s, drained %s\n", st.ok && finished ? "ok   " : "WRONG",
-                outcomeName(st.outcome), (long long)c.session.table.size(), finished ? "finished" : "NOT FINISHED",
+                outcomeName(st.outcome), (long long)c.core.table.size(), finished ? "finished" : "NOT FINISHED",
                 isDrained ? "yes" : "NO");
     std::printf("  counts   %s  sent %llu = routed %llu, %llu changes\n", countsOk ? "ok   " : "WRONG",
                 (unsigned long long)sent, (unsigned long long)routed, (unsigned long long)changes);
     std::printf("  in step  %s  %d of %d rows match the bridge's line state and location; present %d = %d\n",
-                stepOk ? "ok   " : "WRONG", inStep, participants, c.session.table.presentCount(), simPresent);
+                stepOk ? "ok   " : "WRONG", inStep, participants, c.core.table.presentCount(), simPresent);
     std::printf("  quiet    %s  %d errors reported, %d boxes, %llu checksum and %llu key mismatches at the bridge\n",
-                quietOk ? "ok   " : "WRONG", c.session.reporter.reportedCount(), c.dialogs.boxes + c.boxes.boxes,
+                quietOk ? "ok   " : "WRONG", c.core.reporter.reportedCount(), c.boxCount(),
                 (unsigned long long)checksumMismatches, (unsigned long long)keyMismatches);
     if (!allOk) {
         std::printf("\nFAILED: a count did not come out as expected\n");
