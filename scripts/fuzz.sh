@@ -33,7 +33,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DORVANTA_BUILD_FUZZ=ON \
   -DORVANTA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build "$build" -j"$jobs" --target "${targets[@]}" || exit 1
 
-mkdir -p "$build/findings" "$build/logs" "$build/work"
+mkdir -p "$build/findings" "$build/logs" "$build/scratch"
 status=0
 summary=()
 for target in "${targets[@]}"; do
@@ -41,8 +41,8 @@ for target in "${targets[@]}"; do
   corpus="$root/fuzz/corpus/$target"
   dict="$root/fuzz/${target#fuzz_}.dict"
   log="$root/$build/logs/$target.log"
-  fresh="$root/$build/work/$target-new"
-  merged="$root/$build/work/$target-merged"
+  fresh="$root/$build/scratch/$target-new"
+  merged="$root/$build/scratch/$target-merged"
   rm -rf "$fresh" "$merged"
   mkdir -p "$corpus" "$fresh" "$merged"
   args=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
@@ -58,7 +58,7 @@ for target in "${targets[@]}"; do
   : >"$log"
   if [ "$seconds" -gt 0 ]; then
     # The working folder takes the files a target leaves behind (fuzz_router's history).
-    (cd "$build/work" && "$bin" "${args[@]}" "$fresh" "$corpus") >"$log" 2>&1
+    (cd "$build/scratch" && "$bin" "${args[@]}" "$fresh" "$corpus") >"$log" 2>&1
     rc=$?
   fi
   [ $rc -ne 0 ] && status=1
@@ -68,7 +68,7 @@ for target in "${targets[@]}"; do
 
   # Minimise the old corpus and the new inputs together into an empty folder.
   # Each file from a fresh start: fuzz_router otherwise carries its console across inputs.
-  (cd "$build/work" && ORVANTA_FUZZ_FRESH=1 "$bin" -merge=1 -use_counters=0 -timeout=25 "$merged" "$corpus" "$fresh") \
+  (cd "$build/scratch" && ORVANTA_FUZZ_FRESH=1 "$bin" -merge=1 -use_counters=0 -timeout=25 "$merged" "$corpus" "$fresh") \
     >>"$log" 2>&1
   if [ $? -eq 0 ] && [ -n "$(ls -A "$merged")" ]; then
     find "$corpus" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
