@@ -34,9 +34,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DORVANTA_BUILD_FUZZ=ON \
 cmake --build "$build" -j"$jobs" --target "${targets[@]}" || exit 1
 
 mkdir -p "$build/findings" "$build/logs" "$build/scratch"
-# Allocation stacks of a few frames: recording the default thirty took a sixth of each
-# run. A finding is replayed under the sanitizer build of the tests with full stacks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5}
+# No allocation stacks: recording them took a sixth of each run, and their store only
+# grows, so a long run slowed to half its pace. A finding is replayed under the
+# sanitizer build of the tests, which prints them in full.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 status=0
 summary=()
 for target in "${targets[@]}"; do
