@@ -178,6 +178,9 @@ void checkTable(ConsoleCore &s)
     for (qsizetype i = 0; i < t.size(); ++i) {
         const PartyRow &r = t.at(i);
         check(r.pos == i, "row position differs from its place");
+        const PartyRow *found = t.find(r.PartyId);
+        check(found && found->pos <= i && found->PartyId.compare(r.PartyId, Qt::CaseInsensitive) == 0,
+              "a lookup by id misses the first row with that id");
         if (PartyCodes::countsAsPresent(r.ConnectState)) ++present;
         if (t.sorted() && i > 0) {
             const int c = compareRows(t, t.at(i - 1), r);
@@ -186,11 +189,6 @@ void checkTable(ConsoleCore &s)
         }
     }
     check(present == t.presentCount(), "present count differs from the rows");
-    // Every row can be found by its id: checked on a spread of rows, because inputs make
-    // many rows share one id and each lookup then walks all of them.
-    const qsizetype step = std::max<qsizetype>(1, t.size() / 64);
-    for (qsizetype i = 0; i < t.size(); i += step)
-        check(t.find(t.at(i).PartyId) != nullptr, "a stored row cannot be found by its id");
     const PartyRow *cur = t.current();
     check(t.isEmpty() == (cur == nullptr), "cursor set on an empty table or missing on a filled one");
     if (cur) check(cur->pos >= 0 && cur->pos < t.size() && &t.at(cur->pos) == cur, "cursor off its row");

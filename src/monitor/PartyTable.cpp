@@ -18,11 +18,8 @@ size_t PartyTable::FoldedHash::operator()(const QString &id) const noexcept
 
 PartyRow *PartyTable::find(const QString &partyId)
 {
-    const auto [from, to] = m_index.equal_range(partyId);
-    PartyRow *first = nullptr;
-    for (auto it = from; it != to; ++it)
-        if (!first || it->second->pos < first->pos) first = it->second;
-    return first;
+    const auto it = m_index.find(partyId);
+    return it == m_index.end() ? nullptr : it->second.front();
 }
 
 const PartyRow *PartyTable::current() const
@@ -73,19 +70,35 @@ void PartyTable::clear()
     announcePresent();
 }
 
+namespace {
+bool beforeInTable(const PartyRow *a, const PartyRow *b)
+{
+    return a->pos < b->pos;
+}
+} // namespace
+
 void PartyTable::indexAdd(PartyRow *row)
 {
-    m_index.emplace(row->PartyId, row);
+    SameIdRows &rows = m_index[row->PartyId];
+    rows.insert(std::upper_bound(rows.begin(), rows.end(), row, beforeInTable), row);
 }
 
 void PartyTable::indexRemove(PartyRow *row)
 {
-    const auto [from, to] = m_index.equal_range(row->PartyId);
-    for (auto it = from; it != to; ++it) {
-        if (it->second != row) continue;
-        m_index.erase(it);
-        return;
-    }
+    const auto it = m_index.find(row->PartyId);
+    if (it == m_index.end()) return;
+    SameIdRows &rows = it->second;
+    const auto at = std::lower_bound(rows.begin(), rows.end(), row, beforeInTable);
+    if (at != rows.end() && *at == row) rows.erase(at);
+    if (rows.isEmpty()) m_index.erase(it);
+}
+
+// After the rows changed order: each id's rows again in table order. Every row keeps
+// its entry, so nothing is allocated.
+void PartyTable::reindexInTableOrder()
+{
+    for (auto &[id, rows] : m_index) rows.clear();
+    for (const auto &row : m_rows) m_index.find(row->PartyId)->second.append(row.get());
 }
 
 void PartyTable::recount(PartyRow &row)
@@ -138,9 +151,10 @@ void PartyTable::append(std::vector<PartyRow> rows)
             recount(*row);
             const qsizetype at = sortedPlace(*row);
             if (m_observer) m_observer->beginInsert(at, at);
-            indexAdd(row.get());
+            PartyRow *added = row.get();
             m_rows.insert(m_rows.begin() + at, std::move(row));
             renumberFrom(at);
+            indexAdd(added);
             if (m_observer) m_observer->endInsert();
         }
     }
@@ -212,12 +226,14 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
             else
                 to = qsizetype(std::upper_bound(m_rows.begin() + from + 1, m_rows.end(), row, byLess) - m_rows.begin()) - 1;
             if (m_observer) m_observer->beginMove(from, to);
+            indexRemove(row); // it may pass rows of its own id
             if (to < from)
                 std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
             else
                 std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
             const qsizetype lo = std::min(from, to), hi = std::max(from, to);
             for (qsizetype i = lo; i <= hi; ++i) m_rows[size_t(i)]->pos = i;
+            indexAdd(row);
             if (m_observer) m_observer->endMove();
         }
     }
@@ -238,9 +254,9 @@ void PartyTable::setTalker(const QString &partyId, bool talking)
     // before the next changes, so the table is never out of order in two places.
     std::vector<PartyRow *> next;
     if (talking) {
-        const auto [from, to] = m_index.equal_range(partyId);
-        for (auto it = from; it != to; ++it)
-            if (it->second->PartyId == partyId) next.push_back(it->second); // letter case counts for the talker mark
+        if (const auto it = m_index.find(partyId); it != m_index.end())
+            for (PartyRow *r : it->second)
+                if (r->PartyId == partyId) next.push_back(r); // letter case counts for the talker mark
     }
     std::vector<PartyRow *> previous;
     previous.swap(m_talkers);
@@ -277,6 +293,7 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
                          return less(*a, *b);
                      });
     renumberFrom(0);
+    reindexInTableOrder();
     if (m_observer) m_observer->endReset();
     if (m_observer && m_current) m_observer->currentChanged(m_current->pos);
 }

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <unordered_map>
 #include <QString>
 #include <functional>
@@ -131,14 +132,17 @@ private:
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
     void renumberFrom(qsizetype pos);
-    void indexAdd(PartyRow *row);
+    void indexAdd(PartyRow *row); // the row's pos must be its place in the table
     void indexRemove(PartyRow *row);
+    void reindexInTableOrder();
     void recount(PartyRow &row);
     void announcePresent();
 
     std::vector<std::unique_ptr<PartyRow>> m_rows;
-    // One entry per row (the same id may come twice): no per-id list to allocate.
-    std::unordered_multimap<QString, PartyRow *, FoldedHash, FoldedEqual> m_index;
+    // The rows of one id in table order, so the first answers a lookup at once even
+    // when a bridge sends one id many times. One row (the usual case) needs no allocation.
+    using SameIdRows = QVarLengthArray<PartyRow *, 1>;
+    std::unordered_map<QString, SameIdRows, FoldedHash, FoldedEqual> m_index;
     std::vector<PartyRow *> m_talkers;
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves

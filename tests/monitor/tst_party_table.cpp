@@ -53,6 +53,7 @@ private slots:
     void presentCountFollowsEveryChange();
     void labelLeftByConferenceAttributesIsRecounted_data();
     void labelLeftByConferenceAttributesIsRecounted();
+    void rowsSharingAnIdAnswerWithTheFirstInTableOrder();
 };
 
 void TstPartyTable::statusText_data()
@@ -372,6 +373,67 @@ void TstPartyTable::labelLeftByConferenceAttributesIsRecounted()
     else
         c.feed(change);
     QCOMPARE(c.session.header.qtyconf(), label);
+}
+
+
+// A bridge may send one id more than once: a lookup answers with the first such row in
+// table order, whatever sorting, moves, additions and removals did to the order.
+void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
+{
+    PartyTable t;
+    auto row = [](const char *id, const char *name) {
+        PartyRow r;
+        r.PartyId = QString::fromUtf8(id);
+        r.PartyName = QString::fromUtf8(name);
+        return r;
+    };
+    auto firstInTable = [&t](const QString &id) -> const PartyRow * {
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t.at(i).PartyId.compare(id, Qt::CaseInsensitive) == 0) return &t.at(i);
+        return nullptr;
+    };
+    auto check = [&](const char *step) {
+        for (const char *id : {"dup", "DUP", "solo", "gone"})
+            QVERIFY2(t.find(QString::fromLatin1(id)) == firstInTable(QString::fromLatin1(id)),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), QLatin1String(id))));
+    };
+    std::vector<PartyRow> rows;
+    rows.push_back(row("dup", "다"));
+    rows.push_back(row("solo", "나"));
+    rows.push_back(row("DUP", "가"));
+    rows.push_back(row("Dup", "마"));
+    t.append(std::move(rows));
+    check("arrival order");
+    t.sortBy(PartyColumn::PartyName, true);
+    check("sorted by name");
+    QCOMPARE(t.find(QStringLiteral("dup"))->PartyName, QStringLiteral("가"));
+    t.append({row("dUp", "각")}); // its sorted place is second, after "가"
+    check("added in its sorted place");
+
+    PartyRow *first = t.find(QStringLiteral("dup"));
+    first->PartyName = QStringLiteral("하"); // moves past every other row of its id
+    t.stored(first, PartyColumn::PartyName, PartyColumn::PartyName);
+    check("moved to the end");
+    QCOMPARE(t.find(QStringLiteral("dup"))->PartyName, QStringLiteral("각"));
+    first->PartyName = QStringLiteral("가"); // and back to the front
+    t.stored(first, PartyColumn::PartyName, PartyColumn::PartyName);
+    check("moved to the front");
+    QCOMPARE(t.find(QStringLiteral("dup")), first);
+
+    t.setTalker(QStringLiteral("DUP"), true); // the mark keeps letter case: one row
+    int marked = 0;
+    t.forEach([&](const PartyRow &r) { marked += r.talking; });
+    QCOMPARE(marked, 1);
+    check("talker marked");
+
+    t.sortBy(PartyColumn::PartyName, false);
+    check("sorted the other way");
+    while (PartyRow *r = t.find(QStringLiteral("dup"))) {
+        t.remove(r);
+        check("one removed");
+    }
+    QCOMPARE(t.size(), 1);
+    QVERIFY(t.find(QStringLiteral("solo")));
 }
 
 QTEST_GUILESS_MAIN(TstPartyTable)
