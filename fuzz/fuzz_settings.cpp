@@ -70,12 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (before.port == 0) fail("port 0 in use");
     if (before.timeout <= 0) fail("a timeout that is not positive");
 
-    settings.setOpPhone(phone);
-    if (settings.opPhone() != phone) fail("the phone reads back differently from the same settings:", settings.opPhone());
+    // A phone the file cannot take (a control character, a character outside a CP949
+    // file's code page) is refused, and the file then stays byte for byte.
+    const QString oldPhone = settings.opPhone();
+    const QByteArray oldBytes = file.toByteArray();
+    const bool refused = !settings.setOpPhone(phone).isEmpty();
+    const QString expected = refused ? oldPhone : phone;
+    if (refused) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != oldBytes) fail("a refused phone changed the file");
+    }
+    if (settings.opPhone() != expected) fail("the phone reads back differently from the same settings:", settings.opPhone());
     if (!(Values(settings) == before)) fail("another setting changed when the phone was written");
 
     const Settings again(path);
-    if (again.opPhone() != phone) fail("the phone reads back differently from the file:", again.opPhone());
+    if (again.opPhone() != expected) fail("the phone reads back differently from the file:", again.opPhone());
     if (!(Values(again) == before)) fail("another setting reads differently from the rewritten file");
     return 0;
 }

@@ -1,30 +1,48 @@
 #include "TWendLog.h"
 
-#include "codec/Cp949.h"
-#include "codec/ConsoleError.h"
 #include "codec/ConsoleFolders.h"
-#include "codec/TextUtil.h"
+#include "codec/Cp949.h"
+#include "codec/SafeFileWrite.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 
-void TWendLog::appendLine(const QString &folder, const QString &fileName, const QString &line)
+TWendLog &TWendLog::events()
 {
-    appendBytes(folder, fileName, Cp949::encode(line));
+    static TWendLog instance;
+    return instance;
 }
 
-void TWendLog::appendBytes(const QString &folder, const QString &fileName, const QByteArray &line)
+bool TWendLog::appendLine(const QString &folder, const QString &fileName, const QString &line)
 {
-    if (!QDir().mkpath(folder))
-        throw ConsoleError::inOut(QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
-    QFile file(QDir(folder).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw ConsoleError::inOut(file.errorString() + QStringLiteral(": ") + file.fileName());
-    QByteArray bytes = line;
-    bytes.append("\r\n");
-    if (file.write(bytes) != bytes.size())
-        throw ConsoleError::inOut(file.errorString() + QStringLiteral(": ") + file.fileName());
+    return appendBytes(folder, fileName, Cp949::encode(line));
+}
+
+bool TWendLog::appendBytes(const QString &folder, const QString &fileName, const QByteArray &line)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    QString failure;
+    if (!QDir().mkpath(folder)) {
+        failure = QStringLiteral("폴더를 만들 수 없습니다: ") + QDir::toNativeSeparators(folder);
+    } else {
+        QByteArray bytes = line;
+        bytes.append("\r\n");
+        failure = SafeFileWrite::appendWhole(path, bytes);
+    }
+    events().recordOutcome(path, failure);
+    return failure.isEmpty();
+}
+
+void TWendLog::recordOutcome(const QString &path, const QString &failure)
+{
+    if (failure.isEmpty()) {
+        m_failing.remove(path);
+        return;
+    }
+    // One announcement per stretch of failures: a box per envelope would bury the console.
+    if (m_failing.contains(path)) return;
+    m_failing.insert(path);
+    emit writeFailed(failure);
 }
 
 QString TWendLog::logFolder()

@@ -1,17 +1,16 @@
 #include "Attendance.h"
 
 #include "codec/ConsoleError.h"
+#include "codec/CsvCell.h"
+#include "codec/SafeFileWrite.h"
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
-
-#include <QSaveFile>
 
 namespace {
 QString csvField(const QString &text)
 {
-    // Quoted always; a text a spreadsheet would run as a formula gets a leading "'".
-    QString t = text;
-    if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front())) t.prepend(QLatin1Char('\''));
+    // Quoted always, and kept as text where a spreadsheet would run it as a formula.
+    QString t = CsvCell::keptAsText(text);
     t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
@@ -126,7 +125,6 @@ QString Attendance::defaultFileName(const QString &confName, const QDate &date)
 
 void Attendance::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv()) < 0 || !file.commit())
-        throw ConsoleError::inOut(file.errorString() + QStringLiteral(": ") + path);
+    const QString failed = SafeFileWrite::replaceWhole(path, csv());
+    if (!failed.isEmpty()) throw ConsoleError::inOut(failed);
 }

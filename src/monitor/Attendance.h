@@ -47,7 +47,8 @@ public:
     QByteArray csv() const;
     // "참석현황_{conference}_{yyyyMMdd}.csv", the conference name made safe as a file name.
     static QString defaultFileName(const QString &confName, const QDate &date);
-    // Writes the CSV; throws ConsoleError (in/out) when the file cannot be written.
+    // Replaces the file with the CSV whole; throws ConsoleError (in/out), naming the
+    // file, when it cannot be written, and the old file then stays as it was.
     void save(const QString &path) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
+#include "link/TWendLog.h"
 #include "link/TzevSock.h"
 #include "startup/ErrorReporter.h"
 #include "startup/Lifecycle.h"
@@ -22,6 +23,10 @@ BridgeConnection::BridgeConnection(Router &router, RequestPath &requests, ErrorR
     m_reporter.setDeferWhile([this] { return m_sock && m_sock->queueCount() > 0; });
     m_lifecycle.setBusy([this] { return m_drainDepth > 0; });
     connect(&m_lifecycle, &Lifecycle::closingStarted, this, &BridgeConnection::progress);
+    // The diagnostic logs are written on every envelope: their first failed write is one box.
+    if (m_trace)
+        connect(&TWendLog::events(), &TWendLog::writeFailed, this,
+                [this](const QString &text) { m_reporter.MyException(ConsoleError::inOut(text)); });
 }
 
 BridgeConnection::~BridgeConnection()

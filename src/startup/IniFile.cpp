@@ -1,9 +1,12 @@
 #include "IniFile.h"
 
+#include "codec/Cp949.h"
+#include "codec/SafeFileWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 // "[Name]" gives Name; anything else a null string.
@@ -56,23 +59,72 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
     load();
 }
 
-void IniFile::load()
+bool IniFile::hasControlCharacter(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+    return false;
+}
+
+QString IniFile::decode(QByteArrayView bytes) const
+{
+    return m_cp949 ? Cp949::decode(bytes) : QString::fromUtf8(bytes);
+}
+
+QByteArray IniFile::encode(const QString &text) const
+{
+    return m_cp949 ? Cp949::encode(text) : text.toUtf8();
+}
+
+QString IniFile::load()
 {
     m_lines.clear();
+    m_cp949 = false;
+    m_newLineEnd = "\n";
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = QString::fromUtf8(file.readAll());
-    m_crlf = text.contains(QStringLiteral("\r\n"));
-    m_lines = text.split(QLatin1Char('\n'));
-    for (QString &l : m_lines)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty()) m_lines.removeLast();
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("설정 파일을 읽을 수 없습니다: %1 (%2)")
+            .arg(QDir::toNativeSeparators(m_path), file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("설정 파일을 읽을 수 없습니다: %1 (%2)")
+            .arg(QDir::toNativeSeparators(m_path), file.errorString());
+    // A file written by an editor on the operator's PC may be CP949: read and written
+    // back as such, so its Korean comments keep their bytes.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    (void)utf8.decode(bytes);
+    m_cp949 = utf8.hasError();
+    if (bytes.contains("\r\n")) m_newLineEnd = "\r\n";
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        Line line;
+        if (end < 0) {
+            line.bytes = bytes.sliced(start);
+            end = bytes.size();
+        } else {
+            line.bytes = bytes.sliced(start, end - start);
+            line.end = "\n";
+            if (line.bytes.endsWith('\r')) {
+                line.bytes.chop(1);
+                line.end = "\r\n";
+            }
+        }
+        line.text = decode(line.bytes);
+        // A byte-order mark is no part of the first section's name.
+        if (m_lines.empty() && line.text.startsWith(QChar(0xFEFF))) line.text.remove(0, 1);
+        m_lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return {};
 }
 
 QString IniFile::value(const QString &section, const QString &key) const
 {
     QString current;
-    for (const QString &line : m_lines) {
+    for (const Line &l : m_lines) {
+        const QString &line = l.text;
         const QString s = sectionOf(line);
         if (!s.isNull()) {
             current = s;
@@ -86,17 +138,28 @@ QString IniFile::value(const QString &section, const QString &key) const
     return {};
 }
 
-bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
+QString IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    load(); // another program may have changed the file meanwhile
+    // A line break would start lines of its own: "[Bridge]" in a pasted phone moves
+    // the console to another bridge on its next start.
+    if (hasControlCharacter(value) || hasControlCharacter(key) || hasControlCharacter(section))
+        return QStringLiteral("설정 값에 줄바꿈이나 제어 문자는 사용할 수 없습니다: [%1] %2").arg(section, key);
+    // Another program may have changed the file meanwhile; one that cannot be read is
+    // not replaced by the few lines the console knows.
+    const QString unreadable = load();
+    if (!unreadable.isEmpty()) return unreadable;
     // Blanks at either end, a ";" or a quote survive only inside quotes; the reader takes them off.
     const bool quote = value != value.trimmed() || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'));
     const QString written = quote ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+    if (decode(encode(written)) != written)
+        return QStringLiteral("설정 파일의 문자 코드로 쓸 수 없는 문자가 있습니다: [%1] %2").arg(section, key);
+    auto lineOf = [this](const QString &text, const QByteArray &end) { return Line{encode(text), end, text}; };
     QString current;
     qsizetype sectionEnd = -1; // the line after the section's last non-blank line
     bool inSection = false;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QString s = sectionOf(m_lines[i]);
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        const QString &line = m_lines[size_t(i)].text;
+        const QString s = sectionOf(line);
         if (!s.isNull()) {
             current = s;
             inSection = current.compare(section, Qt::CaseInsensitive) == 0;
@@ -104,10 +167,10 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
             continue;
         }
         if (!inSection) continue;
-        if (!m_lines[i].trimmed().isEmpty()) sectionEnd = i + 1;
+        if (!line.trimmed().isEmpty()) sectionEnd = i + 1;
         qsizetype eq;
-        if (!isKeyLine(m_lines[i], key, eq)) continue;
-        const QString rest = m_lines[i].mid(eq + 1);
+        if (!isKeyLine(line, key, eq)) continue;
+        const QString rest = line.mid(eq + 1);
         const qsizetype comment = valueOf(rest).commentAt;
         QString kept;
         if (comment < rest.size()) {
@@ -119,22 +182,34 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
             // value matters more than the comment, which then goes.
             if (valueOf(written + kept).text != value) kept.clear();
         }
-        m_lines[i] = m_lines[i].left(eq + 1) + written + kept;
+        // Only this line is encoded anew; a byte-order mark at the file's start stays.
+        const QByteArray mark = i == 0 && m_lines[0].bytes.startsWith("\xEF\xBB\xBF") && !m_cp949
+                                    ? QByteArray("\xEF\xBB\xBF")
+                                    : QByteArray();
+        Line changed = lineOf(line.left(eq + 1) + written + kept, m_lines[size_t(i)].end);
+        changed.bytes.prepend(mark);
+        m_lines[size_t(i)] = std::move(changed);
         sectionEnd = -2; // written
         break;
     }
     const QString entry = key + QLatin1Char('=') + written;
+    // A last line without its line end gets one before anything follows it.
+    auto endLastLine = [this] {
+        if (!m_lines.empty() && m_lines.back().end.isEmpty()) m_lines.back().end = m_newLineEnd;
+    };
     if (sectionEnd >= 0) {
-        m_lines.insert(sectionEnd, entry);
+        if (sectionEnd == qsizetype(m_lines.size())) endLastLine();
+        m_lines.insert(m_lines.begin() + sectionEnd, lineOf(entry, m_newLineEnd));
     } else if (sectionEnd == -1) {
-        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty()) m_lines.append(QString());
-        m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        m_lines.append(entry);
+        endLastLine();
+        if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty()) m_lines.push_back(lineOf({}, m_newLineEnd));
+        m_lines.push_back(lineOf(QLatin1Char('[') + section + QLatin1Char(']'), m_newLineEnd));
+        m_lines.push_back(lineOf(entry, m_newLineEnd));
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath()); // a user's configuration folder may not exist yet
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    file.write((m_lines.join(eol) + eol).toUtf8());
-    return file.commit();
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) // a user's configuration folder may not exist yet
+        return QStringLiteral("폴더를 만들 수 없습니다: ") + QDir::toNativeSeparators(folder);
+    QByteArray bytes;
+    for (const Line &l : m_lines) bytes += l.bytes + l.end;
+    return SafeFileWrite::replaceWhole(m_path, bytes);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The settings file as text: values are read whole (a comma is part of a phone
 // number, not a list separator), and a written value replaces just its own line,
-// so the operator's other lines and comments stay as they were.
+// so the operator's other lines and comments stay as they were, byte for byte, in
+// the file's own encoding (UTF-8, or CP949 when the file is not valid UTF-8).
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
+#include <vector>
 
 class IniFile
 {
@@ -18,12 +20,28 @@ public:
 
     // Writes section/key=value: in place on its line (keeping a comment after it),
     // else at the end of its section, else in a new section at the end of the file.
-    // Returns false when the file cannot be written.
-    bool setValue(const QString &section, const QString &key, const QString &value);
+    // Returns an empty text when written, else the error box's text: a value with a
+    // line break or another control character is refused (it would add lines to the
+    // file), as is one the file's encoding cannot hold; a file that cannot be read or
+    // written is named, and stays as it was.
+    QString setValue(const QString &section, const QString &key, const QString &value);
+
+    // Below 0x20, or 0x7F.
+    static bool hasControlCharacter(const QString &text);
 
 private:
-    void load();
+    struct Line
+    {
+        QByteArray bytes; // as in the file, without its line end
+        QByteArray end;   // "\r\n", "\n", or nothing on a last line without one
+        QString text;
+    };
+    QString load();
+    QString decode(QByteArrayView bytes) const;
+    QByteArray encode(const QString &text) const;
+
     QString m_path;
-    QStringList m_lines;
-    bool m_crlf = false;
+    std::vector<Line> m_lines;
+    bool m_cp949 = false;
+    QByteArray m_newLineEnd = "\n"; // for lines the console adds
 };

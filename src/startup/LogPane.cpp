@@ -2,8 +2,7 @@
 
 #include "codec/Cp949.h"
 #include "codec/ConsoleError.h"
-
-#include <QFile>
+#include "codec/SafeFileWrite.h"
 
 void LogPane::Display(const QString &text)
 {
@@ -18,12 +17,11 @@ void LogPane::Display(const QString &text)
 
 void LogPane::saveTo(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ConsoleError::inOut(file.errorString() + QStringLiteral(": ") + path);
+    QByteArray bytes;
     for (const QString &line : m_lines) {
-        QByteArray bytes = Cp949::encode(line);
-        bytes.append("\r\n");
-        file.write(bytes);
+        bytes += Cp949::encode(line);
+        bytes += "\r\n";
     }
+    const QString failed = SafeFileWrite::replaceWhole(path, bytes);
+    if (!failed.isEmpty()) throw ConsoleError::inOut(failed);
 }

@@ -14,7 +14,8 @@ public:
     void Display(const QString &text);
     const QStringList &lines() const { return m_lines; }
 
-    // Writes every line to the file, replacing it; throws ConsoleError (in/out).
+    // Writes every line to the file, replacing it whole; throws ConsoleError (in/out)
+    // naming the file when it cannot be written.
     void saveTo(const QString &path) const;
 
 signals:

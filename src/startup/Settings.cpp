@@ -19,6 +19,15 @@ int positiveInt(const QString &text, int upTo, bool &ok)
     ok = ok && n > 0 && n <= upTo;
     return n;
 }
+
+constexpr int kDefaultSilenceTimeoutMs = 30000;
+
+int nonNegativeInt(const QString &text, bool &ok)
+{
+    const int n = text.toInt(&ok);
+    ok = ok && n >= 0;
+    return n;
+}
 } // namespace
 
 Settings::Settings(const QString &iniPath) : m_ini(std::make_unique<IniFile>(iniPath)) {}
@@ -40,9 +49,17 @@ QString Settings::opPhone() const
     return m_ini->value(QStringLiteral("WebConf"), QStringLiteral("opPhone"));
 }
 
-void Settings::setOpPhone(const QString &phone)
+QString Settings::phoneRefusal(const QString &phone)
 {
-    m_ini->setValue(QStringLiteral("WebConf"), QStringLiteral("opPhone"), phone);
+    if (!IniFile::hasControlCharacter(phone)) return {};
+    return QStringLiteral("관리자전화번호에 줄바꿈이나 제어 문자는 사용할 수 없습니다.");
+}
+
+QString Settings::setOpPhone(const QString &phone)
+{
+    const QString refusal = phoneRefusal(phone);
+    if (!refusal.isEmpty()) return refusal;
+    return m_ini->setValue(QStringLiteral("WebConf"), QStringLiteral("opPhone"), phone);
 }
 
 QString Settings::bridgeHost() const
@@ -77,6 +94,13 @@ bool Settings::reconnect() const
     return m_ini->value(QStringLiteral("Bridge"), QStringLiteral("Reconnect")) != QLatin1String("0");
 }
 
+int Settings::silenceTimeoutMs() const
+{
+    bool ok = false;
+    const int ms = nonNegativeInt(m_ini->value(QStringLiteral("Bridge"), QStringLiteral("SilenceTimeoutMs")), ok);
+    return ok ? ms : kDefaultSilenceTimeoutMs;
+}
+
 QStringList Settings::problems() const
 {
     QStringList out;
@@ -95,5 +119,11 @@ QStringList Settings::problems() const
     positiveInt(timeout, 3600000, ok);
     if (!timeout.isEmpty() && !ok)
         out << QStringLiteral("설정 파일의 [Directory] TimeoutMs 값 \"%1\"을(를) 쓸 수 없어 10000을 사용합니다.").arg(timeout);
+    const QString silence = m_ini->value(QStringLiteral("Bridge"), QStringLiteral("SilenceTimeoutMs"));
+    nonNegativeInt(silence, ok);
+    if (!silence.isEmpty() && !ok)
+        out << QStringLiteral("설정 파일의 [Bridge] SilenceTimeoutMs 값 \"%1\"을(를) 쓸 수 없어 %2을(를) 사용합니다.")
+                   .arg(silence)
+                   .arg(kDefaultSilenceTimeoutMs);
     return out;
 }

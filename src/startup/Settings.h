@@ -21,14 +21,20 @@ public:
     QString path() const;
 
     QString opPhone() const;
-    // Written exactly as typed; the file's other lines and comments stay.
-    void setOpPhone(const QString &phone);
+    // Why a typed phone cannot be kept (a line break or another control character);
+    // empty when it can.
+    static QString phoneRefusal(const QString &phone);
+    // Written exactly as typed; the file's other lines and comments stay. Returns an
+    // empty text when written, else the error box's text (the refusal above, or the
+    // file that could not be written, which then stays as it was).
+    QString setOpPhone(const QString &phone);
 
     QString bridgeHost() const;    // IPv4 text, default 127.0.0.1
     quint16 bridgePort() const;    // default 7100
     QString directoryUrl() const;  // default http://127.0.0.1/
     int directoryTimeoutMs() const; // [Directory] TimeoutMs, default 10000
     bool reconnect() const;         // [Bridge] Reconnect, default on; "0" turns it off
+    int silenceTimeoutMs() const;   // [Bridge] SilenceTimeoutMs, default 30000; 0 turns it off
 
     // Values present but unusable, each with the default used instead, for the log:
     // a deployment mistake must be visible, not silently replaced.

@@ -1,20 +1,16 @@
 #include "VoteCsv.h"
 
 #include "codec/ConsoleError.h"
+#include "codec/CsvCell.h"
+#include "codec/SafeFileWrite.h"
 #include "vote/VoteNumbers.h"
 #include "vote/VoteTable.h"
-
-#include <QSaveFile>
 
 namespace VoteCsv {
 
 QString text(const QString &typed)
 {
-    // "=", "+", "-", "@" (and a leading tab or CR) start a formula in common
-    // spreadsheets: a vote's texts come from people and the bridge, not from us.
-    if (!typed.isEmpty() && QStringLiteral("=+-@\t\r").contains(typed.at(0)))
-        return QLatin1Char('\'') + typed;
-    return typed;
+    return CsvCell::keptAsText(typed);
 }
 
 QString field(const QString &value)
@@ -58,13 +54,8 @@ QString defaultFileName(const QDateTime &when)
 
 void write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ConsoleError::inOut(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ConsoleError::inOut(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    const QString failed = SafeFileWrite::replaceWhole(path, bytes);
+    if (!failed.isEmpty()) throw ConsoleError::inOut(failed);
 }
 
 } // namespace VoteCsv

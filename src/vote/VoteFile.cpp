@@ -2,9 +2,9 @@
 
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
+#include "codec/SafeFileWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace VoteFile {
 
@@ -46,14 +46,8 @@ VoteForm apply(const QStringList &lines, VoteForm form)
 
 void write(const QString &path, const VoteForm &form)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ConsoleError::inOut(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray bytes = encode(form);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ConsoleError::inOut(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    const QString failed = SafeFileWrite::replaceWhole(path, encode(form));
+    if (!failed.isEmpty()) throw ConsoleError::inOut(failed);
 }
 
 VoteForm read(const QString &path, const VoteForm &current)

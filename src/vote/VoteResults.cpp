@@ -2,11 +2,11 @@
 
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
+#include "codec/SafeFileWrite.h"
 #include "vote/VoteNumbers.h"
 #include "vote/VoteTable.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace VoteResults {
 
@@ -65,13 +65,9 @@ QString fileName(const QDate &day)
 QString append(const QString &folder, const QDate &day, const QByteArray &block)
 {
     const QString path = QDir(folder).filePath(fileName(day));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw ConsoleError::inOut(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(block) != block.size() || !file.flush())
-        throw ConsoleError::inOut(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    // The day's earlier results stay as they were when this block cannot be added whole.
+    const QString failed = SafeFileWrite::appendWhole(path, block);
+    if (!failed.isEmpty()) throw ConsoleError::inOut(failed);
     return path;
 }
 

@@ -19,7 +19,8 @@ QByteArray line(const QString &number, const QString &text, const QString &count
 QString fileName(const QDate &day); // "vote_yyyymmdd.txt"
 
 // Appends the block to the day's file in the folder, creating it; returns the
-// file's path. Throws ConsoleError (in/out) when it cannot be opened or written.
+// file's path. Throws ConsoleError (in/out), naming the file, when the block cannot be
+// added whole; the file then keeps exactly what it held.
 QString append(const QString &folder, const QDate &day, const QByteArray &block);
 
 } // namespace VoteResults

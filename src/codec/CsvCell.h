@@ -1,0 +1,12 @@
+#pragma once
+// Cells of the CSV files the console writes. Their texts come from people and the
+// bridge, and a spreadsheet runs a cell starting with "=", "+", "-" or "@" (and, in
+// some, a leading tab or CR) as a formula.
+#include <QString>
+
+namespace CsvCell {
+
+// The text marked with a leading "'" when a spreadsheet would take it for a formula.
+QString keptAsText(const QString &text);
+
+} // namespace CsvCell
