@@ -2,6 +2,7 @@
 
 #include "startup/Settings.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 
 ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic)
@@ -18,6 +19,12 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     values.diagnostic = diagnostic;
     for (const QString &problem : settings.problems()) log.Display(problem);
     reconnection.setEnabled(settings.reconnect());
+    readiness.setReconnects(settings.reconnect());
+    readiness.setLinkProbe([this] { return connection.linkConnected(); });
+    requests.setReadiness(&readiness);
+    QObject::connect(&connection, &BridgeConnection::linkStateChanged, &listArrival, [this](bool up) {
+        if (!up) readiness.linkLost();
+    });
     reconnection.setAttempt([this] { return reconnectAttempt(); });
 
     loginReplies.registerWith(router);
@@ -25,6 +32,12 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     controlReplies.registerWith(router);
     router.registerCommand("ACC.A", [this](QByteArrayView, const FieldList &f) { operators.onOperatorReply(f); });
     confView.registerWith(router);
+    confView.onListPage([this](int page, int pageCount) { listArrival.pageArrived(page, pageCount); });
+    QObject::connect(&listArrival, &ListArrival::complete, &listArrival, [this] {
+        readiness.listArrived();
+        confView.forgetPicks();
+        m_picksHeld = false;
+    });
     confView.onPartyJoined([this](const QString &id, const QString &name) { musicOnConnect.partyJoined(id, name); });
     confView.registerMessage("ACV.Q.A", [this](const FieldList &f) { questions.onQueueMessage(f); });
     confView.registerMessage("ACV.V.A", [this](const FieldList &f) { voteBoard.onVoteMessage(f); });
@@ -55,11 +68,20 @@ StartupSequence ConsoleCore::startup(const QString &address, quint16 port, Start
 StartupSequence::Outcome ConsoleCore::reconnectAttempt()
 {
     // The fresh list puts the operator's ticks and cursor back on whoever is still there.
-    confView.restorePicksFromNextList(table.picks());
+    // They are taken at the outage's first attempt only: a later attempt would find the
+    // table an earlier one emptied.
+    if (!m_picksHeld) {
+        confView.restorePicksFromNextList(table.picks());
+        m_picksHeld = true;
+    }
     attendance.holdOverRebuild();
     StartupSequence s = startup(m_bridgeAddress, m_bridgePort);
     s.reconnecting = true;
-    const StartupSequence::Outcome outcome = s.FormShow();
+    StartupSequence::Outcome outcome;
+    {
+        const QScopedValueRollback<bool> rebuilding(m_rebuildingView, true);
+        outcome = s.FormShow();
+    }
     // The fresh states arrive right after the list: who is not back by then has gone.
     if (outcome == StartupSequence::Outcome::Running)
         QTimer::singleShot(kAttendanceSettleMs, &reconnection, [this] { attendance.settleAfterRebuild(); });
@@ -70,6 +92,8 @@ StartupSequence::Outcome ConsoleCore::reconnectAttempt()
 
 void ConsoleCore::beginConferenceView()
 {
+    readiness.listArriving();
+    listArrival.begin();
     table.clear();
     questions.clear();
     for (const auto &listener : m_viewResetListeners) listener();

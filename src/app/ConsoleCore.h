@@ -14,6 +14,7 @@
 #include "monitor/ConfViewHandler.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/GridCommands.h"
+#include "monitor/ListArrival.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyTable.h"
 #include "monitor/PartyUpdates.h"
@@ -22,6 +23,7 @@
 #include "monitor/ui/ConsoleWindowParts.h"
 #include "startup/BridgeConnection.h"
 #include "startup/BridgeDirectory.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/BridgeViewHandler.h"
 #include "startup/ConsoleValues.h"
 #include "startup/ControlReplyHandler.h"
@@ -54,6 +56,7 @@ public:
     LogPane log;
     ErrorReporter reporter;
     RequestPath requests;
+    BridgeReadiness readiness;
     Router router;
     Lifecycle lifecycle;
     BridgeConnection connection;
@@ -72,6 +75,7 @@ public:
     ConfViewHandler confView;
     TalkSlot talkSlot;
     GridCommands grid;
+    ListArrival listArrival;
 
     // control/
     CallControl calls;
@@ -91,6 +95,9 @@ public:
     // A fresh conference view begins: whatever showed the last one starts empty.
     void beginConferenceView();
     void onConferenceViewBegins(std::function<void()> listener) { m_viewResetListeners.push_back(std::move(listener)); }
+    // The view now beginning rebuilds one that a lost link interrupted: what the
+    // bridge still runs (a vote, the operator's picks) carries over.
+    bool rebuildingView() const { return m_rebuildingView; }
 
     // FormClose: the window is going; the link is closed and freed.
     void FormClose();
@@ -104,6 +111,9 @@ private:
     static constexpr int kAttendanceSettleMs = 10000;
 
     std::vector<std::function<void()>> m_viewResetListeners;
+    bool m_rebuildingView = false;
+    // The operator's ticks and cursor, taken once per outage from the last whole table.
+    bool m_picksHeld = false;
     QString m_bridgeAddress;
     quint16 m_bridgePort = 0;
 };

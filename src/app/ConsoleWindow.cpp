@@ -88,8 +88,10 @@ void bindQuestionsAndVotes(ConsoleCore &core, TfmConf &w)
     auto *votes = new VoteBinding(core, w);
     fillTab(w.tab3, new VoteTab(core.voteBoard, votes->run, core.reporter));
     QPointer<VoteBinding> alive(votes);
-    core.onConferenceViewBegins([alive] {
-        if (alive) alive->run.resetForConferenceView();
+    // A vote the bridge still runs survives a reconnection: only the bridge or the
+    // operator's stop ends it.
+    core.onConferenceViewBegins([alive, &core] {
+        if (alive && !core.rebuildingView()) alive->run.resetForConferenceView();
     });
 }
 } // namespace

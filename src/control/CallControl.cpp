@@ -3,6 +3,7 @@
 #include "control/Batch.h"
 #include "link/FrameCodec.h"
 #include "monitor/PartyTable.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
 
@@ -10,6 +11,7 @@ using Echo = RequestPath::Echo;
 
 void CallControl::mnConnPartyClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return; // nobody picked: nothing to dial
     m_requests.send(Slot::Control, Request("ACC.P.CONNECT").arg(row->PartyId), Echo::Yes);
@@ -17,6 +19,7 @@ void CallControl::mnConnPartyClick()
 
 void CallControl::mnMovePartyClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return;
     if (row->Location == QLatin1String("1")) {
@@ -28,19 +31,24 @@ void CallControl::mnMovePartyClick()
 
 void CallControl::menuDisconnPartyClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return;
     // The question names whom it hangs up: the operator answers for that participant.
     const QString id = row->PartyId;
     const QString who = row->PartyName + (row->Phone.isEmpty() ? QString() : QStringLiteral(" (") + row->Phone + ')');
     if (!m_dialogs.ask(QStringLiteral("정말로 종료하시겠습니까?\r") + who)) return;
+    // The link may have gone while the question was open.
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.P.DESTROY").arg(id).arg("1"), Echo::Yes);
 }
 
 void CallControl::menuDisconnAllClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (!m_dialogs.ask(QStringLiteral("모든연결이 끊어지고 회의가 종료됩니다!!\r전체연결을 종료하시겠습니까?")))
         return;
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // Every row, the operator line's too, one request each with its own sequence
     // number, all in one write; the link sends the whole buffer in order.
     QByteArray frames;
@@ -53,11 +61,13 @@ void CallControl::menuDisconnAllClick()
 
 void CallControl::mnBlastDialAllClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.P.Blast"), Echo::No);
 }
 
 void CallControl::mnBlastDialGroupClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QStringList ids = m_table.selectedIds();
     if (ids.isEmpty()) {
         m_dialogs.error(QStringLiteral("먼저 전화연결할 참석자를 선택하세요!!"));

@@ -4,6 +4,7 @@
 #include "monitor/ConferenceHeader.h"
 #include "monitor/PartyTable.h"
 #include "startup/ConsoleValues.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
 #include "startup/RequestPath.h"
@@ -14,6 +15,9 @@ void ConferenceEnd::bt_endClick()
         m_lifecycle.requestClose();
         return;
     }
+    // While the link is down or a fresh list is still arriving the table may be empty
+    // only because it is being rebuilt: "no participants" must not end a live conference.
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (m_table.isEmpty()) {
         // The bridge removes the conference and its "BV.B.AC.DEL" closes the console.
         m_requests.send(Slot::Control, Request("ACC.C.DESTROY").arg(m_values.confId).arg("1"), RequestPath::Echo::No);

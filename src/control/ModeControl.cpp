@@ -2,6 +2,7 @@
 
 #include "control/Batch.h"
 #include "monitor/PartyTable.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
 
@@ -9,6 +10,7 @@ using Echo = RequestPath::Echo;
 
 void ModeControl::wk_ConfMute(const QString &mode, const QString &group)
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QString ment = chkMent ? QStringLiteral("1") : QStringLiteral("0");
     QStringList ids;
     if (group == QLatin1String("1"))
@@ -24,16 +26,19 @@ void ModeControl::wk_ConfMute(const QString &mode, const QString &group)
 
 void ModeControl::menuMuteClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), Echo::Yes);
 }
 
 void ModeControl::menuUnmuteClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("0"), Echo::Yes);
 }
 
 void ModeControl::N8Click()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return;
     if (row->ConStatus == QStringLiteral("대기")) {
@@ -45,16 +50,19 @@ void ModeControl::N8Click()
 
 void ModeControl::menuModeConfClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (const PartyRow *row = m_table.current()) wk_SetConf(row->PartyId);
 }
 
 void ModeControl::N11Click()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     for (const QString &id : Batch::liveIds(m_table)) wk_SetMusic(id);
 }
 
 void ModeControl::N12Click()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QStringList ids = Batch::liveIds(m_table);
     if (ids.isEmpty()) return;
     m_requests.send(Slot::Control, Batch::move("1", ids), Echo::Yes);

@@ -7,6 +7,7 @@
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
 #include "startup/ConsoleValues.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
 #include "startup/Settings.h"
@@ -22,6 +23,7 @@ void OperatorLine::setTag(int tag)
 
 void OperatorLine::bt_opClick(const QString &opPhoneText)
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_settings.setOpPhone(opPhoneText);
     if (m_tag == 0) {
         m_requests.send(Slot::Control,
@@ -52,6 +54,7 @@ void OperatorLine::bt_opClick(const QString &opPhoneText)
 
 void OperatorLine::mnOpJoinClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     wk_OpConn(m_operators.wk_FindOpid());
 }
 
@@ -63,6 +66,7 @@ void OperatorLine::wk_OpConn(const QString &partyId)
 
 void OperatorLine::N9Click()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QString id = m_operators.wk_FindOpid();
     if (id.isEmpty()) return;
     const PartyRow *row = m_table.current();

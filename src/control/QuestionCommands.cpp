@@ -2,6 +2,7 @@
 
 #include "control/QuestionQueue.h"
 #include "monitor/PartyTable.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
 
@@ -31,6 +32,7 @@ void QuestionCommands::sendMode(const char *mode, const QString &partyId)
 
 void QuestionCommands::bt_qastartClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), Echo::Yes);
     m_requests.send(Slot::Control, Request("ACC.Q.ACQUIRE"), Echo::Yes);
     m_requests.send(Slot::Control, Request("ACC.Q.START"), Echo::Yes);
@@ -40,6 +42,7 @@ void QuestionCommands::bt_qastartClick()
 
 void QuestionCommands::bt_nextClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // The previous questioner goes back to listening; the new one is only promoted.
     if (!m_nowId.isEmpty()) sendMode("0", m_nowId);
     const QuestionRow *row = m_queue.current();
@@ -60,9 +63,11 @@ void QuestionCommands::bt_qadelClick()
 {
     const QuestionRow *row = m_queue.current();
     if (!row) return; // nobody to remove
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // Taken before the question: a queue message may replace the rows while the box is open.
     const QString id = row->PartyId;
     if (!m_dialogs.ask(removeQuestion(row->PartyName, row->UserDefined), Dialogs::Default::No)) return;
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.Q.REMOVE").arg(id), Echo::No);
 }
 
@@ -75,6 +80,7 @@ QString QuestionCommands::removeQuestion(const QString &name, const QString &com
 
 void QuestionCommands::bt_qaendClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.Q.STOP"), Echo::Yes);
     m_requests.send(Slot::Control, Request("ACC.Q.RELEASE"), Echo::Yes);
     m_open = false;
@@ -83,6 +89,7 @@ void QuestionCommands::bt_qaendClick()
 
 void QuestionCommands::qa_opmuteClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *op = operatorLine(m_party);
     if (!op) return;
     m_party.setCurrentPos(op->pos); // the grid shows the line the operator acts on

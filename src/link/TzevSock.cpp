@@ -10,14 +10,18 @@ TzevSock::TzevSock(const QString &address, quint16 port, QObject *parent)
     // A bounded read keeps one read event short under a burst; the rest follows in
     // the next read, and the frame cutter joins whatever a read boundary splits.
     m_socket->setReadBufferSize(256 * 1024);
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, &TzevSock::onSilence);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_connected = true;
         m_errorReported = false;
+        if (m_silence.interval() > 0) m_silence.start();
         emit connectedChanged(true);
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         const bool was = m_connected;
         m_connected = false;
+        m_silence.stop();
         if (was) emit connectedChanged(false);
     });
     connect(m_socket, &QTcpSocket::readyRead, this, &TzevSock::onReadyRead);
@@ -36,8 +40,15 @@ void TzevSock::Open()
     m_socket->connectToHost(QHostAddress(m_address), m_port);
 }
 
+void TzevSock::setSilenceTimeoutMs(int ms)
+{
+    m_silence.setInterval(qMax(ms, 0));
+    if (ms <= 0) m_silence.stop();
+}
+
 void TzevSock::Close()
 {
+    m_silence.stop();
     if (m_socket->state() == QAbstractSocket::UnconnectedState) return;
     m_socket->abort();
     if (m_connected) {
@@ -112,6 +123,8 @@ void TzevSock::postDataReady()
 
 void TzevSock::onReadyRead()
 {
+    // Bytes waiting while reading is paused are not silence either.
+    if (m_silence.interval() > 0 && m_connected) m_silence.start();
     if (overBound()) {
         m_paused = true;
         return;
@@ -160,13 +173,30 @@ QString TzevSock::errorText(QAbstractSocket::SocketError error, bool wasConnecte
 void TzevSock::onWriteFailed()
 {
     m_socket->abort();
+    fail(QStringLiteral("데이타 전송 중에 문제가 발생했습니다."));
+}
+
+void TzevSock::onSilence()
+{
+    if (!m_connected) return;
+    // Bytes still waiting (reading paused for a long drain) mean the bridge did talk.
+    if (m_paused || m_socket->bytesAvailable() > 0) return m_silence.start();
+    m_socket->abort();
+    const int seconds = qMax(1, (m_silence.interval() + 500) / 1000);
+    fail(QStringLiteral("브리지로부터 %1초 동안 아무 데이타도 받지 못했습니다. 연결이 끊어진 것으로 봅니다.").arg(seconds));
+}
+
+// The link is down: told once as a state change, and once as a failure until it is up again.
+void TzevSock::fail(const QString &text)
+{
+    m_silence.stop();
     if (m_connected) {
         m_connected = false;
         emit connectedChanged(false);
     }
     if (m_errorReported) return;
     m_errorReported = true;
-    emit linkError(QStringLiteral("데이타 전송 중에 문제가 발생했습니다."));
+    emit linkError(text);
 }
 
 void TzevSock::onError(QAbstractSocket::SocketError error)
@@ -175,11 +205,5 @@ void TzevSock::onError(QAbstractSocket::SocketError error)
     const QString text = errorText(error, m_connected);
     if (m_socket->bytesAvailable() > 0) readAvailable(); // what arrived before the failure still counts
     if (m_socket->state() != QAbstractSocket::UnconnectedState) m_socket->abort();
-    if (m_connected) {
-        m_connected = false;
-        emit connectedChanged(false);
-    }
-    if (m_errorReported) return;
-    m_errorReported = true;
-    emit linkError(text);
+    fail(text);
 }

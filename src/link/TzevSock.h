@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>
+#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -30,6 +31,10 @@ public:
     bool postedFlag() const { return m_posted; }
 
     void setTraceFlag(bool on) { m_trace = on; }
+    // A bridge that stops sending (not even its keep-alive) while the connection stays
+    // open is lost all the same: no byte for this long closes the link as a failure
+    // would. 0 never does.
+    void setSilenceTimeoutMs(int ms);
     void setMaxFrameBytes(qsizetype bytes) { m_cutter = FrameCutter(bytes); }
 
     // Feeds bytes as if the socket had read them (used by the read event; public for tests and fuzzing).
@@ -59,10 +64,13 @@ private:
     void readAvailable();
     void onWriteFailed();
     void onError(QAbstractSocket::SocketError error);
+    void onSilence();
+    void fail(const QString &text);
     void trace(const char *prefix, QByteArrayView bytes);
     void postDataReady();
 
     QTcpSocket *m_socket;
+    QTimer m_silence;
     QString m_address;
     quint16 m_port;
     FrameCutter m_cutter;

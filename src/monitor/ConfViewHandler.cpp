@@ -81,10 +81,13 @@ void ConfViewHandler::participantJoined(const FieldList &f)
 void ConfViewHandler::participantList(const FieldList &f)
 {
     const int page = f.integer(3);
-    f.integer(4);
+    const int pageCount = f.integer(4);
     if (page == 1) m_table.clear();
     const int n = f.integerOrZero(5);
-    if (n <= 0) return;
+    if (n <= 0) {
+        if (m_pageListener) m_pageListener(page, pageCount);
+        return;
+    }
     // Entries are read before any is added, so a short page adds the entries it has
     // and then reports the missing field. The count never sizes anything.
     QStringList ids, names;
@@ -102,6 +105,7 @@ void ConfViewHandler::participantList(const FieldList &f)
     }
     m_updates.wk_PartyAddMany(ids, names);
     if (!m_picks.isEmpty()) m_table.restorePicks(m_picks, ids);
+    if (m_pageListener) m_pageListener(page, pageCount);
 }
 
 void ConfViewHandler::participantAttributes(const FieldList &f)

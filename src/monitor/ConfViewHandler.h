@@ -33,11 +33,16 @@ public:
     void registerWith(Router &router);
     void registerMessage(QByteArray command, MessageHandler handler);
     void onPartyJoined(JoinListener listener) { m_joinListeners.push_back(std::move(listener)); }
+    // Each page of the participant list once its entries are in: page number and the
+    // page count the bridge gave.
+    void onListPage(std::function<void(int page, int pageCount)> listener) { m_pageListener = std::move(listener); }
 
     void ZEVACV_Work(QByteArrayView command, const FieldList &f);
 
     // The picks to put back as the fresh list of a reconnection arrives.
     void restorePicksFromNextList(PartyTable::Picks picks) { m_picks = std::move(picks); }
+    // The fresh list is all in: the picks were put back once and are not applied again.
+    void forgetPicks() { m_picks = {}; }
 
 private:
     void conferenceAttributes(const FieldList &f);
@@ -61,5 +66,6 @@ private:
     ConferenceHeader &m_header;
     std::vector<Registered> m_registered;
     std::vector<JoinListener> m_joinListeners;
+    std::function<void(int, int)> m_pageListener;
     PartyTable::Picks m_picks;
 };

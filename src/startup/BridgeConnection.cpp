@@ -41,6 +41,8 @@ TzevSock *BridgeConnection::createLink(const QString &address, quint16 port)
     closeLink();
     m_sock = std::make_unique<TzevSock>(address, port);
     m_sock->setTraceFlag(m_trace);
+    m_sock->setSilenceTimeoutMs(m_silenceMs);
+    m_linkFailed = false;
     connect(m_sock.get(), &TzevSock::dataReady, this, &BridgeConnection::onDataReady);
     connect(m_sock.get(), &TzevSock::connectedChanged, this, [this](bool up) {
         emit linkStateChanged(up);
@@ -84,6 +86,7 @@ void BridgeConnection::closeLink()
 
 void BridgeConnection::onLinkError(const QString &message)
 {
+    m_linkFailed = true;
     if (m_quietErrors)
         m_log.Display(QStringLiteral("재접속 실패 : ") + message);
     else

@@ -29,7 +29,12 @@ public:
     LinkChannel *link() const { return m_link; }
     TzevSock *sock() const { return m_sock.get(); }
     bool linkConnected() const;
+    // The link reported a failure since it was created: a wait for it to come up ends.
+    bool linkFailed() const { return m_linkFailed; }
     void closeLink();
+
+    // No byte from the bridge for this long is a lost link (0: never).
+    void setSilenceTimeoutMs(int ms) { m_silenceMs = ms; }
 
     // Drains the link's queue: called by its data-ready signal.
     void onDataReady();
@@ -65,4 +70,6 @@ private:
     LinkChannel *m_link = nullptr;
     int m_drainDepth = 0;
     bool m_quietErrors = false;
+    bool m_linkFailed = false;
+    int m_silenceMs = 0;
 };

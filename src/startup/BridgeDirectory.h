@@ -23,6 +23,8 @@ public:
     std::vector<ActiveConfRow> tbActiveConf;
     // A conference list page has arrived since start-up asked for it.
     bool conferenceListFlag = false;
+    // Parts of the conference list taken so far: start-up waits for further ones.
+    quint64 conferenceListParts = 0;
 
     bool hasBridge(const QString &bridgeId) const;
 

@@ -85,6 +85,7 @@ void BridgeViewHandler::conferenceList(const FieldList &f)
     if (first == 1) m_directory.tbActiveConf.clear();
     for (int i = 0; i < n; ++i) m_directory.ActiveConfAdd(entryAt(f, 7 + 4 * qsizetype(i)));
     m_directory.conferenceListFlag = true;
+    ++m_directory.conferenceListParts;
 }
 
 void BridgeViewHandler::ActiveConfRemove(const QString &confId)

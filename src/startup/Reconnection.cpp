@@ -21,6 +21,13 @@ Reconnection::Reconnection(BridgeConnection &connection, Lifecycle &lifecycle, D
 void Reconnection::arm()
 {
     m_armed = true;
+    // A link lost inside start-up's last step went by before anyone listened: it is
+    // retried as any later loss would be.
+    if (m_enabled && !m_lifecycle.closing() && !m_connection.linkConnected() && !waiting()) {
+        m_attempt = 0;
+        schedule();
+        return;
+    }
     m_loginWatch.start();
 }
 

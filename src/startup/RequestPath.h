@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+class BridgeReadiness;
 class LinkChannel;
 class LogPane;
 
@@ -60,8 +61,13 @@ public:
 
     quint64 sentCount() const { return m_sent; }
 
+    // Whether the bridge can take a command now; commands ask before they change anything.
+    void setReadiness(const BridgeReadiness *readiness) { m_readiness = readiness; }
+    const BridgeReadiness *readiness() const { return m_readiness; }
+
 private:
     LogPane &m_log;
     LinkChannel *m_link = nullptr;
     quint64 m_sent = 0;
+    const BridgeReadiness *m_readiness = nullptr;
 };

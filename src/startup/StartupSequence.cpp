@@ -11,6 +11,8 @@
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
 
+#include <QDeadlineTimer>
+
 void StartupSequence::step(const QString &text)
 {
     if (onStep) onStep(text);
@@ -45,7 +47,8 @@ StartupSequence::Outcome StartupSequence::FormShow()
     step(QStringLiteral("서버에 연결하는 중…"));
     TzevSock *sock = c.createLink(m_address, m_port);
     sock->Open();
-    c.waitUntil([&] { return c.linkConnected(); }, m_limits.connectMs);
+    // A refused connection ends the wait at once: the next attempt's countdown shows.
+    c.waitUntil([&] { return c.linkConnected() || c.linkFailed(); }, m_limits.connectMs);
     if (life.closing()) return Outcome::Interrupted;
     if (!c.linkConnected()) {
         if (!reconnecting) m_p.dialogs.error(QStringLiteral("통신장애!!! 통신연결에 실패했습니다!!"));
@@ -91,6 +94,19 @@ void StartupSequence::wk_GetActiveConference(const QString &confKey)
     BridgeDirectory &dir = m_p.directory;
     dir.conferenceListFlag = false;
     m_p.requests.sendLogin(Request("LS.CS").arg("BV"));
-    m_p.connection.waitUntil([&] { return dir.conferenceListFlag; }, m_limits.conferenceListMs);
+    BridgeConnection &c = m_p.connection;
+    c.waitUntil([&] { return dir.conferenceListFlag; }, m_limits.conferenceListMs);
+    // The watched conference may sit in a later part: go on as soon as it is found,
+    // and take it as missing only once the parts have stopped coming.
+    // A bridge that never stops sending parts is not waited for past a bound.
+    const QDeadlineTimer bound(kConferenceListBoundMs);
+    while (dir.conferenceListFlag && dir.findConfIdByKey(confKey).isEmpty() && c.linkConnected() &&
+           !m_p.lifecycle.closing() && !bound.hasExpired()) {
+        const quint64 partsSeen = dir.conferenceListParts;
+        const bool more = c.waitUntil(
+            [&] { return dir.conferenceListParts != partsSeen || !dir.findConfIdByKey(confKey).isEmpty(); },
+            m_limits.conferenceListQuietMs);
+        if (!more) break;
+    }
     m_p.values.confId = dir.findConfIdByKey(confKey);
 }

@@ -18,6 +18,9 @@ struct StartupLimits
 {
     int connectMs = 5000;
     int conferenceListMs = 5000;
+    // The list of running conferences may come in parts: without the watched one,
+    // it is taken as complete once no further part has come for this long.
+    int conferenceListQuietMs = 1000;
     int controlKeyMs = 10000;
     int activationMs = 10000;
 };
@@ -63,6 +66,8 @@ public:
     std::function<void(const QString &step)> onStep;
 
     Outcome FormShow();
+
+    static constexpr int kConferenceListBoundMs = 60000;
 
     // Fetches the running conferences and sets the conference id from them.
     void wk_GetActiveConference(const QString &confKey);

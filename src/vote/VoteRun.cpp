@@ -1,5 +1,6 @@
 #include "VoteRun.h"
 
+#include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
@@ -38,6 +39,7 @@ void VoteRun::bt_voteConfigClick()
         m_dialogs.error(QStringLiteral("투표가 현재 진행중입니다. 재 설정할수 없습니다."));
         return;
     }
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
     m_requests.send(Slot::Control, Request("ACC.V.ACQUIRE"), Echo::No);
     const std::optional<VoteForm> form = m_prompt.exec();
@@ -50,6 +52,8 @@ void VoteRun::bt_voteConfigClick()
         m_dialogs.error(VoteForm::tildeRefusal(field));
         return;
     }
+    // The link may have gone while the setup dialog was open.
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
     Request config("ACC.V.CONFIG");
     config.arg(form->wireQuestion()).arg(int(answers.size()));
@@ -62,12 +66,16 @@ void VoteRun::bt_voteConfigClick()
 
 void VoteRun::bt_voteStartClick()
 {
-    if (m_startMark == 0) {
-        if (!m_dialogs.ask(QStringLiteral("투표를 시작하시겠습니까?"), Dialogs::Default::Yes)) return;
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
+    const bool first = m_startMark == 0;
+    if (!m_dialogs.ask(first ? QStringLiteral("투표를 시작하시겠습니까?") : QStringLiteral("투표를 다시 하도록 하겠습니까?"),
+                       Dialogs::Default::Yes))
+        return;
+    // Nothing changes for a start the bridge never heard of.
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
+    if (first) {
         m_startMark = 1;
         m_running = true;
-    } else {
-        if (!m_dialogs.ask(QStringLiteral("투표를 다시 하도록 하겠습니까?"), Dialogs::Default::Yes)) return;
     }
     flushRelease();
     m_requests.send(Slot::Control, Request("ACC.V.START"), Echo::No);
@@ -77,7 +85,9 @@ void VoteRun::bt_voteStartClick()
 
 void VoteRun::bt_voteStopClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (!m_dialogs.ask(QStringLiteral("투표세션을 종료 하시겠습니까?"), Dialogs::Default::No)) return;
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
     m_requests.send(Slot::Control, Request("ACC.V.STOP"), Echo::No);
     m_running = false;

@@ -1,0 +1,31 @@
+#pragma once
+// When the participant list of a freshly subscribed conference view has all arrived.
+// The bridge sends it in pages numbered from 1; a page that names itself the last
+// ("ACV.PL" page n of n) ends it at once. A bridge whose page count says nothing
+// is taken to be done once no further page has come for a short quiet time. Until
+// the first page the list is never taken as done: an empty table then means only
+// that nothing has arrived yet.
+#include <QObject>
+#include <QTimer>
+
+class ListArrival : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ListArrival(QObject *parent = nullptr);
+
+    static constexpr int kQuietMs = 1000;
+    void setQuietMs(int ms) { m_quiet.setInterval(ms); }
+
+    void begin();
+    void pageArrived(int page, int pageCount);
+    bool arriving() const { return m_arriving; }
+
+signals:
+    void complete();
+
+private:
+    void finish();
+    QTimer m_quiet;
+    bool m_arriving = false;
+};
