@@ -20,6 +20,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     for (const QString &problem : settings.problems()) log.Display(problem);
     reconnection.setEnabled(settings.reconnect());
     readiness.setReconnects(settings.reconnect());
+    connection.setSilenceTimeoutMs(settings.silenceTimeoutMs());
     readiness.setLinkProbe([this] { return connection.linkConnected(); });
     requests.setReadiness(&readiness);
     QObject::connect(&connection, &BridgeConnection::linkStateChanged, &listArrival, [this](bool up) {
