@@ -4,6 +4,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 #include <utility>
 
 DirectoryFetch::DirectoryFetch(QObject *parent) : QObject(parent)
@@ -11,9 +12,13 @@ DirectoryFetch::DirectoryFetch(QObject *parent) : QObject(parent)
     m_nam.setProxy(QNetworkProxy::NoProxy);
     m_nam.setCookieJar(new QNetworkCookieJar(&m_nam));
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("%1초 안에 응답이 오지 않았습니다").arg(m_timeoutMs / 1000.0, 0, 'g', 3));
-    });
+    connect(&m_deadline, &QTimer::timeout, this, [this] { fail(timeoutCause(m_timeoutMs)); });
+}
+
+QString DirectoryFetch::timeoutCause(int timeoutMs)
+{
+    // Rounded to whole seconds, never "0초" for a short limit.
+    return QStringLiteral("%1초 안에 응답이 오지 않았습니다").arg(std::max(1, (timeoutMs + 500) / 1000));
 }
 
 DirectoryFetch::~DirectoryFetch()
@@ -41,8 +46,11 @@ void DirectoryFetch::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
     // The answer is read as it comes; no compressed form whose unpacked size is unknown.
     request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_nam.get(request);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        // A status that is not an answer ends the request before its body is read.
+        if (refuseStatus(*m_reply)) return;
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_maxBytes) fail(tooLarge());
     });
@@ -93,6 +101,7 @@ void DirectoryFetch::done()
     if (!m_reply) return;
     take();
     if (!m_reply) return; // the last bytes were too many
+    if (refuseStatus(*m_reply)) return;
     QNetworkReply *reply = detach();
     if (reply->error() != QNetworkReply::NoError) {
         m_body.clear();
@@ -102,11 +111,35 @@ void DirectoryFetch::done()
     emit finished(std::exchange(m_body, {}));
 }
 
-QString DirectoryFetch::causeOf(QNetworkReply &reply) const
+namespace {
+// The address a redirect names, as the server wrote it: shortened, and without
+// control characters that would break the box's lines.
+QString shownTarget(const QByteArray &location)
+{
+    QString target = QString::fromUtf8(location.left(300)).trimmed();
+    for (QChar &c : target)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+    if (target.size() > 200) target = target.left(200) + QStringLiteral("…");
+    return target;
+}
+} // namespace
+
+bool DirectoryFetch::refuseStatus(QNetworkReply &reply)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-        return QStringLiteral("서버가 오류로 응답했습니다 (HTTP %1)").arg(status.toInt());
+    if (!status.isValid()) return false;
+    const int code = status.toInt();
+    if (code >= 200 && code <= 299) return false;
+    const QString target = shownTarget(reply.rawHeader("Location"));
+    if (code >= 300 && code <= 399 && !target.isEmpty())
+        fail(QStringLiteral("서버가 다른 주소로 안내했습니다 (HTTP %1, %2)").arg(QString::number(code), target));
+    else
+        fail(QStringLiteral("서버가 오류로 응답했습니다 (HTTP %1)").arg(code));
+    return true;
+}
+
+QString DirectoryFetch::causeOf(QNetworkReply &reply) const
+{
     switch (reply.error()) {
     case QNetworkReply::ConnectionRefusedError: return QStringLiteral("서버에 연결할 수 없습니다");
     case QNetworkReply::HostNotFoundError: return QStringLiteral("서버 주소를 찾을 수 없습니다");

@@ -1,7 +1,10 @@
 #pragma once
 // One GET to the directory web server at a time, asynchronous and bounded: a
-// time-out for the whole answer and a limit on its size. The answer or the cause of
-// the failure, in Korean, arrives by signal; abort() ends a request without either.
+// time-out for the whole answer and a limit on its size. Only a 2xx answer is one;
+// a redirect is not followed but reported, so the address in the settings gets
+// corrected instead of the console trusting wherever the server points. The answer
+// or the cause of the failure, in Korean, arrives by signal; abort() ends a request
+// without either.
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -22,6 +25,9 @@ public:
     void get(const QUrl &url, int timeoutMs, qint64 maxBytes);
     void abort();
 
+    // The cause told when no answer came in time, in whole seconds.
+    static QString timeoutCause(int timeoutMs);
+
 signals:
     void finished(const QByteArray &body);
     void failed(const QString &cause);
@@ -31,6 +37,7 @@ private:
     void fail(const QString &cause);
     void done();
     QNetworkReply *detach();
+    bool refuseStatus(QNetworkReply &reply);
     QString causeOf(QNetworkReply &reply) const;
     QString tooLarge() const;
 

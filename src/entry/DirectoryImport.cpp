@@ -83,7 +83,10 @@ void DirectoryImport::fetchFailed(const QString &cause)
 void DirectoryImport::noteFaults(const QString &what, const LineFaults &faults)
 {
     if (faults.count == 0) return;
-    m_reports << QStringLiteral("%1에서 %2줄을 읽지 못했습니다.").arg(what).arg(faults.count);
+    // The box names the first line itself: delivered consoles have no log pane to look in.
+    const QString first = faults.first.trimmed().isEmpty() ? QStringLiteral("(빈 줄)") : faults.first;
+    m_reports << QStringLiteral("%1에서 %2줄을 읽지 못했습니다.\r읽지 못한 첫 줄 : %3")
+                     .arg(what, QString::number(faults.count), first);
     m_log.Display(QStringLiteral("%1 읽기 실패 : %2").arg(what, faults.first));
 }
 

@@ -8,7 +8,10 @@
 
 void LineFaults::add(QByteArrayView line)
 {
-    if (count++ == 0) first = Cp949::decode(DirectoryLines::cut(line, 200));
+    if (count++ != 0) return;
+    first = Cp949::decode(DirectoryLines::cut(line, 200));
+    for (QChar &c : first)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
 }
 
 namespace DirectoryReader {
@@ -19,7 +22,7 @@ GroupsRead groups(QByteArrayView body)
     QByteArrayView pieces[2];
     DirectoryLines::forEachLine(body, [&](QByteArrayView line) {
         DirectoryGroup group;
-        if (DirectoryLines::split(line, pieces, 2) < 2 || !TextUtil::tryToInt(pieces[0], group.number)) {
+        if (read.groups.size() >= size_t(kMaxGroups) || DirectoryLines::split(line, pieces, 2) < 2 || !TextUtil::tryToInt(pieces[0], group.number)) {
             read.faults.add(line);
             return;
         }

@@ -12,7 +12,7 @@
 struct LineFaults
 {
     int count = 0;
-    QString first; // the first of them, decoded and shortened for the log
+    QString first; // the first of them, decoded, shortened and on one line, for the operator
 
     void add(QByteArrayView line);
 };
@@ -31,6 +31,10 @@ struct PeopleRead
 };
 
 namespace DirectoryReader {
+
+// The group picker holds at most this many; the lines after them count as unreadable,
+// so a runaway list cannot freeze the window or exhaust the memory.
+constexpr int kMaxGroups = 10000;
 
 GroupsRead groups(QByteArrayView body);
 PeopleRead people(QByteArray body);

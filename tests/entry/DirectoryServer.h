@@ -44,6 +44,7 @@ struct RawServer
     QTcpServer tcp;
     std::function<Answer(const QByteArray &head)> answer;
     QStringList asked;
+    int closed = 0; // connections that ended, by either side
 
     explicit RawServer(std::function<Answer(const QByteArray &head)> answerFor) : answer(std::move(answerFor))
     {
@@ -51,6 +52,10 @@ struct RawServer
         QObject::connect(&tcp, &QTcpServer::newConnection, &tcp, [this] {
             while (QTcpSocket *socket = tcp.nextPendingConnection()) {
                 auto head = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    ++closed;
+                    socket->deleteLater();
+                });
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
                     head->append(socket->readAll());
                     if (!head->contains("\r\n\r\n")) return;

@@ -35,9 +35,15 @@ private slots:
     void answeredNoKeepsTheWindow();
     void okWithNothingTicked();
     void unreadableLinesAreCountedOnce();
+    void groupsPastTheCapAreCountedUnreadable();
     void failures_data();
     void failures();
+    void onlySuccessIsAnAnswer_data();
+    void onlySuccessIsAnAnswer();
+    void timeoutReadsInWholeSeconds_data();
+    void timeoutReadsInWholeSeconds();
     void cancelStopsLoading();
+    void redirectIsNotFollowed();
     void addressThatIsNotAWebServer_data();
     void addressThatIsNotAWebServer();
 };
@@ -135,8 +141,24 @@ void TestDirectoryImport::unreadableLinesAreCountedOnce()
     Import im(server.url());
     QVERIFY(im.load());
     QCOMPARE(im.core->mdUser().size(), 2);
-    QCOMPARE(im.dialogs.errors, QStringList{QStringLiteral("참석자명단에서 2줄을 읽지 못했습니다.")});
+    QCOMPARE(im.dialogs.errors,
+             QStringList{QStringLiteral("참석자명단에서 2줄을 읽지 못했습니다.\r읽지 못한 첫 줄 : x|2|bad")});
     QCOMPARE(im.log.lines(), QStringList{QStringLiteral("참석자명단 읽기 실패 : x|2|bad")});
+}
+
+void TestDirectoryImport::groupsPastTheCapAreCountedUnreadable()
+{
+    DirectoryServer server;
+    QByteArray groups = "\r\n"; // an empty line before the cap is the first one named
+    for (int g = 1; g <= DirectoryReader::kMaxGroups + 2; ++g) groups += QByteArray::number(g) + "|g\r\n";
+    server.bodies["/getGroup.php"] = groups;
+    server.bodies["/getUser.php"] = kPeople;
+    Import im(server.url());
+    QVERIFY(im.load());
+    QCOMPARE(qsizetype(im.core->groups().size()), qsizetype(DirectoryReader::kMaxGroups));
+    QCOMPARE(im.core->mdUser().size(), 4); // the people are read all the same
+    QCOMPARE(im.dialogs.errors,
+             QStringList{QStringLiteral("그룹 목록에서 3줄을 읽지 못했습니다.\r읽지 못한 첫 줄 : (빈 줄)")});
 }
 
 void TestDirectoryImport::failures_data()
@@ -155,11 +177,11 @@ void TestDirectoryImport::failures_data()
     };
     QTest::newRow("groups never answered") << std::function<Answer(const QByteArray &)>([](const QByteArray &) {
         return Answer{};
-    }) << DirectoryImport::kMaxAnswerBytes << "getGroup.php" << QStringLiteral("0.3초 안에 응답이 오지 않았습니다")
+    }) << DirectoryImport::kMaxAnswerBytes << "getGroup.php" << QStringLiteral("1초 안에 응답이 오지 않았습니다")
                                            << QStringList();
     QTest::newRow("people trickle past the time-out")
         << groupsThen(Answer{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n1|", false}) << DirectoryImport::kMaxAnswerBytes
-        << "getUser.php" << QStringLiteral("0.3초 안에 응답이 오지 않았습니다") << QStringList{"7=g"};
+        << "getUser.php" << QStringLiteral("1초 안에 응답이 오지 않았습니다") << QStringList{"7=g"};
     QTest::newRow("status other than success")
         << groupsThen(Answer{"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\noops!"})
         << DirectoryImport::kMaxAnswerBytes << "getUser.php" << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 500)")
@@ -204,6 +226,74 @@ void TestDirectoryImport::failures()
     QCOMPARE(raw.asked.size(), failing == "getGroup.php" ? 1 : 2);
 }
 
+void TestDirectoryImport::onlySuccessIsAnAnswer_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // to the groups request
+    QTest::addColumn<QString>("cause");     // empty: read as an answer
+    QTest::addColumn<QStringList>("groups");
+
+    const QByteArray body = "Content-Length: 4\r\nConnection: close\r\n\r\n7|g\n";
+    QTest::newRow("200") << "HTTP/1.1 200 OK\r\n" + body << QString() << QStringList{"7=g"};
+    QTest::newRow("204, no groups") << QByteArray("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n")
+                                    << QString() << QStringList();
+    QTest::newRow("300") << "HTTP/1.1 300 Multiple Choices\r\n" + body
+                         << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 300)") << QStringList();
+    QTest::newRow("301 names where")
+        << "HTTP/1.1 301 Moved Permanently\r\nLocation: https://directory.example/new/getGroup.php\r\n" + body
+        << QStringLiteral("서버가 다른 주소로 안내했습니다 (HTTP 301, https://directory.example/new/getGroup.php)")
+        << QStringList();
+    QTest::newRow("304, empty") << QByteArray("HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n")
+                                << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 304)") << QStringList();
+    QTest::newRow("404") << "HTTP/1.1 404 Not Found\r\n" + body
+                         << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 404)") << QStringList();
+    QTest::newRow("500") << "HTTP/1.1 500 Internal Server Error\r\n" + body
+                         << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 500)") << QStringList();
+    QTest::newRow("599, a body past the limit") << "HTTP/1.1 599 Odd\r\nContent-Length: 9999999\r\n\r\n"
+                                                    + QByteArray(100, 'x')
+                                                << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 599)")
+                                                << QStringList();
+}
+
+void TestDirectoryImport::onlySuccessIsAnAnswer()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, cause);
+    QFETCH(QStringList, groups);
+    RawServer raw([answer](const QByteArray &head) {
+        return head.startsWith("GET /getGroup.php") ? Answer{answer} : Answer{RawServer::ok("1|1|g|a|p||||z\r\n")};
+    });
+    Import im(raw.url());
+    QVERIFY(im.load());
+    QCOMPARE(im.groups(), groups);
+    if (cause.isEmpty()) {
+        QCOMPARE(im.dialogs.errors, QStringList());
+        QCOMPARE(im.core->mdUser().size(), 1);
+        return;
+    }
+    QCOMPARE(im.dialogs.errors, QStringList{QStringLiteral("그룹 목록을 가져오지 못했습니다.\r서버 : %1getGroup.php?no=42\r원인 : %2")
+                                                .arg(raw.url(), cause)});
+    QCOMPARE(raw.asked.size(), 1);
+    QCOMPARE(im.core->mdUser().size(), 0);
+}
+
+void TestDirectoryImport::timeoutReadsInWholeSeconds_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("default") << 10000 << QStringLiteral("10초 안에 응답이 오지 않았습니다");
+    QTest::newRow("below half a second") << 300 << QStringLiteral("1초 안에 응답이 오지 않았습니다");
+    QTest::newRow("rounds down") << 1499 << QStringLiteral("1초 안에 응답이 오지 않았습니다");
+    QTest::newRow("rounds up") << 1500 << QStringLiteral("2초 안에 응답이 오지 않았습니다");
+    QTest::newRow("an hour") << 3600000 << QStringLiteral("3600초 안에 응답이 오지 않았습니다");
+}
+
+void TestDirectoryImport::timeoutReadsInWholeSeconds()
+{
+    QFETCH(int, ms);
+    QFETCH(QString, cause);
+    QCOMPARE(DirectoryFetch::timeoutCause(ms), cause);
+}
+
 void TestDirectoryImport::cancelStopsLoading()
 {
     RawServer raw([](const QByteArray &) { return Answer{}; });
@@ -213,9 +303,34 @@ void TestDirectoryImport::cancelStopsLoading()
     QVERIFY(QTest::qWaitFor([&] { return raw.asked.size() == 1; }, 10000));
     im.core->Button1Click();
     QVERIFY(!im.core->loading());
-    QTest::qWait(400); // past the time-out: an aborted request reports nothing
+    QTRY_COMPARE_WITH_TIMEOUT(raw.closed, 1, 10000); // the request is ended on the wire
+    // A probe with a longer time-out, started after the cancel: once it has timed out,
+    // the cancelled request's time-out is past too, and it reported nothing.
+    Import probe(raw.url(), 600);
+    probe.core->FormShow();
+    QTRY_COMPARE_WITH_TIMEOUT(probe.dialogs.errors.size(), 1, 30000);
+    QVERIFY(probe.dialogs.errors[0].endsWith(DirectoryFetch::timeoutCause(600)));
     QVERIFY(im.dialogs.errors.isEmpty());
-    QCOMPARE(raw.asked.size(), 1);
+    QVERIFY(!im.core->loading());
+}
+
+void TestDirectoryImport::redirectIsNotFollowed()
+{
+    // The server points at itself, where the groups would be there for the taking.
+    RawServer raw([](const QByteArray &) { return Answer{}; });
+    raw.answer = [&raw](const QByteArray &head) {
+        if (head.startsWith("GET /moved/")) return Answer{RawServer::ok("7|g\n")};
+        return Answer{"HTTP/1.1 302 Found\r\nLocation: " + raw.url().toLatin1() +
+                      "moved/getGroup.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+    };
+    Import im(raw.url());
+    QVERIFY(im.load());
+    QCOMPARE(raw.asked, QStringList{"GET /getGroup.php?no=42 HTTP/1.1"});
+    QVERIFY(im.core->groups().empty());
+    QCOMPARE(im.dialogs.errors.size(), 1);
+    QCOMPARE(im.dialogs.errors[0], QStringLiteral("그룹 목록을 가져오지 못했습니다.\r서버 : %1getGroup.php?no=42\r원인 : "
+                                                  "서버가 다른 주소로 안내했습니다 (HTTP 302, %1moved/getGroup.php)")
+                                       .arg(raw.url()));
 }
 
 void TestDirectoryImport::addressThatIsNotAWebServer_data()

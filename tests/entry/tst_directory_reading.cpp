@@ -65,6 +65,7 @@ private slots:
     void groups_data();
     void groups();
     void faultsNameTheFirstLine();
+    void groupsPastTheCapAreUnreadable();
     void groupFilter();
     void selectAllInvertsShownRows_data();
     void selectAllInvertsShownRows();
@@ -163,6 +164,27 @@ void TestDirectoryReading::faultsNameTheFirstLine()
     const PeopleRead read = DirectoryReader::people(cp949(QStringLiteral("x|1|첫째\ny|2|둘째\n")));
     QCOMPARE(read.faults.count, 2);
     QCOMPARE(read.faults.first, QStringLiteral("x|1|첫째"));
+    // Shown in a box on one line: control characters become blanks.
+    const GroupsRead groups = DirectoryReader::groups(QByteArray("1|a\nx\t|\x01"
+                                                                         "b\x1b[2J\x7f|c\n"));
+    QCOMPARE(groups.faults.first, QStringLiteral("x | b [2J |c"));
+}
+
+void TestDirectoryReading::groupsPastTheCapAreUnreadable()
+{
+    QByteArray body;
+    for (int g = 1; g <= DirectoryReader::kMaxGroups + 3; ++g)
+        body += QByteArray::number(g) + "|g" + QByteArray::number(g) + "\r\n";
+    const GroupsRead read = DirectoryReader::groups(body);
+    QCOMPARE(qsizetype(read.groups.size()), qsizetype(DirectoryReader::kMaxGroups));
+    QCOMPARE(read.groups.back().number, DirectoryReader::kMaxGroups);
+    QCOMPARE(read.faults.count, 3);
+    QCOMPARE(read.faults.first, QStringLiteral("%1|g%1").arg(DirectoryReader::kMaxGroups + 1));
+    // Bad lines before the cap are named first, and the good ones still fill it.
+    const GroupsRead mixed = DirectoryReader::groups("bad\n" + body);
+    QCOMPARE(qsizetype(mixed.groups.size()), qsizetype(DirectoryReader::kMaxGroups));
+    QCOMPARE(mixed.faults.count, 4);
+    QCOMPARE(mixed.faults.first, QStringLiteral("bad"));
 }
 
 void TestDirectoryReading::groupFilter()

@@ -4,6 +4,7 @@
 #include "DirectoryServer.h"
 #include "ImportFixture.h"
 #include "codec/Cp949.h"
+#include "codec/WideText.h"
 #include "entry/ui/DirectoryModel.h"
 #include "entry/ui/TPopParty.h"
 #include "entry/ui/TfmConf2.h"
@@ -29,6 +30,8 @@ private slots:
     void askerReturnsWhatWasTyped();
     void directoryWindow();
     void cancelWhileLoading();
+    void directoryImportsOnlyAfterOk_data();
+    void directoryImportsOnlyAfterOk();
 };
 
 void TestEntryWidgets::popPartyControls_data()
@@ -148,6 +151,55 @@ void TestEntryWidgets::cancelWhileLoading()
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QVERIFY(!im.core->loading());
     QVERIFY(im.dialogs.errors.isEmpty());
+}
+
+void TestEntryWidgets::directoryImportsOnlyAfterOk_data()
+{
+    QTest::addColumn<QList<bool>>("answers"); // to "확인"'s question, one per press
+    QTest::addColumn<int>("sent");
+    QTest::newRow("yes") << QList<bool>{true} << 1;
+    QTest::newRow("no, then 취소") << QList<bool>{false} << 0;
+    QTest::newRow("no, then yes") << QList<bool>{false, true} << 1;
+    QTest::newRow("취소 without 확인") << QList<bool>{} << 0;
+}
+
+void TestEntryWidgets::directoryImportsOnlyAfterOk()
+{
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, sent);
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = "1|g\r\n";
+    server.bodies["/getUser.php"] = "1|11|g|Kim|0101|a|b|c|d\r\n1|12|g|Lee|0102|a|b|c|d\r\n";
+    Import im(server.url());
+    bool driven = false;
+    // The window is modal: it is driven from inside its own loop, as an operator would.
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TfmConf2 *>(QApplication::activeModalWidget());
+        if (!window) return;
+        // A failed check below must not leave the test stuck in the window's loop.
+        const auto closeAnyway = qScopeGuard([window] {
+            if (window->isVisible()) window->reject();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!window->loadingLabel->isVisible() && window->model->rowCount() == 2, 30000);
+        window->dg->setFocus();
+        window->dg->setCurrentIndex(window->model->index(1, 0));
+        QTest::keyClick(window->dg, Qt::Key_Space); // Lee
+        for (bool yes : answers) {
+            im.dialogs.answers = {yes};
+            QTest::mouseClick(window->Button3, Qt::LeftButton);
+            QCOMPARE(window->isVisible(), !yes);
+            // Nothing goes to the bridge while the window is open, whatever was answered.
+            QVERIFY(im.link.envelopes.isEmpty());
+        }
+        if (window->isVisible()) QTest::mouseClick(window->Button1, Qt::LeftButton);
+        driven = true;
+    });
+    const int result = TfmConf2::bt_partyClick(im.requests, im.values, *im.settings, im.dialogs, im.log, nullptr);
+    QVERIFY(driven);
+    QCOMPARE(result, sent);
+    QCOMPARE(im.link.envelopes.size(), sent);
+    if (sent) QVERIFY(im.link.envelopes[0].contains("~ACC.P.CREATE~C7~" + WideText::wk_SetUnicode("Lee") + "~"));
+    QCOMPARE(im.dialogs.questions.size(), answers.size());
 }
 
 QTEST_MAIN(TestEntryWidgets)

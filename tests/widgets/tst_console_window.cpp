@@ -1,6 +1,8 @@
 // What only the widgets show: the role layouts, the popup menu's shortcuts acting
 // only while the grid has the focus and only when enabled, F4 anywhere, the colour
-// of a ticked row, and the grid model's consistency under live changes.
+// of a ticked row, the grid model's consistency under live changes, the find bar
+// handing the keys back, the participant dialog's keys and button, and where the
+// window puts vote results.
 #include "codec/Cp949.h"
 #include "codec/WideText.h"
 #include "monitor/ui/FindBar.h"
@@ -8,12 +10,21 @@
 #include "monitor/ui/PartyGridModel.h"
 #include "app/ConsoleWindow.h"
 #include "control/ui/PartyMenu.h"
+#include "entry/ui/TPopParty.h"
 #include "monitor/ui/TfmConf.h"
 #include "startup/ui/MessageBoxes.h"
 #include "support/SessionFixture.h"
+#include "vote/VoteFolder.h"
+#include "vote/ui/VoteTab.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,6 +46,39 @@ QByteArray listPage(int page, const QStringList &ids)
 QByteArray state(const QString &id, const char *connectState, const char *location = "1")
 {
     return "KV~2~ACV.P.A~" + id.toLatin1() + "~2~" + location + "~" + connectState + "~0~0~~~~0~";
+}
+
+// What the participant dialog showed when it opened, before the script answered it.
+struct DialogSeen
+{
+    int opened = 0;
+    QString name, note4;
+    bool hostShown = false;
+};
+
+// Answers the next participant dialog: appends an ASCII text to the last note
+// (typed, as an operator would) and presses "확인".
+void answerNextPartyDialog(DialogSeen &seen, const QString &typed)
+{
+    QTimer::singleShot(0, [&seen, typed] {
+        auto *dialog = qobject_cast<TPopParty *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        ++seen.opened;
+        seen.name = dialog->PartyName->text();
+        seen.note4 = dialog->PartyUserDefined4->text();
+        seen.hostShown = dialog->isModerator->isVisible();
+        if (dialog->PartyName->text().isEmpty()) QTest::keyClicks(dialog->PartyName, QStringLiteral("Guest"));
+        dialog->PartyUserDefined4->setFocus();
+        dialog->PartyUserDefined4->end(false);
+        QTest::keyClicks(dialog->PartyUserDefined4, typed);
+        QTest::mouseClick(dialog->bt_ok, Qt::LeftButton);
+    });
+}
+
+// A talking participant in the room whose last note reads note4.
+QByteArray withNote(const QString &id, const QString &note4)
+{
+    return "KV~9~ACV.P.A~" + id.toLatin1() + "~2~1~2~0~0~~~" + WideText::wk_SetUnicode(note4) + "~0~";
 }
 
 struct Window
@@ -66,6 +110,11 @@ private slots:
     void diagnosticBuildShowsTheLogPane();
     void lostLinkStaysMarkedInTheHeader();
     void findBarNarrowsTheGridAndKeepsThePick();
+    void closingTheFindBarGivesTheKeysBackToTheGrid_data();
+    void closingTheFindBarGivesTheKeysBackToTheGrid();
+    void insertAndEnterOpenTheDialogForTheRightRow();
+    void myInfoEditsThePickedRow();
+    void voteResultsGoToTheConsoleFolder();
 };
 
 void TstConsoleWindow::roleLayouts_data()
@@ -261,6 +310,127 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     QCOMPARE(t.current()->PartyId, QStringLiteral("P4")); // clearing keeps the pick
     QCOMPARE(win.dg->currentIndex().row(), 3);
     QVERIFY(t.at(0).chk);
+}
+
+void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid_data()
+{
+    QTest::addColumn<bool>("escape"); // else the bar's "✕"
+    QTest::newRow("Escape") << true;
+    QTest::newRow("close button") << false;
+}
+
+void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid()
+{
+    QFETCH(bool, escape);
+    Window w(true);
+    TfmConf &win = *w.window;
+    w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3", "P4"})});
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    PartyTable &t = w.fx.session.table;
+    win.dg->setFocus();
+    QTRY_VERIFY(win.dg->hasFocus());
+    t.setCurrentPos(1);
+
+    // As the operator does it: every key goes to whatever has the focus.
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    };
+    press(Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(win.findBar->text->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P3"));
+    QCOMPARE(t.current()->PartyId, QStringLiteral("P3")); // picked by the filter
+    if (escape)
+        press(Qt::Key_Escape);
+    else
+        QTest::mouseClick(win.findBar->findChild<QToolButton *>(), Qt::LeftButton);
+    QVERIFY(!win.findBar->isVisible());
+    QTRY_VERIFY(win.dg->hasFocus());
+    QCOMPARE(t.current()->PartyId, QStringLiteral("P3"));
+    QCOMPARE(win.dg->currentIndex().row(), 2);
+
+    // No click on the grid: F2 puts the picked participant into listen mode at once.
+    press(Qt::Key_F2);
+    QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.P.MODE~0~0~1~P3"});
+}
+
+void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
+{
+    Window w(true);
+    TfmConf &win = *w.window;
+    w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3"}), state("P1", "2"), state("P2", "2"),
+                state("P3", "2")});
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    win.dg->setFocus();
+    QTRY_VERIFY(win.dg->hasFocus());
+
+    DialogSeen added;
+    answerNextPartyDialog(added, QStringLiteral("new"));
+    QTest::keyClick(win.dg, Qt::Key_Insert);
+    QCOMPARE(added.opened, 1);
+    QVERIFY(added.hostShown); // adding offers the host box
+    QVERIFY(added.name.isEmpty());
+    QCOMPARE(w.fx.link.envelopes.size(), 1);
+    QVERIFY2(w.fx.link.envelopes[0].contains("~ACC.P.CREATE~") && w.fx.link.envelopes[0].contains(WideText::wk_SetUnicode("Guest")),
+             w.fx.link.envelopes[0].constData());
+
+    // Enter edits the picked row, after the menu has once been opened over a full table.
+    win.partyMenu->menu_acc->popup(win.dg->mapToGlobal(QPoint(10, 10)));
+    win.partyMenu->menu_acc->hide();
+    win.activateWindow(); // the popup took the keys; back to the grid
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    win.dg->setFocus();
+    QTRY_VERIFY(win.dg->hasFocus());
+    w.fx.route(withNote("P2", QStringLiteral("메모")));
+    w.fx.session.table.setCurrentPos(1);
+    DialogSeen edited;
+    answerNextPartyDialog(edited, QStringLiteral(" VIP"));
+    QTest::keyClick(win.dg, Qt::Key_Return);
+    QCOMPARE(edited.opened, 1);
+    QCOMPARE(edited.name, QStringLiteral("참석자P2"));
+    QCOMPARE(edited.note4, QStringLiteral("메모"));
+    QVERIFY(!edited.hostShown);
+    QCOMPARE(w.fx.link.envelopes.size(), 2);
+    QCOMPARE(w.fx.link.envelopes[1],
+             "KC~2~ACC.P.A.ALTER~P2~PartyUserDefined4~" + WideText::wk_SetUnicode(QStringLiteral("메모 VIP")));
+}
+
+void TstConsoleWindow::myInfoEditsThePickedRow()
+{
+    Window w(false);
+    TfmConf &win = *w.window;
+    w.fx.route({"KC~1~ACC.SA", listPage(1, {"P7", "P8"}), state("P7", "2"), state("P8", "2")});
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    w.fx.session.table.setCurrentPos(1);
+    DialogSeen edited;
+    answerNextPartyDialog(edited, QStringLiteral("x"));
+    QTest::mouseClick(win.bt_myinfo, Qt::LeftButton);
+    QCOMPARE(edited.opened, 1);
+    QCOMPARE(edited.name, QStringLiteral("참석자P8"));
+    QCOMPARE(w.fx.link.envelopes,
+             QByteArrayList{"KC~1~ACC.P.A.ALTER~P8~PartyUserDefined4~" + WideText::wk_SetUnicode(QStringLiteral("x"))});
+}
+
+void TstConsoleWindow::voteResultsGoToTheConsoleFolder()
+{
+    Window w(true);
+    auto *votes = w.window->tab3->findChild<VoteTab *>();
+    QVERIFY(votes);
+    QString suggested;
+    votes->setCsvNameChooser([&suggested](const QString &path) {
+        suggested = path;
+        return QString(); // cancelled: nothing written
+    });
+    w.fx.route("KV~1~ACV.V.A~1~q~a");
+    // Away from the console's folder, so a window that forgot it would show here.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    emit votes->bt_resultCsv->clicked(); // the press itself: stopping a vote first is another test's matter
+    QDir::setCurrent(before);
+    QVERIFY(!suggested.isEmpty());
+    QCOMPARE(QFileInfo(suggested).absolutePath() + '/', VoteFolder::path());
 }
 
 QTEST_MAIN(TstConsoleWindow)

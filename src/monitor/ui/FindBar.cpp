@@ -56,6 +56,7 @@ void FindBar::clearAndClose()
     }
     announce();
     hide();
+    emit closed();
 }
 
 void FindBar::setShownCount(int shownRows, int allRows)

@@ -1,6 +1,7 @@
 #pragma once
 // The find bar along the bottom of the participant grid (Ctrl+F): a text and a line
-// status narrow the grid as the operator types; Escape clears and closes it.
+// status narrow the grid as the operator types; Escape clears and closes it, and
+// the window then gives the keys back to the grid.
 #include "monitor/PartyFilter.h"
 
 #include <QWidget>
@@ -25,6 +26,7 @@ public:
 
 signals:
     void filterChanged(const PartyFilter &filter);
+    void closed(); // after Escape or "✕": cleared and hidden
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -222,6 +222,9 @@ void TfmConf::bindGrid()
         connect(filterModel, signal, this, &TfmConf::updateShownCount);
     connect(filterModel, &QAbstractItemModel::modelReset, this, &TfmConf::updateShownCount);
     connect(findBar, &FindBar::filterChanged, this, &TfmConf::applyFilter);
+    // The grid's keys (F2, Insert, Enter …) act only while it has the focus: closing the
+    // bar hands the focus back, on the row that stayed picked.
+    connect(findBar, &FindBar::closed, dg, [this] { dg->setFocus(Qt::OtherFocusReason); });
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, findBar, &FindBar::open);
 }
