@@ -24,7 +24,17 @@ void OperatorLine::setTag(int tag)
 void OperatorLine::bt_opClick(const QString &opPhoneText)
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_settings.setOpPhone(opPhoneText);
+    // A pasted phone with line breaks would add lines to the settings file: refused
+    // before anything is written or sent.
+    const QString refusal = m_tag == 0 ? Settings::phoneRefusal(opPhoneText) : QString();
+    if (!refusal.isEmpty()) {
+        m_dialogs.error(refusal);
+        return;
+    }
+    // The phone is kept for the next start; a file that cannot take it is told, and
+    // the line goes up (or down) all the same.
+    const QString notKept = m_settings.setOpPhone(opPhoneText);
+    if (!notKept.isEmpty()) m_dialogs.error(notKept);
     if (m_tag == 0) {
         m_requests.send(Slot::Control,
                         Request("ACC.P.CREATE")

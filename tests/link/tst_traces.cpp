@@ -1,12 +1,15 @@
 // Diagnostic mode: the log pane lines, the daily envelope log and the link's frame
-// trace exist only when it is on.
+// trace exist only when it is on; a log the disk cannot take is told once, and the
+// envelopes are routed all the same.
 #include "link/TWendLog.h"
 #include "link/TzevSock.h"
 #include "support/RecordingServer.h"
 #include "support/SessionFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 static QString readLog(const QString &name)
@@ -25,6 +28,8 @@ private slots:
     void diagnosticModeLogsEveryEnvelope();
     void linkTracesFramesLongerThanEightBytes();
     void savingTheLogReplacesTheFile();
+    void failedLogWriteIsToldOnceUntilOneSucceeds();
+    void diagnosticLogOnAFullDiskIsOneBoxAndRoutingGoesOn();
 };
 
 void TstTraces::normalModeLeavesNoTrace()
@@ -56,8 +61,13 @@ void TstTraces::linkTracesFramesLongerThanEightBytes()
     TzevSock *sock = fx.session.connection.createLink("127.0.0.1", server.port());
     sock->Open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
-    server.peer->write(QByteArray("\x02LT\x03")); // a lone keep-alive is not traced
-    QTest::qWait(100);
+    // A lone keep-alive is not traced. The link's own read handler was connected
+    // first, so once the spy sees the read the keep-alive has been taken on its own.
+    auto *socket = sock->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    QSignalSpy read(socket, &QTcpSocket::readyRead);
+    server.peer->write(QByteArray("\x02LT\x03"));
+    QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty(), 10000);
     server.send("KB~1~BV.SA");
     QTRY_VERIFY(!sock->GetKey(1).isEmpty());
     fx.session.requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
@@ -83,6 +93,45 @@ void TstTraces::savingTheLogReplacesTheFile()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("second\r\n"));
+}
+
+void TstTraces::failedLogWriteIsToldOnceUntilOneSucceeds()
+{
+    SmallDisk disk;
+    if (!disk.mounted()) QSKIP(disk.skipReason());
+    QSignalSpy failed(&TWendLog::events(), &TWendLog::writeFailed);
+    const QString name = QStringLiteral("WEB_20261212.log");
+    const QString line(6000, QLatin1Char('x')); // more than the slack of the file's last page
+    QVERIFY(TWendLog::appendLine(disk.path(), name, "before"));
+    QVERIFY(disk.fill());
+    QVERIFY(!TWendLog::appendLine(disk.path(), name, line));
+    QVERIFY(!TWendLog::appendLine(disk.path(), name, line));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.at(0).at(0).toString().contains(disk.filePath(name)), qPrintable(failed.at(0).at(0).toString()));
+    // Room again: the next line is written, and a later failure is a new one.
+    QVERIFY(disk.freeUp(32 * 1024));
+    QVERIFY(TWendLog::appendLine(disk.path(), name, "after"));
+    QVERIFY(disk.fill());
+    QVERIFY(!TWendLog::appendLine(disk.path(), name, line));
+    QCOMPARE(failed.size(), 2);
+    QFile f(disk.filePath(name));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("before\r\nafter\r\n"));
+}
+
+void TstTraces::diagnosticLogOnAFullDiskIsOneBoxAndRoutingGoesOn()
+{
+    SmallDisk disk(TWendLog::logFolder(), "size=64k");
+    if (!disk.mounted()) QSKIP(disk.skipReason());
+    QVERIFY(disk.fill());
+    SessionFixture fx(true);
+    const QByteArray envelope = "X~1~ODD.CMD~" + QByteArray(6000, 'x');
+    for (int i = 0; i < 20; ++i) fx.route(envelope);
+    QCOMPARE(fx.session.log.lines().count("ODD : ODD.CMD"), 20);
+    QCOMPARE(fx.session.reporter.reportedCount(), 1);
+    QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1);
+    const QString box = fx.dialogs.errorBoxes.at(0);
+    QVERIFY2(box.startsWith(QStringLiteral("입출력 에러|")) && box.contains(TWendLog::diagnosticName()), qPrintable(box));
 }
 
 QTEST_GUILESS_MAIN(TstTraces)

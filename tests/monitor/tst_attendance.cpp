@@ -3,6 +3,7 @@
 #include "AcvWire.h"
 #include "monitor/Attendance.h"
 #include "support/SessionFixture.h"
+#include "vote/VoteCsv.h"
 
 #include <QtTest>
 
@@ -14,6 +15,8 @@ class TstAttendance : public QObject
 private slots:
     void joinTalkLeaveRejoin();
     void csvIsExact();
+    void formulaCellsStayText_data();
+    void formulaCellsStayText();
     void stateCountsFollowEveryChange();
     void rebuildAfterReconnectionIsNoLeaving();
     void defaultFileName_data();
@@ -66,6 +69,34 @@ void TstAttendance::csvIsExact()
         "\"'=합계\",\"010-1\"\"2\",\"\",\"a\",\"2026-12-12 10:01:00\",\"2026-12-12 10:03:05\",\"00:02:05\",\"아니요\"\r\n")
                                                     .toUtf8();
     QCOMPARE(c.attendance.csv(), expected);
+}
+
+void TstAttendance::formulaCellsStayText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell"); // as a spreadsheet must show it
+    QTest::newRow("equals") << "=1+1" << "'=1+1";
+    QTest::newRow("plus") << "+82 10" << "'+82 10";
+    QTest::newRow("minus") << "-5" << "'-5";
+    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("tab") << "\t=1" << "'\t=1";
+    QTest::newRow("carriage return") << "\r=1" << "'\r=1";
+    QTest::newRow("inside only") << "a=b-c" << "a=b-c";
+    QTest::newRow("Korean") << "김민준" << "김민준";
+}
+
+void TstAttendance::formulaCellsStayText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    // The attendance list and the vote results guard the same way.
+    Clocked c;
+    c.route(list("1", {{"a", text.toUtf8()}}));
+    c.at(1, 0, state("a", "1", "2"));
+    QCOMPARE(c.attendance.records().at(0).name, text);
+    const QString line = QString::fromUtf8(c.attendance.csv()).split("\r\n").at(1);
+    QVERIFY2(line.startsWith('"' + cell + "\","), qPrintable(line));
+    QCOMPARE(VoteCsv::text(text), cell);
 }
 
 void TstAttendance::stateCountsFollowEveryChange()

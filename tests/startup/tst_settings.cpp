@@ -1,6 +1,10 @@
 // The settings file: what each value reads as, what an unusable one falls back to
-// (and that the log says so), and that writing the phone keeps the operator's file.
+// (and that the log says so), and that writing the phone keeps the operator's file:
+// its other bytes, its encoding, and no line a pasted phone could smuggle in.
+#include "codec/Cp949.h"
 #include "startup/Settings.h"
+#include "support/SessionFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,6 +44,9 @@ private slots:
     void writingThePhoneKeepsTheFile_data();
     void writingThePhoneKeepsTheFile();
     void phoneRoundTripsExactlyAsTyped();
+    void phoneTheFileCannotHoldIsRefused_data();
+    void phoneTheFileCannotHoldIsRefused();
+    void lineConnectReportsASettingsFileItCannotWrite();
     void fileBesideTheProgramWinsElseTheUsersPlace();
 };
 
@@ -52,28 +59,37 @@ void TstSettings::valuesAndFallbacks_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<int>("problems");
-    QTest::newRow("no file") << QByteArray() << "" << "127.0.0.1" << 7100 << "http://127.0.0.1/" << 10000 << 0;
+    QTest::addColumn<int>("silenceMs");
+    QTest::newRow("no file") << QByteArray() << "" << "127.0.0.1" << 7100 << "http://127.0.0.1/" << 10000 << 0 << 30000;
     QTest::newRow("all given") << QByteArray("[WebConf]\nopPhone=010-1234-5678\n[Bridge]\nHost=10.1.2.3\nPort=7200\n"
                                              "[Directory]\nUrl=http://dir.example/\nTimeoutMs=2500\n")
-                               << "010-1234-5678" << "10.1.2.3" << 7200 << "http://dir.example/" << 2500 << 0;
+                               << "010-1234-5678" << "10.1.2.3" << 7200 << "http://dir.example/" << 2500 << 0 << 30000;
     QTest::newRow("a comma is part of the phone") << QByteArray("[WebConf]\nopPhone=010,5555\n") << "010,5555"
-                                                  << "127.0.0.1" << 7100 << "http://127.0.0.1/" << 10000 << 0;
+                                                  << "127.0.0.1" << 7100 << "http://127.0.0.1/" << 10000 << 0 << 30000;
     QTest::newRow("comments after values") << QByteArray("; deployment\n[Bridge]\nHost=10.0.0.9   ; the bridge\n"
                                                          "Port=7300 ; its port\n")
-                                           << "" << "10.0.0.9" << 7300 << "http://127.0.0.1/" << 10000 << 0;
+                                           << "" << "10.0.0.9" << 7300 << "http://127.0.0.1/" << 10000 << 0 << 30000;
     QTest::newRow("host name, not an address") << QByteArray("[Bridge]\nHost=bridge.local\n") << "" << "127.0.0.1"
-                                               << 7100 << "http://127.0.0.1/" << 10000 << 1;
+                                               << 7100 << "http://127.0.0.1/" << 10000 << 1 << 30000;
     QTest::newRow("IPv6 address") << QByteArray("[Bridge]\nHost=::1\n") << "" << "127.0.0.1" << 7100
-                                  << "http://127.0.0.1/" << 10000 << 1;
+                                  << "http://127.0.0.1/" << 10000 << 1 << 30000;
     QTest::newRow("port out of range") << QByteArray("[Bridge]\nPort=70000\n") << "" << "127.0.0.1" << 7100
-                                       << "http://127.0.0.1/" << 10000 << 1;
+                                       << "http://127.0.0.1/" << 10000 << 1 << 30000;
     QTest::newRow("port not a number, bad time-out")
         << QByteArray("[Bridge]\nPort=abc\n[Directory]\nTimeoutMs=-5\n") << "" << "127.0.0.1" << 7100
-        << "http://127.0.0.1/" << 10000 << 2;
+        << "http://127.0.0.1/" << 10000 << 2 << 30000;
     QTest::newRow("keys and sections in another case") << QByteArray("[bridge]\nhost=10.9.9.9\n") << "" << "10.9.9.9"
-                                                       << 7100 << "http://127.0.0.1/" << 10000 << 0;
+                                                       << 7100 << "http://127.0.0.1/" << 10000 << 0 << 30000;
     QTest::newRow("CR LF lines") << QByteArray("[WebConf]\r\nopPhone=02-555\r\n") << "02-555" << "127.0.0.1" << 7100
-                                 << "http://127.0.0.1/" << 10000 << 0;
+                                 << "http://127.0.0.1/" << 10000 << 0 << 30000;
+    QTest::newRow("silence given") << QByteArray("[Bridge]\nSilenceTimeoutMs=5000\n") << "" << "127.0.0.1" << 7100
+                                   << "http://127.0.0.1/" << 10000 << 0 << 5000;
+    QTest::newRow("silence off") << QByteArray("[Bridge]\nSilenceTimeoutMs=0\n") << "" << "127.0.0.1" << 7100
+                                 << "http://127.0.0.1/" << 10000 << 0 << 0;
+    QTest::newRow("silence negative") << QByteArray("[Bridge]\nSilenceTimeoutMs=-1\n") << "" << "127.0.0.1" << 7100
+                                      << "http://127.0.0.1/" << 10000 << 1 << 30000;
+    QTest::newRow("silence not a number") << QByteArray("[Bridge]\nSilenceTimeoutMs=30s\n") << "" << "127.0.0.1"
+                                          << 7100 << "http://127.0.0.1/" << 10000 << 1 << 30000;
 }
 
 void TstSettings::valuesAndFallbacks()
@@ -88,33 +104,58 @@ void TstSettings::valuesAndFallbacks()
     QTEST(s.directoryUrl(), "url");
     QTEST(s.directoryTimeoutMs(), "timeoutMs");
     QTEST(int(s.problems().size()), "problems");
+    QTEST(s.silenceTimeoutMs(), "silenceMs");
 }
 
 void TstSettings::writingThePhoneKeepsTheFile_data()
 {
     QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("phone");
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("in place, comment kept")
         << QByteArray("; the console's settings\n[WebConf]\nopPhone=010-1111  ; the operator\n\n[Bridge]\nPort=7100\n")
-        << QByteArray("; the console's settings\n[WebConf]\nopPhone=02-777    ; the operator\n\n[Bridge]\nPort=7100\n");
+        << "02-777" << QByteArray("; the console's settings\n[WebConf]\nopPhone=02-777    ; the operator\n\n[Bridge]\nPort=7100\n");
     QTest::newRow("added to its section")
         << QByteArray("[WebConf]\nother=1\n\n[Bridge]\nPort=7100\n")
-        << QByteArray("[WebConf]\nother=1\nopPhone=02-777\n\n[Bridge]\nPort=7100\n");
+        << "02-777" << QByteArray("[WebConf]\nother=1\nopPhone=02-777\n\n[Bridge]\nPort=7100\n");
     QTest::newRow("new section at the end") << QByteArray("[Bridge]\r\nPort=7100\r\n")
-                                            << QByteArray("[Bridge]\r\nPort=7100\r\n\r\n[WebConf]\r\nopPhone=02-777\r\n");
-    QTest::newRow("no file yet") << QByteArray() << QByteArray("[WebConf]\nopPhone=02-777\n");
+                                            << "02-777" << QByteArray("[Bridge]\r\nPort=7100\r\n\r\n[WebConf]\r\nopPhone=02-777\r\n");
+    QTest::newRow("no file yet") << QByteArray() << "02-777" << QByteArray("[WebConf]\nopPhone=02-777\n");
+    // A file from an editor on the operator's PC: its own encoding and line ends stay,
+    // and only the phone's bytes change.
+    auto cp949 = [](const char *utf8) { return Cp949::encode(QString::fromUtf8(utf8)); };
+    QTest::newRow("CP949 comment stays CP949")
+        << cp949("; 관리자 설정\r\n[WebConf]\r\nopPhone=010-1111\r\n") << "02-777"
+        << cp949("; 관리자 설정\r\n[WebConf]\r\nopPhone=02-777\r\n");
+    QTest::newRow("CP949 comment on the phone's line")
+        << cp949("[WebConf]\nopPhone=010-1111 ; 상황실 전화\n") << "02-777"
+        << cp949("[WebConf]\nopPhone=02-777   ; 상황실 전화\n");
+    QTest::newRow("Korean phone into a CP949 file") << cp949("; 관리자\n[WebConf]\nopPhone=1\n") << "내선 777"
+                                                    << cp949("; 관리자\n[WebConf]\nopPhone=내선 777\n");
+    QTest::newRow("UTF-8 stays UTF-8") << QByteArray("; 관리자 설정\n[WebConf]\nopPhone=010-1111\n") << "내선 777"
+                                       << QByteArray("; 관리자 설정\n[WebConf]\nopPhone=내선 777\n");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[WebConf]\nopPhone=1\n") << "02-777"
+                                     << QByteArray("\xEF\xBB\xBF[WebConf]\nopPhone=02-777\n");
+    QTest::newRow("bytes that are no text") << QByteArray("; \xFF\xFE\x80\n[WebConf]\nopPhone=1\n") << "02-777"
+                                            << QByteArray("; \xFF\xFE\x80\n[WebConf]\nopPhone=02-777\n");
+    QTest::newRow("mixed line ends, none at the end")
+        << QByteArray("[WebConf]\r\nopPhone=1\n[Bridge]\r\nPort=7100") << "02-777"
+        << QByteArray("[WebConf]\r\nopPhone=02-777\n[Bridge]\r\nPort=7100");
+    QTest::newRow("added after a last line without its end") << QByteArray("[WebConf]\nother=1") << "02-777"
+                                                             << QByteArray("[WebConf]\nother=1\nopPhone=02-777\n");
 }
 
 void TstSettings::writingThePhoneKeepsTheFile()
 {
     QFETCH(QByteArray, before);
+    QFETCH(QString, phone);
     QFETCH(QByteArray, after);
     QTemporaryDir dir;
     const QString path = before.isEmpty() ? dir.filePath(QStringLiteral("orvanta-console.ini")) : writeIni(dir, before);
     Settings s(path);
-    s.setOpPhone(QStringLiteral("02-777"));
+    QCOMPARE(s.setOpPhone(phone), QString());
     QCOMPARE(readIni(path), after);
-    QCOMPARE(Settings(path).opPhone(), QStringLiteral("02-777"));
+    QCOMPARE(Settings(path).opPhone(), phone);
 }
 
 void TstSettings::phoneRoundTripsExactlyAsTyped()
@@ -131,6 +172,68 @@ void TstSettings::phoneRoundTripsExactlyAsTyped()
             QCOMPARE(Settings(path).opPhone(), typed);
         }
     }
+}
+
+void TstSettings::phoneTheFileCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("lineRefused"); // "라인연결" refuses it before sending anything
+    const QByteArray file("[WebConf]\nopPhone=010-1\n[Bridge]\nHost=10.0.0.9\n");
+    QTest::newRow("pasted lines") << file << "010-5555-0100\n[Bridge]\nHost=192.0.2.66" << true;
+    QTest::newRow("CR alone") << file << "010\r[Bridge]" << true;
+    QTest::newRow("tab") << file << "010\t5555" << true;
+    QTest::newRow("STX") << file << "\x02" "010" << true;
+    QTest::newRow("DEL") << file << "010\x7f" << true;
+    QTest::newRow("outside a CP949 file's code page")
+        << Cp949::encode(QStringLiteral("; 관리자\n")) + file << QStringLiteral("010 \U0001F600") << false;
+}
+
+void TstSettings::phoneTheFileCannotHoldIsRefused()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, phone);
+    QFETCH(bool, lineRefused);
+    {
+        QTemporaryDir dir;
+        const QString path = writeIni(dir, before);
+        Settings s(path);
+        QVERIFY(!s.setOpPhone(phone).isEmpty());
+        QCOMPARE(readIni(path), before);
+        QCOMPARE(Settings(path).bridgeHost(), QStringLiteral("10.0.0.9"));
+    }
+    // "라인연결": a phone with a control character goes nowhere, neither into the file
+    // nor onto the wire; one the file merely cannot hold still dials, and says so.
+    SessionFixture fx;
+    writeIniAt(fx.settings.path(), before);
+    fx.session.operatorLine.bt_opClick(phone);
+    QCOMPARE(fx.dialogs.errors.size(), 1);
+    QCOMPARE(readIni(fx.settings.path()), before);
+    QCOMPARE(fx.link.envelopes.isEmpty(), lineRefused);
+    QCOMPARE(fx.session.operatorLine.opLineTag(), lineRefused ? 0 : 1);
+}
+
+void TstSettings::lineConnectReportsASettingsFileItCannotWrite()
+{
+    SmallDisk disk;
+    if (!disk.mounted()) QSKIP(disk.skipReason());
+    const QString path = disk.filePath(QStringLiteral("orvanta-console.ini"));
+    const QByteArray before("[WebConf]\nopPhone=010-1\n[Bridge]\nHost=10.0.0.9\n");
+    writeIniAt(path, before);
+    QVERIFY(disk.fill());
+    ScriptedDialogs dialogs;
+    Settings settings(path);
+    ConsoleCore core(dialogs, settings, false);
+    FakeLink link;
+    core.connection.attachLink(&link);
+    core.values.launch.role = QStringLiteral("A");
+    core.operatorLine.bt_opClick(QStringLiteral("02-777"));
+    // Told, naming the file, which stays whole; the line is dialled all the same.
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY2(dialogs.errors.at(0).contains(path), qPrintable(dialogs.errors.at(0)));
+    QCOMPARE(readIni(path), before);
+    QCOMPARE(link.envelopes.size(), 1);
+    QVERIFY(link.envelopes.at(0).contains("ACC.P.CREATE"));
 }
 
 void TstSettings::fileBesideTheProgramWinsElseTheUsersPlace()

@@ -5,6 +5,7 @@
 #include "codec/Cp949.h"
 #include "codec/TextUtil.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
 #include "vote/VoteFile.h"
 #include "vote/VoteFolder.h"
 #include "vote/VoteSetup.h"
@@ -298,19 +299,36 @@ void TstVoteFiles::unwritableProgramFolderFallsBackToDataFolder()
     QVERIFY(QDir(data).exists());
     // Nothing is left behind by trying the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // A folder that is there but takes no file: a read-only mount, which root cannot
+    // write either (permission bits alone would not stop it).
+    SmallDisk disk;
+    if (!disk.mounted()) QSKIP(disk.skipReason());
+    QVERIFY(disk.makeReadOnly());
+    QCOMPARE(VoteFolder::choose(disk.path()), data);
 }
 
 void TstVoteFiles::failedWriteLeavesTheOldFile()
 {
-    QTemporaryDir dir;
+    SmallDisk disk;
+    if (!disk.mounted()) QSKIP(disk.skipReason());
     ScriptedDialogs dialogs;
-    VoteSetup setup(dialogs, dir.filePath("missing-folder"));
+    VoteSetup setup(dialogs, disk.path());
+    QVERIFY(setup.save(form("q", {"a"}), "t"));
+    const QString path = VoteFolder::fileFor(disk.path(), "t");
+    const QByteArray old = readAll(path);
+    QCOMPARE(old, QByteArray("q\r\na \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n"));
+    // The folder turns read-only (a full or failing disk): the save panel's "저장" is
+    // an in/out error naming the file, and the file keeps its old question.
+    QVERIFY(disk.makeReadOnly());
     try {
-        setup.save(form("q", {"a"}), "t");
-        QFAIL("saved into a missing folder");
+        setup.save(form("new question", {"b"}), "t");
+        QFAIL("saved into a read-only folder");
     } catch (const ConsoleError &e) {
         QCOMPARE(e.kind(), ConsoleError::Kind::InOut);
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
     }
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(setup.files(), QStringList{"t.vote"});
 }
 
 QTEST_GUILESS_MAIN(TstVoteFiles)
