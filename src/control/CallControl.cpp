@@ -1,7 +1,6 @@
 #include "CallControl.h"
 
 #include "control/Batch.h"
-#include "link/FrameCodec.h"
 #include "monitor/PartyTable.h"
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
@@ -51,11 +50,11 @@ void CallControl::menuDisconnAllClick()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // Every row, the operator line's too, one request each with its own sequence
     // number, all in one write; the link sends the whole buffer in order.
-    QByteArray frames;
+    QList<Request> requests;
+    requests.reserve(m_table.size());
     for (qsizetype i = 0; i < m_table.size(); ++i)
-        frames += FrameCodec::wk_SetPacket(
-            m_requests.envelope(Slot::Control, Request("ACC.P.DESTROY").arg(m_table.at(i).PartyId).arg("1")));
-    if (!frames.isEmpty()) m_requests.sendFrames(frames);
+        requests << Request("ACC.P.DESTROY").arg(m_table.at(i).PartyId).arg("1");
+    m_requests.sendAll(Slot::Control, requests, Echo::No);
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }
 

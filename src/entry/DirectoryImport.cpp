@@ -1,5 +1,6 @@
 #include "DirectoryImport.h"
 
+#include "codec/ConsoleError.h"
 #include "entry/NewParty.h"
 #include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
@@ -133,15 +134,27 @@ void DirectoryImport::Button1Click()
 
 int DirectoryImport::importTicked()
 {
-    int sent = 0;
+    int sent = 0, refused = 0;
+    QString firstRefused;
     for (qsizetype pos : m_people.tickedShown()) {
         const DirectoryPerson &p = m_people.at(pos);
         const NewParty party{m_people.text(p, PersonText::sname),  m_people.text(p, PersonText::sphone),
                              m_people.text(p, PersonText::note1),  m_people.text(p, PersonText::note2),
                              m_people.text(p, PersonText::note3),  m_people.text(p, PersonText::note4),
                              false};
-        m_requests.send(Slot::Control, party.request(m_values.confId), RequestPath::Echo::Yes);
+        try {
+            m_requests.send(Slot::Control, party.request(m_values.confId), RequestPath::Echo::Yes);
+        } catch (const ConsoleError &) {
+            // Details the bridge cannot take (a control character) keep one person out, not the rest.
+            if (refused++ == 0) firstRefused = party.name;
+            continue;
+        }
         ++sent;
+    }
+    if (refused > 0) {
+        m_reports << QStringLiteral("%1명은 정보에 제어 문자가 있어 추가하지 않았습니다.\r첫 번째 : %2")
+                         .arg(QString::number(refused), firstRefused);
+        showReports();
     }
     return sent;
 }

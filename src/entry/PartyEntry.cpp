@@ -1,8 +1,8 @@
 #include "PartyEntry.h"
 
+#include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
 #include "codec/TextUtil.h"
-#include "codec/WideText.h"
 #include "entry/NewParty.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
@@ -16,7 +16,9 @@ void PartyEntry::menuAddPartyClick()
 {
     PartyForm form;
     form.hostShown = true;
+    const PartyForm empty = form;
     if (!m_asker.askForm(form)) return;
+    refuseControls(form, empty);
     const NewParty party{form.PartyName,         form.PartyPhone,        form.PartyUserDefined,
                          form.PartyUserDefined2, form.PartyUserDefined3, form.PartyUserDefined4,
                          form.isModerator};
@@ -39,19 +41,30 @@ void PartyEntry::menuEditPartyClick()
     form.PartyUserDefined2 = before.UserDefined2;
     form.PartyUserDefined3 = before.UserDefined3;
     form.PartyUserDefined4 = before.UserDefined4;
+    const PartyForm filled = form;
     if (!m_asker.askForm(form)) return;
     if (form.nameReadOnly) form.PartyName = before.PartyName; // the operator line's name is not the dialog's to change
+    refuseControls(form, filled);
 
-    sendChanges(before, form);
+    sendChanges(before, filled, form);
     // A participant in no room gets no state message that would show the new details.
     PartyRow *row = findAgain(shown, before.PartyId);
-    if (row && row->Location == QLatin1String("0")) writeUnplaced(*row, form);
+    if (row && row->Location == QLatin1String("0")) writeUnplaced(*row, filled, form);
 }
 
-void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &form)
+void PartyEntry::refuseControls(const PartyForm &form, const PartyForm &filled)
 {
-    // An empty text is never a change; the stored name and ANI are compared as they
-    // are, the four descriptive texts trimmed.
+    // Nothing is sent nor written for a form the bridge could not take whole.
+    const QString refusal = form.refusal(filled);
+    if (!refusal.isEmpty()) throw ConsoleError::conversion(refusal);
+}
+
+void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &filled, const PartyForm &form)
+{
+    // A text the operator left as it was filled in is no change, even where the
+    // comparison below would see one (a stored name with a blank at its end). Of the
+    // others, an empty text is never a change; the stored name and ANI are compared
+    // as they are, the four descriptive texts trimmed.
     struct Detail
     {
         const char *attribute;
@@ -59,7 +72,7 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &form)
         QString stored;
         Echo echo;
     };
-    const Detail details[] = {
+    const Detail details[PartyForm::kTexts] = {
         {"PartyName", TextUtil::trimmed(form.PartyName), before.PartyName, Echo::Yes},
         {"PartyPhone", TextUtil::trimmed(form.PartyPhone), before.ANI, Echo::No},
         {"PartyUserDefined", TextUtil::trimmed(form.PartyUserDefined), TextUtil::trimmed(before.UserDefined), Echo::Yes},
@@ -67,8 +80,9 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &form)
         {"PartyUserDefined3", TextUtil::trimmed(form.PartyUserDefined3), TextUtil::trimmed(before.UserDefined3), Echo::No},
         {"PartyUserDefined4", TextUtil::trimmed(form.PartyUserDefined4), TextUtil::trimmed(before.UserDefined4), Echo::No},
     };
-    for (const Detail &d : details) {
-        if (d.typed.isEmpty() || d.typed == d.stored) continue;
+    for (int i = 0; i < PartyForm::kTexts; ++i) {
+        const Detail &d = details[i];
+        if (!form.edited(i, filled) || d.typed.isEmpty() || d.typed == d.stored) continue;
         const bool phone = qstrcmp(d.attribute, "PartyPhone") == 0;
         // The number shown is the calling number after the phone rule: left as it was,
         // it is no change, or OK alone would rewrite the participant's number.
@@ -77,7 +91,7 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &form)
         // The bridge dials a number through the line it came in on.
         if (phone && !before.DNIS.isEmpty()) value = before.DNIS + QLatin1Char('-') + d.typed;
         m_requests.send(Slot::Control,
-                        Request("ACC.P.A.ALTER").arg(before.PartyId).arg(d.attribute).arg(WideText::wk_SetUnicode(value)),
+                        Request("ACC.P.A.ALTER").arg(before.PartyId).arg(d.attribute).wide(value),
                         d.echo);
     }
 }
@@ -93,14 +107,15 @@ PartyRow *PartyEntry::findAgain(const PartyRow *shown, const QString &partyId)
     return m_table.find(partyId);
 }
 
-void PartyEntry::writeUnplaced(PartyRow &row, const PartyForm &form)
+void PartyEntry::writeUnplaced(PartyRow &row, const PartyForm &filled, const PartyForm &form)
 {
-    // As typed, empty texts included; cut to the table's widths like every stored text.
-    row.PartyName = Cp949::cutToWidth(form.PartyName, W::PartyName);
-    row.Phone = Cp949::cutToWidth(form.PartyPhone, W::Phone);
-    row.UserDefined = Cp949::cutToWidth(form.PartyUserDefined, W::UserDefined);
-    row.UserDefined2 = Cp949::cutToWidth(form.PartyUserDefined2, W::UserDefined);
-    row.UserDefined3 = Cp949::cutToWidth(form.PartyUserDefined3, W::UserDefined);
-    row.UserDefined4 = Cp949::cutToWidth(form.PartyUserDefined4, W::UserDefined);
+    // The edited texts as typed, empty ones included, cut to the table's widths like
+    // every stored text; a text left alone keeps what the row holds now.
+    QString *const fields[PartyForm::kTexts] = {&row.PartyName,    &row.Phone,        &row.UserDefined,
+                                                &row.UserDefined2, &row.UserDefined3, &row.UserDefined4};
+    const int widths[PartyForm::kTexts] = {W::PartyName,   W::Phone,       W::UserDefined,
+                                           W::UserDefined, W::UserDefined, W::UserDefined};
+    for (int i = 0; i < PartyForm::kTexts; ++i)
+        if (form.edited(i, filled)) *fields[i] = Cp949::cutToWidth(form.text(i), widths[i]);
     m_table.stored(&row);
 }

@@ -22,9 +22,12 @@ public:
     void bt_myinfoClick() { menuEditPartyClick(); } // "정보수정" of the participant view
 
 private:
-    void sendChanges(const PartyRow &before, const PartyForm &form);
+    // Throws ConsoleError (conversion) naming the first edited text the bridge could not take.
+    static void refuseControls(const PartyForm &form, const PartyForm &filled);
+    // filled is the form as the dialog was given it, form as it came back.
+    void sendChanges(const PartyRow &before, const PartyForm &filled, const PartyForm &form);
     PartyRow *findAgain(const PartyRow *shown, const QString &partyId);
-    void writeUnplaced(PartyRow &row, const PartyForm &form);
+    void writeUnplaced(PartyRow &row, const PartyForm &filled, const PartyForm &form);
 
     PartyTable &m_table;
     RequestPath &m_requests;

@@ -5,6 +5,7 @@
 void TalkSlot::TalkSlot1Click()
 {
     const char *value = m_mark == 0 ? "1" : "0";
+    // Built and checked before the mark flips: a refused request changes nothing.
     const QByteArray env =
         m_requests.envelope(Slot::ConfView, Request("ACV.SA.ALTER").arg("TalkerUpdatesEnabled").arg(value));
     m_mark = m_mark == 0 ? 1 : 0;

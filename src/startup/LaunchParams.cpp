@@ -3,11 +3,26 @@
 #include "codec/ConsoleError.h"
 #include "startup/LaunchCipher.h"
 #include "codec/TextUtil.h"
+#include "startup/RequestPath.h"
 
 QString LaunchParams::normalisePasscode(const QString &decoded)
 {
     return TextUtil::RightOf(QStringLiteral("0000") + TextUtil::trimmed(decoded), 4);
 }
+
+namespace {
+// The passcode goes into the activation request as a field of its own, and the key
+// is matched against the bridge's list: a "~" or a control character in either is a
+// launcher's fault, never something to send (a "~" would split the request).
+QString fitForTheWire(const QString &decoded)
+{
+    if (!decoded.contains(QLatin1Char('~')) && Request::firstControl(decoded) < 0) return decoded;
+    QString shown = decoded.left(64);
+    for (QChar &c : shown)
+        if (Request::isControl(c.unicode())) c = QLatin1Char('?'); // the box shows no raw control character
+    throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid launch parameter").arg(shown));
+}
+} // namespace
 
 LaunchParams LaunchParams::diagnosticDefaults()
 {
@@ -32,8 +47,10 @@ LaunchParams::Result LaunchParams::read(const QStringList &args, bool diagnostic
     }
     r.params.role = args[3];
     try {
-        r.params.confKey = LaunchCipher::decode(args[0].toLatin1());
-        r.params.passcode = normalisePasscode(LaunchCipher::decode(args[1].toLatin1()));
+        r.params.confKey = fitForTheWire(LaunchCipher::decode(args[0].toLatin1()));
+        // Checked before the cut to four characters, which could drop the bad part.
+        r.params.passcode =
+            normalisePasscode(fitForTheWire(TextUtil::trimmed(LaunchCipher::decode(args[1].toLatin1()))));
         r.params.directoryNumber = TextUtil::toInt(LaunchCipher::decode(args[2].toLatin1()));
     } catch (const ConsoleError &e) {
         r.status = Status::ConversionFailed;

@@ -1,13 +1,70 @@
 #include "RequestPath.h"
 
+#include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
+#include "codec/WideText.h"
 #include "link/FrameCodec.h"
 #include "link/LinkChannel.h"
 #include "startup/LogPane.h"
 
+static QString hexCode(char16_t c)
+{
+    return QStringLiteral("0x") + QString::number(int(c), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+}
+
+Request &Request::arg(QByteArrayView field)
+{
+    ++m_fields;
+    // CP949 trail bytes are never below 0x41 nor 0x7E: a byte scan finds only real
+    // control characters and separators.
+    for (const char b : field) {
+        const auto c = char16_t(quint8(b));
+        if (isControl(c) || c == u'~') {
+            refuse(c);
+            break;
+        }
+    }
+    m_text.append('~');
+    m_text.append(field.data(), field.size());
+    return *this;
+}
+
 Request &Request::arg(const QString &field)
 {
     return arg(QByteArrayView(Cp949::encode(field)));
+}
+
+Request &Request::wide(const QString &text)
+{
+    const qsizetype at = firstControl(text);
+    const QByteArray hex = WideText::wk_SetUnicode(text);
+    arg(QByteArrayView(hex));
+    if (at >= 0) refuse(text.at(at).unicode());
+    return *this;
+}
+
+qsizetype Request::firstControl(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isControl(text.at(i).unicode())) return i;
+    return -1;
+}
+
+void Request::refuse(char16_t c)
+{
+    if (!m_fault.isEmpty()) return; // the first bad field is the one to name
+    const QString what = c == u'~' ? QStringLiteral("'~'") : hexCode(c);
+    const int end = m_text.indexOf('~');
+    const QString command = QString::fromLatin1(end < 0 ? m_text : m_text.left(end));
+    m_fault = QStringLiteral("%1 요청의 %2번째 값에 보낼 수 없는 문자(%3)가 있어 요청을 보내지 않았습니다.")
+                  .arg(command)
+                  .arg(m_fields)
+                  .arg(what);
+}
+
+void RequestPath::refuseFaulty(const Request &request)
+{
+    if (!request.fault().isEmpty()) throw ConsoleError::conversion(request.fault());
 }
 
 void RequestPath::setChannelKey(int slot, const QString &key)
@@ -17,6 +74,7 @@ void RequestPath::setChannelKey(int slot, const QString &key)
 
 QByteArray RequestPath::envelope(int slot, const Request &request)
 {
+    refuseFaulty(request);
     QByteArray env;
     if (m_link) {
         env = Cp949::encode(m_link->GetKey(slot));
@@ -32,6 +90,7 @@ QByteArray RequestPath::envelope(int slot, const Request &request)
 
 QByteArray RequestPath::loginEnvelope(const Request &request)
 {
+    refuseFaulty(request);
     QByteArray env("0~");
     env.append(QByteArray::number(m_link ? m_link->NextSeq(Slot::BridgeView) : 0));
     env.append('~');
@@ -39,10 +98,32 @@ QByteArray RequestPath::loginEnvelope(const Request &request)
     return env;
 }
 
-void RequestPath::sendEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix)
+void RequestPath::echoEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix)
 {
     if (echo == Echo::Yes && m_log.enabled()) m_log.Display(QString::fromLatin1(echoPrefix) + Cp949::decode(envelope));
+}
+
+void RequestPath::sendEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix)
+{
+    // Envelopes built elsewhere than envelope() pass here too: none may end the frame early.
+    for (const char b : envelope)
+        if (Request::isControl(char16_t(quint8(b))))
+            throw ConsoleError::conversion(
+                QStringLiteral("보낼 수 없는 문자(%1)가 있어 요청을 보내지 않았습니다.").arg(hexCode(quint8(b))));
+    echoEnvelope(envelope, echo, echoPrefix);
     sendFrames(FrameCodec::wk_SetPacket(envelope));
+}
+
+void RequestPath::sendAll(int slot, const QList<Request> &requests, Echo echo)
+{
+    for (const Request &r : requests) refuseFaulty(r); // all or nothing
+    QByteArray frames;
+    for (const Request &r : requests) {
+        const QByteArray env = envelope(slot, r);
+        echoEnvelope(env, echo, "S : ");
+        frames += FrameCodec::wk_SetPacket(env);
+    }
+    if (!frames.isEmpty()) sendFrames(frames);
 }
 
 void RequestPath::send(int slot, const Request &request, Echo echo)

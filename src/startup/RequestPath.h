@@ -1,9 +1,10 @@
 #pragma once
-// The one path by which every request is built and sent: key and next sequence
-// number of its channel slot, fields joined by "~", optional echo to the log pane,
-// framed and handed to the link.
+// The one path by which every request is built and sent: fields checked and joined
+// by "~", key and next sequence number of its channel slot, optional echo to the
+// log pane, framed and handed to the link.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 class BridgeReadiness;
@@ -16,25 +17,39 @@ constexpr int ConfView = 2;
 constexpr int Control = 3;
 } // namespace Slot
 
-// A command and its arguments, CP949 on the wire.
+// A command and its arguments, CP949 on the wire. Every field is checked as it is
+// added: the bridge ends a field at "~" and a frame at STX/ETX, so a field carrying
+// one would cut the request short or split it into more fields. The first bad field
+// is remembered and the request path refuses the whole request; nothing of it is sent.
 class Request
 {
 public:
     explicit Request(QByteArrayView command) : m_text(command.toByteArray()) {}
-    Request &arg(QByteArrayView field)
-    {
-        m_text.append('~');
-        m_text.append(field.data(), field.size());
-        return *this;
-    }
+    // A plain field: no control character and no "~".
+    Request &arg(QByteArrayView field);
     Request &arg(const QString &field);
     Request &arg(int number) { return arg(QByteArrayView(QByteArray::number(number))); }
     Request &arg(const QByteArray &field) { return arg(QByteArrayView(field)); }
     Request &arg(const char *field) { return arg(QByteArrayView(field)); }
+    // A free text in the wide-text hex form: it may hold "~" (hex hides it), but no
+    // control character, which the bridge would store and hand to everyone it shows.
+    Request &wide(const QString &text);
+
     const QByteArray &text() const { return m_text; }
+    // Why this request must not go ("" when every field is clean).
+    const QString &fault() const { return m_fault; }
+
+    // Below 0x20, and 0x7F: what no text on the wire may carry.
+    static bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+    // The first control character of the text, or -1.
+    static qsizetype firstControl(QStringView text);
 
 private:
+    void refuse(char16_t c);
+
     QByteArray m_text;
+    QString m_fault;
+    int m_fields = 0;
 };
 
 class RequestPath
@@ -53,11 +68,15 @@ public:
     // "0"~{next login sequence}~LS.CS~...: the login requests carry no key.
     QByteArray loginEnvelope(const Request &request);
 
+    // Each of these throws ConsoleError (conversion) and sends nothing when a field
+    // failed its check; a refused request takes no sequence number.
     void send(int slot, const Request &request, Echo echo);
+    // An envelope from envelope(): refused when it carries a control character.
     void sendEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix = "S : ");
     void sendLogin(const Request &request);
-    // Frames already built (several joined end to end) in one write.
-    void sendFrames(const QByteArray &frames);
+    // Several requests, each with its own sequence number, in one write; when any of
+    // them fails its check, none is sent.
+    void sendAll(int slot, const QList<Request> &requests, Echo echo);
 
     quint64 sentCount() const { return m_sent; }
 
@@ -66,6 +85,11 @@ public:
     const BridgeReadiness *readiness() const { return m_readiness; }
 
 private:
+    static void refuseFaulty(const Request &request);
+    void echoEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix);
+    // Frames already built (several joined end to end) in one write.
+    void sendFrames(const QByteArray &frames);
+
     LogPane &m_log;
     LinkChannel *m_link = nullptr;
     quint64 m_sent = 0;

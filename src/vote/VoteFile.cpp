@@ -60,7 +60,14 @@ VoteForm read(const QString &path, const VoteForm &current)
     if (file.error() != QFileDevice::NoError)
         throw ConsoleError::inOut(
             QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return apply(lines(bytes), current);
+    // A line carrying a control character would cut the configuration request short
+    // on the bridge: the file is refused whole, the fields keep what they hold.
+    const QStringList got = lines(bytes);
+    for (qsizetype i = 0; i < got.size(); ++i)
+        if (VoteForm::holdsControl(got.at(i)))
+            throw ConsoleError::inOut(VoteForm::controlRefusal(VoteForm::fieldName(int(i))) +
+                                      QStringLiteral("\r파일 : ") + path);
+    return apply(got, current);
 }
 
 } // namespace VoteFile

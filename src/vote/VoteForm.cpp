@@ -1,6 +1,7 @@
 #include "VoteForm.h"
 
 #include "codec/TextUtil.h"
+#include "startup/RequestPath.h"
 
 QString VoteForm::oneLine(const QString &text)
 {
@@ -36,11 +37,37 @@ QStringList VoteForm::keptAnswers() const
     return kept;
 }
 
+QString VoteForm::fieldName(int index)
+{
+    return index == 0 ? QStringLiteral("질문내용") : QStringLiteral("답변 %1").arg(index);
+}
+
 QString VoteForm::fieldWithTilde() const
 {
-    if (question.contains(QLatin1Char('~'))) return QStringLiteral("질문내용");
+    if (question.contains(QLatin1Char('~'))) return fieldName(0);
     for (int i = 0; i < kSlots; ++i)
-        if (answers[size_t(i)].contains(QLatin1Char('~'))) return QStringLiteral("답변 %1").arg(i + 1);
+        if (answers[size_t(i)].contains(QLatin1Char('~'))) return fieldName(i + 1);
+    return {};
+}
+
+bool VoteForm::holdsControl(const QString &text)
+{
+    // Untrimmed: the file keeps the texts as typed, and must load again.
+    return Request::firstControl(oneLine(text)) >= 0;
+}
+
+QString VoteForm::controlRefusal(const QString &field)
+{
+    return field + QStringLiteral("에 제어 문자는 사용할 수 없습니다.");
+}
+
+QString VoteForm::refusal() const
+{
+    for (int i = 0; i <= kSlots; ++i) {
+        const QString &text = i == 0 ? question : answers[size_t(i - 1)];
+        if (text.contains(QLatin1Char('~'))) return tildeRefusal(fieldName(i));
+        if (holdsControl(text)) return controlRefusal(fieldName(i));
+    }
     return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the host types in the vote setup: a question and up to nine answers, by slot.
 // The same texts travel in the configuration request and are kept in .vote files,
-// whose fields and lines neither a "~" nor a line break may break.
+// whose fields and lines neither a "~", a line break nor another control character
+// may break.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -28,4 +29,14 @@ struct VoteForm
     // dialog labels it; empty when every field is clean.
     QString fieldWithTilde() const;
     static QString tildeRefusal(const QString &field);
+
+    // Field 0 is the question, 1 to 9 the answers, named as the dialog labels them.
+    static QString fieldName(int index);
+    // True when the text, made one line, still holds a control character (an ETX
+    // would end the request on the bridge).
+    static bool holdsControl(const QString &text);
+    static QString controlRefusal(const QString &field);
+    // The error box for the first field holding a "~" or a control character; ""
+    // when every field may go.
+    QString refusal() const;
 };

@@ -17,8 +17,28 @@ qint64 power(int base, int exponent)
 double roundTo(double x, int decimals)
 {
     const double factor = double(power(10, decimals));
-    const double r = x >= 0 ? std::trunc(x * factor + 0.5) / factor : std::trunc(x * factor - 0.5) / factor;
+    // Adding 0.5 and truncating rounds twice (0.49999999999999994 + 0.5 is 1.0): round
+    // the product once, and where it sits on a half, let the product's own rounding
+    // error (exact through fma) say on which side of the half x really lies.
+    const double p = x * factor;
+    const double error = std::fma(x, factor, -p);
+    double r = std::round(p);
+    if (std::fabs(p - std::trunc(p)) == 0.5 && error != 0 && (error < 0) == (p > 0)) r = std::trunc(p);
+    r /= factor;
     return (r >= -0.00000001 && r <= 0.00000001) ? 0.0 : r;
+}
+
+qint64 shareHundredths(int count, qint64 total)
+{
+    if (total == 0) return 0;
+    // Binary fractions cannot hold 23/160 * 100 = 14.375 exactly, so a floating-point
+    // share lands just below the half and rounds down; integers keep the half exact.
+    const qint64 n = qint64(count) * 10000;
+    const bool negative = (n < 0) != (total < 0);
+    const qint64 num = n < 0 ? -n : n, den = total < 0 ? -total : total;
+    const qint64 q = num / den, rest = num % den;
+    const qint64 rounded = rest >= den - rest ? q + 1 : q; // rest >= den / 2, without overflow
+    return negative ? -rounded : rounded;
 }
 
 std::vector<double> shares(const VoteTable &table)
@@ -27,7 +47,7 @@ std::vector<double> shares(const VoteTable &table)
     std::vector<double> out;
     out.reserve(size_t(table.size()));
     for (const VoteRow &row : table.rows())
-        out.push_back(total == 0 ? 0.0 : roundTo(double(row.ChoiceCount) / double(total) * 100.0, 2));
+        out.push_back(double(shareHundredths(row.ChoiceCount, total)) / 100.0);
     return out;
 }
 

@@ -11,9 +11,9 @@ VoteSetup::VoteSetup(Dialogs &dialogs, QString folder) : m_dialogs(dialogs), m_f
 
 bool VoteSetup::accept(const VoteForm &form)
 {
-    const QString field = form.fieldWithTilde();
-    if (field.isEmpty()) return true;
-    m_dialogs.error(VoteForm::tildeRefusal(field));
+    const QString refusal = form.refusal();
+    if (refusal.isEmpty()) return true;
+    m_dialogs.error(refusal);
     return false;
 }
 

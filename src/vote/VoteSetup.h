@@ -16,7 +16,7 @@ public:
 
     const QString &folder() const { return m_folder; }
 
-    // OK: refused with the error box while a field holds a "~".
+    // OK: refused with the error box while a field holds a "~" or a control character.
     bool accept(const VoteForm &form);
     // The save panel's "저장": true when the file was written and the panel may hide.
     // Refusals are error boxes; a file that cannot be written throws ConsoleError (in/out).

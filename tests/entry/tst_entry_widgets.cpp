@@ -28,6 +28,7 @@ private slots:
     void popPartyControls_data();
     void popPartyControls();
     void askerReturnsWhatWasTyped();
+    void longStoredDetailsSurviveOk();
     void directoryWindow();
     void cancelWhileLoading();
     void directoryImportsOnlyAfterOk_data();
@@ -83,6 +84,33 @@ void TestEntryWidgets::askerReturnsWhatWasTyped()
         QCOMPARE(form.PartyUserDefined2, ok ? QStringLiteral("첫 메모") : QStringLiteral("첫"));
         QCOMPARE(form.isModerator, ok);
     }
+}
+
+void TestEntryWidgets::longStoredDetailsSurviveOk()
+{
+    // 60 bytes from the directory, more than the 40 characters anyone may type.
+    const QString company = QStringLiteral("Orvanta Conference Systems Korea, Seoul Head Office, Dept 12");
+    const QString note = QStringLiteral("Quarterly shareholders meeting, proxy holder for 3 members.");
+    PopPartyAsker asker;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TPopParty *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->PartyUserDefined->text(), company); // shown whole
+        // Typing stays limited: nothing goes past what the field holds.
+        dialog->PartyUserDefined3->setFocus();
+        dialog->PartyUserDefined3->end(false);
+        QTest::keyClicks(dialog->PartyUserDefined3, QStringLiteral("xyz"));
+        QCOMPARE(dialog->PartyUserDefined3->text(), note);
+        QTest::mouseClick(dialog->bt_ok, Qt::LeftButton);
+    });
+    PartyForm form;
+    form.PartyName = QStringLiteral("홍길동");
+    form.PartyUserDefined = company;
+    form.PartyUserDefined3 = note;
+    QVERIFY(asker.askForm(form));
+    QCOMPARE(form.PartyUserDefined, company);
+    QCOMPARE(form.PartyUserDefined3, note);
+    QCOMPARE(form.PartyName, QStringLiteral("홍길동"));
 }
 
 void TestEntryWidgets::directoryWindow()

@@ -1,5 +1,6 @@
 // Adding and editing participants: the creation request, one attribute change per
 // changed detail in its order, the echoes, and the local write for a row in no room.
+#include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
 #include "codec/FieldList.h"
 #include "codec/WideText.h"
@@ -117,6 +118,9 @@ private slots:
     void emptyTableOpensNothing();
     void rowLeavingWhileDialogOpen();
     void cursorMovingWhileDialogOpen();
+    void longStoredDetailsSurviveAnUntouchedEdit();
+    void controlCharactersAreRefused_data();
+    void controlCharactersAreRefused();
 };
 
 void TestPartyEntry::addSendsOneCreation_data()
@@ -188,9 +192,18 @@ void TestPartyEntry::editSendsChangedDetails_data()
         f.PartyUserDefined2 = QStringLiteral("\t메모1");
         f.PartyUserDefined3 = QStringLiteral("메모2");
     }) << QStringList() << QStringList();
-    QTest::newRow("stored name with blanks is sent trimmed")
-        << RowSetup([](PartyRow &r) { r.PartyName = QStringLiteral(" 홍길동"); }) << untouched
+    // A text the operator left alone is no change, even one that differs from its
+    // trimmed self; retyped, it is compared as the bridge holds it.
+    QTest::newRow("stored name with blanks, untouched")
+        << RowSetup([](PartyRow &r) { r.PartyName = QStringLiteral(" 홍길동"); }) << untouched << QStringList()
+        << QStringList();
+    QTest::newRow("stored name with blanks, retyped")
+        << RowSetup([](PartyRow &r) { r.PartyName = QStringLiteral(" 홍길동"); })
+        << Typing([](PartyForm &f) { f.PartyName = QStringLiteral("홍길동"); })
         << QStringList{QStringLiteral("PartyName=홍길동")} << QStringList{"PartyName"};
+    QTest::newRow("\"~\" travels inside the wide text")
+        << plain << Typing([](PartyForm &f) { f.PartyUserDefined3 = QStringLiteral("A~B"); })
+        << QStringList{QStringLiteral("PartyUserDefined3=A~B")} << QStringList();
     QTest::newRow("phone equal to ANI, not to the phone shown")
         << RowSetup([](PartyRow &r) {
                r.Phone = QStringLiteral("1234");
@@ -377,6 +390,96 @@ void TestPartyEntry::cursorMovingWhileDialogOpen()
     QCOMPARE(e.table.find("P1")->UserDefined, QStringLiteral("새회사"));
     QCOMPARE(e.table.find("P2")->UserDefined, QStringLiteral("오르반타"));
     QCOMPARE(e.table.find("P2")->PartyName, QStringLiteral("이영희"));
+}
+
+void TestPartyEntry::longStoredDetailsSurviveAnUntouchedEdit()
+{
+    // Details from the directory run to 60 bytes, past what the dialog lets anyone type.
+    const QString company = QStringLiteral("Orvanta Conference Systems Korea, Seoul Head Office, Dept 12");
+    const QString note = QString(30, QChar(0xAC00)); // 30 Hangul: 60 bytes
+    QCOMPARE(Cp949::encode(company).size(), 60);
+    Entry e;
+    PartyRow r = person();
+    r.Location = QStringLiteral("0");
+    r.UserDefined = company;
+    r.UserDefined2 = note;
+    e.rows({r});
+    e.form.typing = [&](PartyForm &f) {
+        QCOMPARE(f.PartyUserDefined, company); // offered whole
+        // The bridge reports a new note 3 while the dialog is open; the operator
+        // changes only the name.
+        e.table.find("P1")->UserDefined4 = QStringLiteral("새 소식");
+        f.PartyName = QStringLiteral("김철수");
+    };
+    e.entry.menuEditPartyClick();
+    QCOMPARE(e.alters(), QStringList{QStringLiteral("PartyName=김철수")});
+    const PartyRow &after = e.table.at(0);
+    QCOMPARE(after.PartyName, QStringLiteral("김철수"));
+    QCOMPARE(after.UserDefined, company);
+    QCOMPARE(after.UserDefined2, note);
+    QCOMPARE(after.UserDefined4, QStringLiteral("새 소식")); // untouched: the row's newer value stays
+}
+
+void TestPartyEntry::controlCharactersAreRefused_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<RowSetup>("setup");
+    QTest::addColumn<Typing>("typing");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    const RowSetup plain = [](PartyRow &) {};
+    QTest::newRow("add: ETX inside a note") << true << plain
+                                            << Typing([](PartyForm &f) {
+                                                   f.PartyName = QStringLiteral("김");
+                                                   f.PartyUserDefined2 = QStringLiteral("메모\x03끝");
+                                               })
+                                            << QStringLiteral("참고사항1에 제어 문자는 사용할 수 없습니다.");
+    QTest::newRow("add: DEL inside the phone")
+        << true << plain << Typing([](PartyForm &f) { f.PartyPhone = QStringLiteral("010\x7f" "1234"); })
+        << QStringLiteral("전화번호에 제어 문자는 사용할 수 없습니다.");
+    QTest::newRow("add: control characters at the ends are trimmed away")
+        << true << plain << Typing([](PartyForm &f) { f.PartyName = QStringLiteral("\x02김\t"); }) << QString();
+    QTest::newRow("edit: STX inside the name")
+        << false << plain << Typing([](PartyForm &f) { f.PartyName = QStringLiteral("홍\x02길동"); })
+        << QStringLiteral("참석자명에 제어 문자는 사용할 수 없습니다.");
+    QTest::newRow("edit: TAB inside the company")
+        << false << plain << Typing([](PartyForm &f) { f.PartyUserDefined = QStringLiteral("오르\t반타"); })
+        << QStringLiteral("회사/부서명에 제어 문자는 사용할 수 없습니다.");
+    // What the bridge already holds is not the operator's to answer for.
+    QTest::newRow("edit: a stored control character left alone")
+        << false << RowSetup([](PartyRow &r) { r.UserDefined3 = QStringLiteral("a\x01" "b"); })
+        << Typing([](PartyForm &f) { f.PartyUserDefined = QStringLiteral("새회사"); }) << QString();
+}
+
+void TestPartyEntry::controlCharactersAreRefused()
+{
+    QFETCH(bool, adding);
+    QFETCH(RowSetup, setup);
+    QFETCH(Typing, typing);
+    QFETCH(QString, refusal);
+    Entry e;
+    PartyRow r = person();
+    r.Location = QStringLiteral("0");
+    setup(r);
+    e.rows({r});
+    const PartyRow before = e.table.at(0);
+    e.form.typing = typing;
+    QString thrown;
+    try {
+        adding ? e.entry.menuAddPartyClick() : e.entry.menuEditPartyClick();
+    } catch (const ConsoleError &error) {
+        thrown = error.boxText();
+    }
+    QCOMPARE(thrown, refusal);
+    if (refusal.isEmpty()) {
+        QCOMPARE(e.link.envelopes.size(), 1);
+        return;
+    }
+    // Refused whole: no request, no sequence number, the row as it was.
+    QVERIFY(e.link.envelopes.isEmpty());
+    QCOMPARE(e.link.lastSeq(Slot::Control), 0);
+    QCOMPARE(e.changes.stored, 0);
+    QCOMPARE(e.table.at(0).PartyName, before.PartyName);
+    QCOMPARE(e.table.at(0).UserDefined, before.UserDefined);
 }
 
 QTEST_GUILESS_MAIN(TestPartyEntry)

@@ -67,8 +67,10 @@ private slots:
     void loadRefusals();
     void titles_data();
     void titles();
-    void tildeIsRefused_data();
-    void tildeIsRefused();
+    void unsendableTextsAreRefused_data();
+    void unsendableTextsAreRefused();
+    void loadRefusesControlCharacters_data();
+    void loadRefusesControlCharacters();
     void chooserListsVoteFilesOfTheFolder();
     void unwritableProgramFolderFallsBackToDataFolder();
     void failedWriteLeavesTheOldFile();
@@ -249,7 +251,7 @@ void TstVoteFiles::titles()
     }
 }
 
-void TstVoteFiles::tildeIsRefused_data()
+void TstVoteFiles::unsendableTextsAreRefused_data()
 {
     QTest::addColumn<VoteForm>("form");
     QTest::addColumn<QString>("error"); // empty: accepted
@@ -260,9 +262,22 @@ void TstVoteFiles::tildeIsRefused_data()
     QTest::newRow("answer 9") << form("q", {"", "", "", "", "", "", "", "", "~9"})
                               << QStringLiteral("답변 9에 '~' 문자는 사용할 수 없습니다.");
     QTest::newRow("clean") << form("q", {"x"}) << QString();
+    // A pasted ETX would end the configuration request on the bridge, losing the answers.
+    QTest::newRow("ETX in the question") << form("q\x03", {"x"})
+                                         << QStringLiteral("질문내용에 제어 문자는 사용할 수 없습니다.");
+    QTest::newRow("STX in answer 2") << form("q", {"x", "\x02y"})
+                                     << QStringLiteral("답변 2에 제어 문자는 사용할 수 없습니다.");
+    QTest::newRow("TAB in answer 1") << form("q", {"a\tb"})
+                                     << QStringLiteral("답변 1에 제어 문자는 사용할 수 없습니다.");
+    QTest::newRow("DEL in an answer left blank otherwise") << form("q", {"x", "", "", "\x7f"})
+                                                           << QStringLiteral("답변 4에 제어 문자는 사용할 수 없습니다.");
+    QTest::newRow("the first field found is named") << form("q\x01~", {"~"})
+                                                    << QStringLiteral("질문내용에 '~' 문자는 사용할 수 없습니다.");
+    QTest::newRow("line breaks become blanks") << form("a\r\nb\nc\rd", {"x"}) << QString();
+    QTest::newRow("Korean") << form(QStringLiteral("정기총회 안건"), {QStringLiteral("찬성")}) << QString();
 }
 
-void TstVoteFiles::tildeIsRefused()
+void TstVoteFiles::unsendableTextsAreRefused()
 {
     QFETCH(VoteForm, form);
     QFETCH(QString, error);
@@ -273,6 +288,40 @@ void TstVoteFiles::tildeIsRefused()
     QCOMPARE(setup.save(form, "t"), error.isEmpty());
     QCOMPARE(setup.files().isEmpty(), !error.isEmpty());
     if (!error.isEmpty()) QCOMPARE(dialogs.errors, (QStringList{error, error}));
+}
+
+void TstVoteFiles::loadRefusesControlCharacters_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("field"); // empty: loaded
+    QTest::newRow("ETX in answer 2") << QByteArray("q\r\na1 \r\na\x03" "2 \r\n") << QStringLiteral("답변 2");
+    QTest::newRow("STX in the question") << QByteArray("\x02q\r\na1 \r\n") << QStringLiteral("질문내용");
+    QTest::newRow("TAB in answer 9")
+        << QByteArray("q\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\t \r\n") << QStringLiteral("답변 9");
+    QTest::newRow("DEL in Korean text") << Cp949::encode(QStringLiteral("안건\r\n찬\x7f성 \r\n")) << QStringLiteral("답변 1");
+    QTest::newRow("a zero byte is a blank, as typed") << QByteArray("q\0q\r\na1 \r\n", 11) << QString();
+}
+
+void TstVoteFiles::loadRefusesControlCharacters()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, field);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("x.vote"), file);
+    ScriptedDialogs dialogs;
+    VoteSetup setup(dialogs, dir.path());
+    const VoteForm before = form("old question", {"o1"});
+    try {
+        const VoteForm loaded = setup.load("x.vote", before);
+        QVERIFY2(field.isEmpty(), "loaded");
+        QCOMPARE(loaded.wireQuestion(), QStringLiteral("q q"));
+    } catch (const ConsoleError &e) {
+        QVERIFY2(!field.isEmpty(), qPrintable(e.message()));
+        QCOMPARE(e.kind(), ConsoleError::Kind::InOut);
+        QVERIFY2(e.boxText().startsWith(field + QStringLiteral("에 제어 문자는 사용할 수 없습니다.")),
+                 qPrintable(e.boxText()));
+        QVERIFY(e.boxText().contains(QStringLiteral("x.vote")));
+    }
 }
 
 void TstVoteFiles::chooserListsVoteFilesOfTheFolder()

@@ -50,6 +50,7 @@ private slots:
     void malformedVoteMessages();
     void rounding_data();
     void rounding();
+    void sharesAreExactForEveryPair();
     void resultsFileTwoBlocksOnOneDay();
     void resultsNextDayNewFile();
     void resultsWithNoVotesCounted();
@@ -362,6 +363,14 @@ void TstVoteRun::rounding_data()
     QTest::newRow("whole") << 100.0 << 2 << 100.0;
     QTest::newRow("tiny becomes zero") << 0.000000001 << 0 << 0.0;
     QTest::newRow("no decimals") << 2.5 << 0 << 3.0;
+    // Exact halves go away from zero; a value just short of a half must not be
+    // rounded twice (adding 0.5 first turns 0.49999999999999994 into 1).
+    QTest::newRow("half, negative, no decimals") << -2.5 << 0 << -3.0;
+    QTest::newRow("14.375 exactly") << 14.375 << 2 << 14.38;
+    QTest::newRow("-14.375 exactly") << -14.375 << 2 << -14.38;
+    QTest::newRow("just short of a half") << 0.49999999999999994 << 0 << 0.0;
+    QTest::newRow("just short of a half, negative") << -0.49999999999999994 << 0 << 0.0;
+    QTest::newRow("the double nearest 1.115 lies below the half") << 1.115 << 2 << 1.11;
 }
 
 void TstVoteRun::rounding()
@@ -372,6 +381,39 @@ void TstVoteRun::rounding()
     QCOMPARE(VoteNumbers::roundTo(x, decimals), rounded);
     QCOMPARE(VoteNumbers::power(10, 0), qint64(1));
     QCOMPARE(VoteNumbers::power(10, 3), qint64(1000));
+}
+
+void TstVoteRun::sharesAreExactForEveryPair()
+{
+    // 23 of 160 is 14.375 %: a share worked out in binary fractions lands just below
+    // the half and printed "14.37".
+    VoteTable table;
+    table.replace({VoteTable::newRow("a", 1), VoteTable::newRow("b", 2)});
+    table.setCount(0, 23);
+    table.setCount(1, 137);
+    const QLocale c = QLocale::c();
+    const std::vector<double> shares = VoteNumbers::shares(table);
+    QCOMPARE(VoteNumbers::groupedTwoDecimals(shares[0], c), QStringLiteral("14.38"));
+    QCOMPARE(VoteNumbers::groupedTwoDecimals(shares[1], c), QStringLiteral("85.63")); // 85.625
+    QCOMPARE(VoteNumbers::shareHundredths(-23, 160), qint64(-1438));
+    QCOMPARE(VoteNumbers::shareHundredths(23, -160), qint64(-1438));
+    QCOMPARE(VoteNumbers::shareHundredths(5, 0), qint64(0));
+
+    // Every pair up to 3,000 votes against round-half-up worked in whole numbers,
+    // and the printed text of the smaller ones against digits built from them.
+    constexpr int kMaxTotal = 3000, kMaxPrinted = 300;
+    for (qint64 total = 1; total <= kMaxTotal; ++total) {
+        for (int count = 0; count <= total; ++count) {
+            const qint64 reference = (20000 * qint64(count) + total) / (2 * total);
+            const qint64 got = VoteNumbers::shareHundredths(count, total);
+            if (got != reference)
+                QFAIL(qPrintable(QStringLiteral("%1 of %2: %3, not %4").arg(count).arg(total).arg(got).arg(reference)));
+            if (total > kMaxPrinted) continue;
+            const QString printed = QStringLiteral("%1.%2").arg(reference / 100).arg(reference % 100, 2, 10, QLatin1Char('0'));
+            if (VoteNumbers::groupedTwoDecimals(double(got) / 100.0, c) != printed)
+                QFAIL(qPrintable(QStringLiteral("%1 of %2 prints wrong").arg(count).arg(total)));
+        }
+    }
 }
 
 void TstVoteRun::resultsFileTwoBlocksOnOneDay()

@@ -12,6 +12,8 @@
 #include "vote/ui/VoteTab.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -32,6 +34,7 @@ private slots:
     void csvButton();
     void setupDialogSavePanel();
     void setupDialogLoadAndRefusals();
+    void questionMemoRefusesInputPastItsLimit();
     void chooserListsTheFiles();
 };
 
@@ -170,8 +173,6 @@ void TstVoteWidgets::setupDialogSavePanel()
     QCOMPARE(dialog.nm_vote->maxLength(), 30);
     QVERIFY(dialog.pn->isHidden());
 
-    dialog.mm_question->setPlainText(QString(300, QLatin1Char('x')));
-    QCOMPARE(dialog.mm_question->toPlainText().size(), 255);
     dialog.mm_question->setPlainText(QStringLiteral("안건"));
     dialog.dxEdit[0]->setText(QStringLiteral("찬성"));
     dialog.dxEdit[2]->setText(QStringLiteral("반대"));
@@ -228,16 +229,82 @@ void TstVoteWidgets::setupDialogLoadAndRefusals()
     reporter.flush();
     QCOMPARE(reporter.reportedCount(), 1);
     QCOMPARE(dialog.dxEdit[0]->text(), QStringLiteral("찬성 "));
+    // A file carrying an ETX is refused whole, naming the field; the fields stay.
+    QFile bad(c.folder.filePath("bad.vote"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("q\r\na\x03" "b \r\n");
+    bad.close();
+    pick = "bad.vote";
+    dialog.BitBtn3->click();
+    reporter.flush();
+    QCOMPARE(reporter.reportedCount(), 2);
+    QVERIFY(reporter.lastMessages().constLast().contains(QStringLiteral("답변 1에 제어 문자는 사용할 수 없습니다.")));
+    QCOMPARE(dialog.mm_question->toPlainText(), QStringLiteral("안건"));
+    QCOMPARE(dialog.dxEdit[0]->text(), QStringLiteral("찬성 "));
 
     dialog.show();
     dialog.dxEdit[3]->setText("a~b");
     dialog.BitBtn1->click();
     QCOMPARE(c.dialogs.errors, QStringList{QStringLiteral("답변 4에 '~' 문자는 사용할 수 없습니다.")});
     QVERIFY(dialog.isVisible());
+    dialog.dxEdit[3]->setText(QStringLiteral("a\x03" "b"));
+    dialog.BitBtn1->click();
+    QCOMPARE(c.dialogs.errors.size(), 2);
+    QCOMPARE(c.dialogs.errors.constLast(), QStringLiteral("답변 4에 제어 문자는 사용할 수 없습니다."));
+    QVERIFY(dialog.isVisible());
     dialog.dxEdit[3]->clear();
     dialog.BitBtn1->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.form().keptAnswers(), (QStringList{QStringLiteral("찬성"), QStringLiteral("반대")}));
+}
+
+void TstVoteWidgets::questionMemoRefusesInputPastItsLimit()
+{
+    VoteConsole c;
+    ErrorReporter reporter(c.dialogs, c.log);
+    VoteSetup setup(c.dialogs, c.folder.path());
+    TPopVote dialog(setup, reporter);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QPlainTextEdit *memo = dialog.mm_question;
+    auto place = [memo](int anchor, int position) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+    };
+    const QString full = QLatin1Char('A') + QString(VoteForm::kQuestionMax - 2, QLatin1Char('m')) + QLatin1Char('Z');
+    memo->setPlainText(full);
+    QCOMPARE(memo->toPlainText(), full);
+    memo->setFocus();
+
+    // Typed, pasted or inserted at the start: refused, the end and the cursor stay.
+    place(0, 0);
+    QTest::keyClicks(memo, QStringLiteral("xy"));
+    QCOMPARE(memo->toPlainText(), full);
+    QCOMPARE(memo->textCursor().position(), 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("붙여넣기"));
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), full);
+    QCOMPARE(memo->textCursor().position(), 0);
+    // A paste over a selection that would still grow the text keeps the selection.
+    place(1, 3);
+    memo->insertPlainText(QStringLiteral("longer than two"));
+    QCOMPARE(memo->toPlainText(), full);
+    QCOMPARE(memo->textCursor().selectionStart(), 1);
+    QCOMPARE(memo->textCursor().selectionEnd(), 3);
+
+    // Below the limit typing goes on as ever, up to the limit and no further.
+    place(1, 4);
+    QTest::keyClicks(memo, QStringLiteral("abcdef"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Aabc") + full.mid(4));
+    QCOMPARE(memo->textCursor().position(), 4);
+
+    // Tab goes on to answer 1 and types nothing.
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QVERIFY(dialog.dxEdit[0]->hasFocus());
+    QVERIFY(!memo->toPlainText().contains(QLatin1Char('\t')));
 }
 
 void TstVoteWidgets::chooserListsTheFiles()

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 TPopParty::TPopParty(QWidget *parent) : QDialog(parent)
 {
@@ -49,30 +50,35 @@ TPopParty::TPopParty(QWidget *parent) : QDialog(parent)
     connect(bt_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+std::array<QLineEdit *, PartyForm::kTexts> TPopParty::edits() const
+{
+    return {PartyName, PartyPhone, PartyUserDefined, PartyUserDefined2, PartyUserDefined3, PartyUserDefined4};
+}
+
 void TPopParty::setForm(const PartyForm &form)
 {
     m_form = form;
     isModerator->setVisible(form.hostShown);
     isModerator->setChecked(form.isModerator);
     PartyName->setReadOnly(form.nameReadOnly);
-    PartyName->setText(form.PartyName);
-    PartyPhone->setText(form.PartyPhone);
-    PartyUserDefined->setText(form.PartyUserDefined);
-    PartyUserDefined2->setText(form.PartyUserDefined2);
-    PartyUserDefined3->setText(form.PartyUserDefined3);
-    PartyUserDefined4->setText(form.PartyUserDefined4);
+    const auto all = edits();
+    for (int i = 0; i < PartyForm::kTexts; ++i) {
+        // Stored details (up to 60 bytes from the directory) are shown whole: the
+        // limit is for typing, and a longer stored text may only get shorter.
+        const QString &text = form.text(i);
+        all[size_t(i)]->setMaxLength(std::max(kMaxLength, int(text.size())));
+        all[size_t(i)]->setText(text);
+    }
 }
 
 PartyForm TPopParty::form() const
 {
     PartyForm f = m_form;
     f.isModerator = isModerator->isChecked();
-    f.PartyName = PartyName->text();
-    f.PartyPhone = PartyPhone->text();
-    f.PartyUserDefined = PartyUserDefined->text();
-    f.PartyUserDefined2 = PartyUserDefined2->text();
-    f.PartyUserDefined3 = PartyUserDefined3->text();
-    f.PartyUserDefined4 = PartyUserDefined4->text();
+    const auto all = edits();
+    // An edit the operator never touched hands back exactly what it was given.
+    for (int i = 0; i < PartyForm::kTexts; ++i)
+        if (all[size_t(i)]->isModified()) f.text(i) = all[size_t(i)]->text();
     return f;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// TPopParty, "참석자정보": the host box and six edits of 40 characters each, with
-// "확인" and "취소". Created for each add or edit and shown modally.
+// TPopParty, "참석자정보": the host box and six edits taking 40 typed characters
+// each, with "확인" and "취소". Created for each add or edit and shown modally.
 #include "entry/PartyForm.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <array>
 
 class QCheckBox;
 class QLineEdit;
@@ -27,6 +28,8 @@ public:
     QPushButton *bt_ok = nullptr, *bt_cancel = nullptr;
 
 private:
+    std::array<QLineEdit *, PartyForm::kTexts> edits() const;
+
     PartyForm m_form;
 };
 

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <algorithm>
 
 TPopVote::TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
     : QDialog(parent), m_setup(setup), m_reporter(reporter)
@@ -27,7 +29,11 @@ TPopVote::TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
     mm_question->setGeometry(16, 28, 569, 80);
     mm_question->setFrameShape(QFrame::Box);
     mm_question->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to answer 1: the question goes on one line and holds no tab.
+    mm_question->setTabChangesFocus(true);
     connect(mm_question, &QPlainTextEdit::textChanged, this, &TPopVote::limitQuestion);
+    connect(mm_question, &QPlainTextEdit::cursorPositionChanged, this, &TPopVote::keepQuestionCursor);
+    connect(mm_question, &QPlainTextEdit::selectionChanged, this, &TPopVote::keepQuestionCursor);
 
     for (int i = 0; i < VoteForm::kSlots; ++i) {
         const int top = 118 + i * 28;
@@ -40,6 +46,7 @@ TPopVote::TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
         edit->setMaxLength(VoteForm::kAnswerMax);
         dxEdit[size_t(i)] = edit;
     }
+    setTabOrder(mm_question, dxEdit[0]);
 
     auto button = [this](const char *name, const QString &text, QRect g, QWidget *on) {
         auto *b = new QPushButton(text, on);
@@ -83,12 +90,35 @@ TPopVote::TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
     };
 }
 
+void TPopVote::keepQuestionCursor()
+{
+    // Only where the text is one the memo accepted: the cursor of an edit about to be
+    // refused is not the one to go back to.
+    if (m_limiting || mm_question->toPlainText() != m_question) return;
+    const QTextCursor cursor = mm_question->textCursor();
+    m_questionCursor = {cursor.anchor(), cursor.position()};
+}
+
 void TPopVote::limitQuestion()
 {
+    if (m_limiting) return;
     const QString text = mm_question->toPlainText();
-    if (text.size() <= VoteForm::kQuestionMax) return;
-    mm_question->setPlainText(text.left(VoteForm::kQuestionMax));
-    mm_question->moveCursor(QTextCursor::End);
+    if (text.size() <= VoteForm::kQuestionMax) {
+        m_question = text;
+        keepQuestionCursor();
+        return;
+    }
+    // Input past the limit is refused whole, typed, pasted or dropped: the text stays
+    // as it was, its end included, and so does the cursor (or the selection the
+    // input would have replaced).
+    m_limiting = true;
+    mm_question->setPlainText(m_question);
+    QTextCursor cursor = mm_question->textCursor();
+    const int size = int(m_question.size());
+    cursor.setPosition(std::clamp(m_questionCursor.anchor, 0, size));
+    cursor.setPosition(std::clamp(m_questionCursor.position, 0, size), QTextCursor::KeepAnchor);
+    mm_question->setTextCursor(cursor);
+    m_limiting = false;
 }
 
 VoteForm TPopVote::form() const
@@ -102,7 +132,7 @@ VoteForm TPopVote::form() const
 
 void TPopVote::setForm(const VoteForm &form)
 {
-    mm_question->setPlainText(form.question);
+    mm_question->setPlainText(form.question.left(VoteForm::kQuestionMax));
     for (int i = 0; i < VoteForm::kSlots; ++i)
         dxEdit[size_t(i)]->setText(form.answers[size_t(i)]);
 }

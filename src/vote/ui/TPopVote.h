@@ -30,7 +30,7 @@ public:
     void BitBtn5Click(); // the panel's "저장"
     void BitBtn6Click(); // the panel's "취소"
 
-    void accept() override; // "확인", refused while a field holds a "~"
+    void accept() override; // "확인", refused while a field holds a "~" or a control character
 
     // Picks a file from the list; the chooser dialog unless set (tests).
     void setChooser(std::function<QString(const QStringList &)> choose) { m_choose = std::move(choose); }
@@ -44,9 +44,19 @@ public:
     QLineEdit *nm_vote = nullptr;
 
 private:
+    // Refuses whatever would take the question past its limit.
     void limitQuestion();
+    void keepQuestionCursor();
 
     VoteSetup &m_setup;
     ErrorReporter &m_reporter;
     std::function<QString(const QStringList &)> m_choose;
+    // The question as last accepted, and the cursor (with its selection) on it.
+    QString m_question;
+    struct Cursor
+    {
+        int anchor = 0;
+        int position = 0;
+    } m_questionCursor;
+    bool m_limiting = false;
 };
