@@ -293,6 +293,7 @@ void BridgeSimulator::ambientSteps(int count)
 }
 
 void BridgeSimulator::setRingMs(int ms) { m_dialer->setRingMs(ms); }
+qsizetype BridgeSimulator::ringsPending() const { return m_dialer->pending(); }
 void BridgeSimulator::setLoad(int participants) { Rosters::fillLoadRoster(*m_bridge, *m_demo, std::max(participants, 0)); }
 void BridgeSimulator::setRate(double changesPerSecond) { m_load->setRate(changesPerSecond); }
 void BridgeSimulator::setDuration(double seconds) { m_load->setDuration(seconds); }

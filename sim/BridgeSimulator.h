@@ -98,6 +98,8 @@ public:
     void setAmbient(bool on);
     void ambientSteps(int count); // that many spontaneous events, now
     void setRingMs(int ms);
+    // Calls dialled and still ringing: their answer (or drop) is still to come.
+    qsizetype ringsPending() const;
 
     // Load: the demo roster regrown to n generated participants, and state changes
     // at a rate for a duration (they start with the first console that watches the

@@ -105,6 +105,7 @@ void DirectoryServer::serve(Listing listing, const QHttpServerRequest &request, 
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
     QPointer<QTcpSocket> socket = held->socket();
     QTimer::singleShot(delayMs, this, [this, listing, number, held, socket] {
+        ++m_heldDue;
         if (socket && socket->state() == QAbstractSocket::ConnectedState) respond(listing, number, *held);
     });
 }

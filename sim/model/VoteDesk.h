@@ -35,6 +35,9 @@ public:
 
     void setCountIntervalMs(int ms) { m_intervalMs = std::max(ms, 0); }
     int countIntervalMs() const { return m_intervalMs; }
+    // A count message waits for its interval: some conference's counts changed since
+    // their last message.
+    bool countsDue() const { return !m_dirty.isEmpty(); }
 
 signals:
     void configured(Conference *conf);

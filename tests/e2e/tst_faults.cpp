@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 class TstFaults : public QObject
 {
     Q_OBJECT
@@ -61,20 +63,32 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
     core.reconnection.arm();
 
-    bridge.faults().setPaused(false);
-    QTest::qWait(2000);
-    // The stream may draw no drop in a short run: one is made due, mid-frame like the others.
-    bridge.faults().makeDue(sim::Fault::Drop);
-    QTest::qWait(4000);
-    bridge.faults().setPaused(true);
+    // The seeded stream draws faults of every kind, but a short run may draw none of
+    // some kind: one of each kind is made due as well, and the faults go on until
+    // each has struck. First those on the link, while the stream runs until a good
+    // number has struck or it drops the link itself; then, the stream stopped (each
+    // further login fault would hold the link back for seconds), a drop and the
+    // reconnection's logins answered late and never. The limits are generous: a
+    // stream that stops striking fails the test.
+    sim::FaultInjector &faults = bridge.faults();
+    auto struck = [&](std::initializer_list<sim::Fault> kinds) {
+        return std::all_of(kinds.begin(), kinds.end(), [&](sim::Fault k) { return faults.count(k) > 0; });
+    };
+    const auto onTheLink = {sim::Fault::CutFrame, sim::Fault::Garbage, sim::Fault::BadChecksum,
+                            sim::Fault::MalformedEnvelope, sim::Fault::UnknownCommand};
+    const auto onReconnecting = {sim::Fault::Drop, sim::Fault::LateLogin, sim::Fault::NoLogin};
+    constexpr quint64 kSoak = 100;
+    for (const sim::Fault kind : onTheLink) faults.makeDue(kind);
+    faults.setPaused(false);
+    QTRY_VERIFY_WITH_TIMEOUT(struck(onTheLink) && (faults.total() >= kSoak || struck({sim::Fault::Drop})), 120000);
+    faults.stop();
+    for (const sim::Fault kind : onReconnecting) faults.makeDue(kind); // the drop mid-frame like the others
+    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting), 120000);
+    faults.setPaused(true);
     bridge.setLoadPaused(true);
-    const sim::FaultInjector &faults = bridge.faults();
     QString seen;
     for (int k = 0; k < sim::kFaultKinds; ++k) seen += QString::number(faults.count(sim::Fault(k))) + ' ';
     qInfo("faults by kind: %s", qPrintable(seen));
-    QVERIFY(faults.count(sim::Fault::Drop) > 0);
-    QVERIFY(faults.count(sim::Fault::CutFrame) + faults.count(sim::Fault::Garbage) + faults.count(sim::Fault::BadChecksum) > 0);
-    QVERIFY(faults.count(sim::Fault::MalformedEnvelope) + faults.count(sim::Fault::UnknownCommand) > 0);
 
     // Caught up: connected, the view's login answered (the whole picture comes with
     // it), everything the bridge sent on this connection received and routed.

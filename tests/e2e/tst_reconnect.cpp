@@ -4,6 +4,7 @@
 #include "BridgeSimulator.h"
 #include "model/Bridge.h"
 #include "model/Conference.h"
+#include "startup/BridgeConnection.h"
 #include "startup/Reconnection.h"
 #include "startup/StartupSequence.h"
 #include "support/SessionFixture.h"
@@ -83,7 +84,14 @@ void TstReconnect::droppedLinkComesBackWithTheTableRebuilt()
     QTRY_VERIFY(!c.fx.session.connection.linkConnected());
     QTRY_VERIFY(countdown.size() >= 1);
     QCOMPARE(countdown.first().at(1).toInt(), 1); // first attempt
-    QTest::qWait(1500);                             // at least one attempt fails while it is down
+    // At least one attempt fails while it is down: the next one is counted down.
+    auto secondAttemptCounted = [&] {
+        for (const QList<QVariant> &args : std::as_const(countdown))
+            if (args.at(1).toInt() == 2) return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(secondAttemptCounted(), 20000);
+    QVERIFY(back.isEmpty());
     QVERIFY(c.sim->start());
 
     QTRY_VERIFY_WITH_TIMEOUT(back.size() == 1, 20000);
@@ -112,11 +120,19 @@ void TstReconnect::reconnectionOffTriesNothing()
 {
     Console c(false);
     QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
-    QSignalSpy countdown(&c.fx.session.reconnection, &Reconnection::countdown);
+    Reconnection &r = c.fx.session.reconnection;
+    QSignalSpy countdown(&r, &Reconnection::countdown);
+    QSignalSpy attempts(&r, &Reconnection::attemptStarted);
+    // The loss is told after the reconnection has taken it (it listens first): by
+    // then it has decided, and a retry would be counted down or on its timer.
+    QSignalSpy linkState(&c.fx.session.connection, &BridgeConnection::linkStateChanged);
     c.sim->dropConnections();
+    QTRY_VERIFY(!linkState.isEmpty() && !linkState.last().at(0).toBool());
     QTRY_VERIFY(!c.fx.session.connection.linkConnected());
-    QTest::qWait(1500);
     QCOMPARE(countdown.size(), 0);
+    QVERIFY(!r.waiting());
+    QVERIFY(!r.attempting());
+    QCOMPARE(attempts.size(), 0);
     QVERIFY(!c.fx.session.connection.linkConnected());
 }
 

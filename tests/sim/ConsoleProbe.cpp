@@ -55,9 +55,8 @@ Fields ConsoleProbe::next(const QByteArray &command, int timeoutMs, const std::f
     return found < 0 ? Fields{} : m_waiting.takeAt(found);
 }
 
-QList<Fields> ConsoleProbe::takeAll(const QByteArray &command, int settleMs)
+QList<Fields> ConsoleProbe::takeAll(const QByteArray &command)
 {
-    QTest::qWait(settleMs);
     QList<Fields> out;
     for (qsizetype i = 0; i < m_waiting.size();) {
         if (m_waiting[i].value(2) == command)
@@ -66,6 +65,17 @@ QList<Fields> ConsoleProbe::takeAll(const QByteArray &command, int settleMs)
             ++i;
     }
     return out;
+}
+
+bool ConsoleProbe::sync(int timeoutMs)
+{
+    static const QByteArray kNoChannel = "SYNC";
+    ++m_syncs;
+    send("0~" + QByteArray::number(++m_seq) + "~LS.CS~" + kNoChannel);
+    const Fields refusal = next("-LS.CS", timeoutMs, [](const Fields &f) {
+        return f.value(3) == "?" && f.value(4) == "BADCHANNEL";
+    });
+    return !refusal.isEmpty();
 }
 
 void ConsoleProbe::onReadyRead()

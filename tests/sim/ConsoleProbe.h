@@ -33,8 +33,16 @@ public:
     // taken out of the waiting list; waits up to timeoutMs. Empty when none came.
     Fields next(const QByteArray &command, int timeoutMs = 3000,
                 const std::function<bool(const Fields &)> &test = {});
-    // Every waiting envelope with that command, after a settling wait.
-    QList<Fields> takeAll(const QByteArray &command, int settleMs = 100);
+    // Every waiting envelope with that command, as they are now.
+    QList<Fields> takeAll(const QByteArray &command);
+    // A round trip: a request the bridge refuses at once and that changes nothing (a
+    // login for a channel no bridge has), and its refusal awaited. The bridge serves a
+    // connection's requests in order and writes to it in order, so once the refusal is
+    // here, everything the bridge sent before it, for the requests before or on its
+    // own, has arrived too. The bridge counts the probe as one ignored request.
+    bool sync(int timeoutMs = 3000);
+    int syncs() const { return m_syncs; } // round trips so far
+
     const QList<Fields> &waiting() const { return m_waiting; }
     void clear() { m_waiting.clear(); }
 
@@ -50,6 +58,7 @@ private:
     QList<Fields> m_waiting;
     QHash<QByteArray, QByteArray> m_keys;
     int m_seq = 0;
+    int m_syncs = 0;
     quint64 m_envelopes = 0;
     int m_keepAlives = 0;
     int m_badChecksums = 0;

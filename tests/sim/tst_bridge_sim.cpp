@@ -153,6 +153,7 @@ private slots:
         ConsoleProbe c(m_sim->port());
         QVERIFY(!c.login("ACC~1").isEmpty());
         QVERIFY(c.login("ACV~1~" + m_sim->demoConference().id().toLatin1()).isEmpty()); // not running yet
+        QVERIFY(!c.next("-LS.CS").isEmpty());
 
         c.control("ACC.C.ACTIVATE~1~" + passcode + "~1");
         const Fields reply = c.next("ACC.C.ACTIVATE");
@@ -161,7 +162,10 @@ private slots:
         QCOMPARE(!confId.isEmpty(), found);
         if (found) QCOMPARE(m_sim->bridge().conferenceByPasscode(QString::fromLatin1(passcode))->id().toLatin1(), confId);
 
-        const Fields added = watcher.next("BV.B.AC.ADD", announced ? 2000 : 300);
+        // The activation has been answered; the round trip brings in whatever the
+        // watcher was told meanwhile.
+        if (!announced) QVERIFY(watcher.sync());
+        const Fields added = watcher.next("BV.B.AC.ADD", announced ? 2000 : 0);
         QCOMPARE(!added.isEmpty(), announced);
         if (announced) {
             QCOMPARE(added.mid(3), (Fields{"1", confId, WideText::wk_SetUnicode(Rosters::kDemoName), "AGM2026", "G" + confId}));
@@ -187,8 +191,9 @@ private slots:
         c.send("0~1~LS.CS~" + login);
         const Fields refusal = c.next("-LS.CS");
         QCOMPARE(refusal.value(0), "0");
-        QCOMPARE(c.waiting().size(), 0); // no key, nothing else
         QCOMPARE(m_sim->sessionStats().first().ignoredRequests, 1u);
+        QVERIFY(c.sync());
+        QCOMPARE(c.waiting().size(), 0); // no key, nothing else
     }
 
     void mismatchedChecksumsAndKeysAreCounted()
@@ -250,8 +255,9 @@ private slots:
         m_console->control(request.replace("{id}", id));
         QCOMPARE(placesOf(*m_console, id, int(places.size())), places);
         QCOMPARE(placesOf(watcher, id, int(places.size())), places);
-        QCOMPARE(m_console->takeAll("ACV.P.A", 150).size(), 0); // nothing more
-        QCOMPARE(bystander.takeAll("ACV.P.A", 0).size(), 0);
+        QVERIFY(m_console->sync() && bystander.sync());
+        QCOMPARE(m_console->takeAll("ACV.P.A").size(), 0); // nothing more
+        QCOMPARE(bystander.takeAll("ACV.P.A").size(), 0);
     }
 
     void listenModeForAllThenBlastDial()
@@ -276,7 +282,8 @@ private slots:
         m_console->control("ACC.P.Blast");
         for (const QByteArray &id : idle)
             QCOMPARE(placesOf(*m_console, id, 2), (QList<QPair<QByteArray, QByteArray>>{{"1024", "3"}, {"1", "4"}}));
-        QCOMPARE(m_console->takeAll("ACV.P.A", 150).size(), 0);
+        QVERIFY(m_console->sync());
+        QCOMPARE(m_console->takeAll("ACV.P.A").size(), 0);
     }
 
     void operatorLineIsCreatedDialledAndAttached()
@@ -322,7 +329,7 @@ private slots:
         m_console->control("ACC.C.DESTROY~" + conf + "~1");
         for (ConsoleProbe *c : {m_console.get(), &bridgeWatcher})
             QCOMPARE(c->next("BV.B.AC.DEL").mid(3), (Fields{"1", conf}));
-        const QList<Fields> states = m_console->takeAll("ACV.P.A", 0);
+        const QList<Fields> states = m_console->takeAll("ACV.P.A");
         QCOMPARE(states.size(), live);
         for (const Fields &f : states) QCOMPARE(placeOf(f), (QPair<QByteArray, QByteArray>{"0", "1"}));
 
@@ -340,6 +347,7 @@ private slots:
         QVERIFY(m_console);
         const QByteArray a = idOf(u"김민준"_s), b = idOf(u"박지훈"_s);
         QVERIFY(m_sim->setTalking(QString::fromLatin1(a), true));
+        QVERIFY(m_console->sync());
         QCOMPARE(m_console->takeAll("ACV.P.TALKER").size(), 0);
 
         m_console->view("ACV.SA.ALTER~TalkerUpdatesEnabled~1");
@@ -354,8 +362,9 @@ private slots:
         QCOMPARE(m_console->next("ACV.P.TALKER").mid(3), (Fields{a, "0"}));
 
         m_console->view("ACV.SA.ALTER~TalkerUpdatesEnabled~0");
-        QTest::qWait(100);
+        QVERIFY(m_console->sync()); // the bridge has taken the change
         m_sim->setTalking(QString::fromLatin1(b), true);
+        QVERIFY(m_console->sync());
         QCOMPARE(m_console->takeAll("ACV.P.TALKER").size(), 0);
     }
 
@@ -405,6 +414,8 @@ private slots:
         m_console->sendRaw(noise);
         m_console->sendRaw("\x02" + QByteArray(2 * 1024 * 1024, 'A') + "\x03"); // beyond any frame
         m_console->sendRaw("\x03\x03\x02");                                     // and a frame never closed
+        // Read through to the oversized frame: everything before it has been served.
+        QTRY_VERIFY(m_sim->sessionStats().first().oversizedFrames >= 1);
 
         ConsoleProbe fresh(m_sim->port());
         QVERIFY(!fresh.login("BV").isEmpty());
@@ -464,7 +475,7 @@ private slots:
         QVERIFY(!follower.login("ACV~1~" + conf).isEmpty());
         QVERIFY(!follower.next("ACV.OL").isEmpty());
         m_sim->ambientSteps(1500);
-        QTest::qWait(200); // rings still pending answer
+        QTRY_COMPARE(m_sim->ringsPending(), 0); // every ring answered or dropped
         QTRY_COMPARE(follower.envelopesReceived(), m_sim->sessionStats().first().envelopesSent);
 
         QMap<QByteArray, QPair<QByteArray, QByteArray>> followed;
@@ -480,7 +491,7 @@ private slots:
         QVERIFY(!late.login("ACV~1~" + conf).isEmpty());
         QVERIFY(!late.next("ACV.OL").isEmpty());
         QMap<QByteArray, QPair<QByteArray, QByteArray>> given;
-        for (const Fields &f : late.takeAll("ACV.P.A", 0))
+        for (const Fields &f : late.takeAll("ACV.P.A"))
             if (f[4] == "2") given[f[3]] = placeOf(f);
         QCOMPARE(followed, given);
         QVERIFY(given.size() > 12); // callers did come in

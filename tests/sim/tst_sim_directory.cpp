@@ -203,7 +203,7 @@ private slots:
         m_h.sim->directory().setFaults(slow);
         const Got abandoned = get(u"getUser.php?no=1001"_s, 50);
         QVERIFY(abandoned.error != QNetworkReply::NoError);
-        QTest::qWait(400); // the held answer falls due with its client gone
+        QTRY_COMPARE(m_h.sim->directory().heldAnswersDue(), 1u); // falls due with its client gone
         m_h.sim->directory().setFaults({});
         const Got next = get(u"getUser.php?no=1001"_s);
         QCOMPARE(next.status, 200);

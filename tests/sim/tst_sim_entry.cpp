@@ -105,7 +105,8 @@ private slots:
         for (const QString &t : texts.mid(3)) notes.append(t.trimmed());
         QCOMPARE((QStringList{unwide(state.value(9)), unwide(state.value(10)), unwide(state.value(11))}), notes);
         QCOMPARE(placesOf(id, int(places.size()) - 1), places.mid(1));
-        QCOMPARE(m_console->takeAll("ACV.P.A", 150).size(), 0);
+        QVERIFY(m_console->sync());
+        QCOMPARE(m_console->takeAll("ACV.P.A").size(), 0);
     }
 
     void importBurstIsCalledThrough()
@@ -159,6 +160,7 @@ private slots:
         QVERIFY(!details.isEmpty());
         if (detailsField) QCOMPARE(unwide(details.value(detailsField)), shown);
         if (attribute == "PartyPhone") QCOMPARE(details.value(12), shown.toLatin1());
+        QVERIFY(m_console->sync());
         const QList<Fields> states = m_console->takeAll("ACV.P.A");
         QCOMPARE(states.size(), stateField ? 1 : 0);
         if (stateField) QCOMPARE(unwide(states.first().value(stateField)), shown);
@@ -178,7 +180,8 @@ private slots:
         QFETCH(QByteArray, request);
         m_console->control(request.replace("{id}", m_h.idOf(u"박지훈"_s)));
         QTRY_COMPARE(m_h.sim->sessionStats().first().ignoredRequests, 1u);
-        QCOMPARE(m_console->takeAll("ACV.P.A").size() + m_console->takeAll("ACV.P.ADD", 0).size(), 0);
+        QVERIFY(m_console->sync());
+        QCOMPARE(m_console->takeAll("ACV.P.A").size() + m_console->takeAll("ACV.P.ADD").size(), 0);
     }
 };
 

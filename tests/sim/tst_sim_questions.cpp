@@ -71,6 +71,7 @@ private slots:
         const QByteArray a = m_h.idOf(u"박지훈"_s), b = m_h.idOf(u"이서연"_s), c = m_h.idOf(u"윤지우"_s);
         // Before the period opens, asking does nothing.
         QVERIFY(m_h.sim->askQuestion(QString::fromLatin1(a)));
+        QVERIFY(m_console->sync());
         QCOMPARE(m_console->takeAll("ACV.Q.A").size(), 0);
 
         openPeriod();
@@ -83,6 +84,7 @@ private slots:
         // Asking twice, or without a live call, changes nothing.
         m_h.sim->askQuestion(QString::fromLatin1(b));
         m_h.sim->askQuestion(QString::fromLatin1(m_h.idOf(u"강하은"_s)));
+        QVERIFY(m_console->sync());
         QCOMPARE(m_console->takeAll("ACV.Q.A").size(), 0);
 
         // The floor goes to a listener: the queue loses them, and they talk.
@@ -106,8 +108,10 @@ private slots:
         QCOMPARE(nextQueue(), (Queue{"1", {}}));
         m_console->control("ACC.Q.RELEASE");
         QCOMPARE(answerTo("ACC.Q.RELEASE"), "0");
+        // None ignored but the round trips.
+        QCOMPARE(m_h.sim->sessionStats().first().ignoredRequests, quint64(m_console->syncs()));
+        QVERIFY(m_console->sync());
         QCOMPARE(m_console->takeAll("ACV.Q.A").size(), 0);
-        QCOMPARE(m_h.sim->sessionStats().first().ignoredRequests, 0u);
     }
 
     void requestsAreAnswered_data()
@@ -157,6 +161,7 @@ private slots:
     {
         openPeriod();
         m_h.sim->ambientSteps(400);
+        QVERIFY(m_console->sync());
         const QList<Fields> queues = m_console->takeAll("ACV.Q.A");
         QVERIFY(!queues.isEmpty());
         for (const Fields &f : queues) QCOMPARE(queueOf(f).form, "2");

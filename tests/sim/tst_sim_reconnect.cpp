@@ -30,9 +30,10 @@ QMap<QByteArray, Fields> pictureOf(ConsoleProbe &c, const QByteArray &confId)
 
 bool refused(quint16 port)
 {
+    // Refused, as the system says it: a connection merely slow to come is no proof.
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
-    return !s.waitForConnected(2000);
+    return !s.waitForConnected(10000) && s.error() == QAbstractSocket::ConnectionRefusedError;
 }
 
 } // namespace

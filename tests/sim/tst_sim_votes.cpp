@@ -118,9 +118,11 @@ private slots:
         t = nextTally([](const Tally &x) { return x.complete == "1"; });
         QCOMPARE(t.counts.mid(0, 3), (Fields{"1", "0", "1"}));
         m_h.sim->castVote(QString::fromLatin1(m_h.idOf(u"윤지우"_s)), 1);
-        QTest::qWait(60);
+        // Not counted: no count message now, none waiting for its interval.
+        QVERIFY(!m_h.sim->votes().countsDue());
+        QVERIFY(m_console->sync());
         // Released, the vote still holds its question and its result for the console.
-        QCOMPARE(m_console->takeAll("ACV.V.A", 0).size(), 0);
+        QCOMPARE(m_console->takeAll("ACV.V.A").size(), 0);
 
         // Started again: every ballot counts anew.
         m_console->control("ACC.V.START");
@@ -128,7 +130,8 @@ private slots:
         QCOMPARE(t.notYet, m_voters);
         QCOMPARE(t.complete, "0");
         QCOMPARE(sum(t.counts), 0);
-        QCOMPARE(m_h.sim->sessionStats().first().ignoredRequests, 0u);
+        // None ignored but the round trip.
+        QCOMPARE(m_h.sim->sessionStats().first().ignoredRequests, quint64(m_console->syncs()));
     }
 
     void theRoomVotesToCompletion()
@@ -174,8 +177,9 @@ private slots:
         if (acquire) m_console->control("ACC.V.ACQUIRE");
         m_console->control(request);
         QCOMPARE(answerTo(request.split('~').first()), "1");
-        QCOMPARE(m_console->takeAll("ACV.V.A").size(), 0);
         QCOMPARE(m_h.sim->sessionStats().first().ignoredRequests, 1u);
+        QVERIFY(m_console->sync());
+        QCOMPARE(m_console->takeAll("ACV.V.A").size(), 0);
     }
 
     void latecomerSeesQuestionAndCounts()
@@ -201,7 +205,7 @@ private slots:
         c.clear();
         m_h.sim->startVoteLoad();
         QVERIFY(!c.next("ACV.V.A", 3000, [](const Fields &f) { return f.value(4) == "1" && f.value(3) == "2"; }).isEmpty());
-        QList<Fields> tallies = c.takeAll("ACV.V.A", 0);
+        QList<Fields> tallies = c.takeAll("ACV.V.A");
         QCOMPARE(tallies.takeFirst().value(3), "1"); // the question came first
         // Coalesced: far fewer count messages than ballots, each consistent.
         QVERIFY2(tallies.size() < 2000 / 10, qPrintable(QString::number(tallies.size())));

@@ -23,7 +23,9 @@ void TstReceivePath::errorBoxWaitsForAnOpenBox()
     SessionFixture fx;
     fx.dialogs.open = true; // the operator is answering a question
     for (int i = 1; i <= 3; ++i) fx.session.reporter.MyException(ConsoleError::general(QStringLiteral("실패 %1").arg(i)));
-    QTest::qWait(300);
+    // The reporter has looked at the open box, and looked again after waiting for it.
+    const int looks = fx.dialogs.openLooks;
+    QTRY_VERIFY(fx.dialogs.openLooks > looks + 2);
     QVERIFY(fx.dialogs.errorBoxes.isEmpty()); // never on top of the open box
     fx.dialogs.open = false;
     QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1); // then one box for all three

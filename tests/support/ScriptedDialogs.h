@@ -34,5 +34,10 @@ public:
     void errorBox(const QString &caption, const QString &m) override { errorBoxes << caption + "|" + m; }
     void beep() override { ++beeps; }
     bool open = false; // an operator's box is open: the reporter must wait for it
-    bool boxOpen() const override { return open; }
+    mutable int openLooks = 0; // how often someone asked whether a box is open
+    bool boxOpen() const override
+    {
+        ++openLooks;
+        return open;
+    }
 };

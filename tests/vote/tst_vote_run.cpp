@@ -4,6 +4,7 @@
 // byte; and the same results as CSV.
 #include "VoteConsole.h"
 #include "codec/ConsoleError.h"
+#include "support/TimerProbe.h"
 #include "vote/VoteCsv.h"
 #include "vote/VoteNumbers.h"
 
@@ -25,6 +26,10 @@ const QString kFirstConfig = QStringLiteral("KV~5~ACV.V.A~1~2024년 정기총회
 const QString kFirstCounts = QStringLiteral("KV~6~ACV.V.A~2~1~0~1234~0~~~");
 const QString kSecondConfig = QStringLiteral("KV~7~ACV.V.A~1~ 점심 메뉴는?~한식~중식~~~~~~~양식");
 const QString kSecondCounts = QStringLiteral("KV~8~ACV.V.A~2~0~12~1~2~~~~~~~0");
+
+// The release follows a stop after a short pause, well under this: once a probe of
+// this length has fired, so has any release timer armed before it.
+constexpr int kReleasePauseBoundMs = 100;
 
 } // namespace
 
@@ -206,7 +211,8 @@ void TstVoteRun::stopAnsweredNo()
     c.answer("YN");
     c.run.bt_voteStartClick();
     c.run.bt_voteStopClick();
-    QTest::qWait(20);
+    QVERIFY(!c.run.releasePending());
+    QVERIFY(TimerProbe::passTimersUpTo(kReleasePauseBoundMs)); // no release falls due later
     QCOMPARE(c.sent(), QStringList{"KC~1~ACC.V.START"});
     QVERIFY(c.run.voteRunning());
     QVERIFY(!c.run.resultEnabled());
@@ -223,7 +229,8 @@ void TstVoteRun::requestsAfterAStopNeverOvertakeTheRelease()
     c.run.bt_voteStartClick();
     c.run.bt_voteStopClick();
     QTRY_VERIFY(!c.run.releasePending());
-    QTest::qWait(10); // a timer left over must not send a second release
+    // Both stops' timers have fired: the one left over must not send a second release.
+    QVERIFY(TimerProbe::passTimersUpTo(kReleasePauseBoundMs));
     QCOMPARE(c.sent(), (QStringList{"KC~1~ACC.V.START", "KC~2~ACC.V.STOP", "KC~3~ACC.V.RELEASE",
                                     "KC~4~ACC.V.ACQUIRE", "KC~5~ACC.V.CONFIG~q~1~a", "KC~6~ACC.V.START",
                                     "KC~7~ACC.V.STOP", "KC~8~ACC.V.RELEASE"}));
