@@ -10,7 +10,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
       router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
       bridgeView(requests, directory, values, dialogs_, lifecycle), controlReplies(requests, values),
       loginReplies(dialogs_, lifecycle), reconnection(connection, lifecycle, dialogs_), header(table), attendance(table), operators(table), updates(table, operators),
-      confView(requests, table, updates, operators, header), talkSlot(requests), grid(table),
+      confView(requests, table, updates, operators, header), talkSlot(requests, dialogs_), grid(table),
       calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),
       conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls), questions(table),

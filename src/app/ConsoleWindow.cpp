@@ -30,7 +30,7 @@ namespace {
 struct EntryBinding : QObject
 {
     EntryBinding(ConsoleCore &core, TfmConf &window)
-        : QObject(&window), asker(&window), entry(core.table, core.requests, core.values, asker)
+        : QObject(&window), asker(&window), entry(core.table, core.requests, core.values, asker, core.dialogs)
     {
     }
     PopPartyAsker asker;

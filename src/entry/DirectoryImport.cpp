@@ -2,6 +2,7 @@
 
 #include "codec/ConsoleError.h"
 #include "entry/NewParty.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
 #include "startup/LogPane.h"
@@ -118,11 +119,13 @@ void DirectoryImport::Button2Click()
 
 bool DirectoryImport::Button3Click()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return false;
     m_asking = true;
     const bool yes = m_dialogs.ask(QStringLiteral("선택한 사용자를 회의에 참석 시키겠습니까?"), Dialogs::Default::Yes);
     m_asking = false;
     showReports(); // what went wrong while the question was open
-    return yes;
+    // The link may have gone while the question was open: nobody is added then.
+    return yes && !refusedWhileUnready(m_requests.readiness(), m_dialogs);
 }
 
 void DirectoryImport::Button1Click()

@@ -6,6 +6,7 @@
 #include "entry/NewParty.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
+#include "startup/BridgeReadiness.h"
 #include "startup/ConsoleValues.h"
 #include "startup/RequestPath.h"
 
@@ -14,10 +15,13 @@ namespace W = PartyCodes::Width;
 
 void PartyEntry::menuAddPartyClick()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     PartyForm form;
     form.hostShown = true;
     const PartyForm empty = form;
     if (!m_asker.askForm(form)) return;
+    // The link may have gone while the dialog was open.
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     refuseControls(form, empty);
     const NewParty party{form.PartyName,         form.PartyPhone,        form.PartyUserDefined,
                          form.PartyUserDefined2, form.PartyUserDefined3, form.PartyUserDefined4,
@@ -29,6 +33,7 @@ void PartyEntry::menuEditPartyClick()
 {
     const PartyRow *shown = m_table.current();
     if (!shown) return; // an empty table has no one to edit
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // The dialog is modal and the conference keeps reporting while it is open: the
     // changes are judged against the details the operator was shown, and the row is
     // looked up again afterwards (it may have left or moved meanwhile).
@@ -43,6 +48,7 @@ void PartyEntry::menuEditPartyClick()
     form.PartyUserDefined4 = before.UserDefined4;
     const PartyForm filled = form;
     if (!m_asker.askForm(form)) return;
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (form.nameReadOnly) form.PartyName = before.PartyName; // the operator line's name is not the dialog's to change
     refuseControls(form, filled);
 

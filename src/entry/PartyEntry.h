@@ -4,6 +4,7 @@
 // Nothing is awaited: the bridge reports the result through the conference view.
 #include "entry/PartyForm.h"
 
+class Dialogs;
 class PartyTable;
 class RequestPath;
 struct ConsoleValues;
@@ -12,8 +13,9 @@ struct PartyRow;
 class PartyEntry
 {
 public:
-    PartyEntry(PartyTable &tbParty, RequestPath &requests, const ConsoleValues &values, PartyFormAsker &asker)
-        : m_table(tbParty), m_requests(requests), m_values(values), m_asker(asker)
+    PartyEntry(PartyTable &tbParty, RequestPath &requests, const ConsoleValues &values, PartyFormAsker &asker,
+               Dialogs &dialogs)
+        : m_table(tbParty), m_requests(requests), m_values(values), m_asker(asker), m_dialogs(dialogs)
     {
     }
 
@@ -33,4 +35,5 @@ private:
     RequestPath &m_requests;
     const ConsoleValues &m_values;
     PartyFormAsker &m_asker;
+    Dialogs &m_dialogs;
 };

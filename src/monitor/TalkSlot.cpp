@@ -1,9 +1,11 @@
 #include "TalkSlot.h"
 
+#include "startup/BridgeReadiness.h"
 #include "startup/RequestPath.h"
 
 void TalkSlot::TalkSlot1Click()
 {
+    if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const char *value = m_mark == 0 ? "1" : "0";
     // Built and checked before the mark flips: a refused request changes nothing.
     const QByteArray env =

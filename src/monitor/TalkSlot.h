@@ -3,13 +3,17 @@
 // and remembers which it asked for last.
 #include <QObject>
 
+class Dialogs;
 class RequestPath;
 
 class TalkSlot : public QObject
 {
     Q_OBJECT
 public:
-    explicit TalkSlot(RequestPath &requests, QObject *parent = nullptr) : QObject(parent), m_requests(requests) {}
+    TalkSlot(RequestPath &requests, Dialogs &dialogs, QObject *parent = nullptr)
+        : QObject(parent), m_requests(requests), m_dialogs(dialogs)
+    {
+    }
 
     int mark() const { return m_mark; }
     void TalkSlot1Click();
@@ -19,5 +23,6 @@ signals:
 
 private:
     RequestPath &m_requests;
+    Dialogs &m_dialogs;
     int m_mark = 0;
 };

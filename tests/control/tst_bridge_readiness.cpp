@@ -3,6 +3,7 @@
 // sent and nothing of the console's own state changes. Once the list is whole the
 // same commands go, and the operator's picks carried over a rebuild apply once.
 #include "codec/WideText.h"
+#include "entry/PartyEntry.h"
 #include "support/SessionFixture.h"
 
 #include <QSignalSpy>
@@ -24,6 +25,17 @@ QByteArray page(int number, int pageCount, const QStringList &ids)
     return e;
 }
 
+// The participant dialog: opening it at all is the fault.
+struct CountingAsker : PartyFormAsker
+{
+    int asked = 0;
+    bool askForm(PartyForm &) override
+    {
+        ++asked;
+        return true;
+    }
+};
+
 struct Console : SessionFixture
 {
     Console()
@@ -41,7 +53,10 @@ struct Console : SessionFixture
     // What the console itself shows besides the requests: flags that must not move.
     QString state() const
     {
-        return QStringLiteral("line %1, questions %2").arg(session.operatorLine.opLineTag()).arg(session.questionCommands.periodOpen());
+        return QStringLiteral("line %1, questions %2, talk slot %3")
+            .arg(session.operatorLine.opLineTag())
+            .arg(session.questionCommands.periodOpen())
+            .arg(session.talkSlot.mark());
     }
 };
 } // namespace
@@ -76,6 +91,17 @@ void TstBridgeReadiness::unreadyBridgeRefusesEveryCommand_data()
         {"라인연결", [](ConsoleCore &c) { c.operatorLine.bt_opClick(QStringLiteral("010-5555-0100")); }},
         {"질문시작", [](ConsoleCore &c) { c.questionCommands.bt_qastartClick(); }},
         {"질문종료", [](ConsoleCore &c) { c.questionCommands.bt_qaendClick(); }},
+        {"TalkSlot", [](ConsoleCore &c) { c.talkSlot.TalkSlot1Click(); }},
+        {"참석자 추가", [](ConsoleCore &c) {
+             CountingAsker asker;
+             PartyEntry(c.table, c.requests, c.values, asker, c.dialogs).menuAddPartyClick();
+             QCOMPARE(asker.asked, 0);
+         }},
+        {"참석자 수정", [](ConsoleCore &c) {
+             CountingAsker asker;
+             PartyEntry(c.table, c.requests, c.values, asker, c.dialogs).menuEditPartyClick();
+             QCOMPARE(asker.asked, 0);
+         }},
     };
     for (const auto &[name, command] : commands) {
         QTest::addRow("%s, link down", name) << command << true;

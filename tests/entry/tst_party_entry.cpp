@@ -10,6 +10,7 @@
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
 #include "support/FakeLink.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QtTest>
 #include <functional>
@@ -65,8 +66,9 @@ struct Entry
     PartyTable table;
     ConsoleValues values;
     ScriptedForm form;
+    ScriptedDialogs dialogs;
     RowChanges changes;
-    PartyEntry entry{table, requests, values, form};
+    PartyEntry entry{table, requests, values, form, dialogs};
 
     Entry()
     {
