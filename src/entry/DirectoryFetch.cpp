@@ -132,7 +132,8 @@ bool DirectoryFetch::refuseStatus(QNetworkReply &reply)
     if (code >= 200 && code <= 299) return false;
     const QString target = shownTarget(reply.rawHeader("Location"));
     if (code >= 300 && code <= 399 && !target.isEmpty())
-        fail(QStringLiteral("서버가 다른 주소로 안내했습니다 (HTTP %1, %2)").arg(QString::number(code), target));
+        fail(QStringLiteral("서버가 다른 주소로 안내했습니다 (HTTP %1, %2)")
+                 .arg(QString::number(code), target));
     else
         fail(QStringLiteral("서버가 오류로 응답했습니다 (HTTP %1)").arg(code));
     return true;

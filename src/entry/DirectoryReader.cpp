@@ -22,7 +22,8 @@ GroupsRead groups(QByteArrayView body)
     QByteArrayView pieces[2];
     DirectoryLines::forEachLine(body, [&](QByteArrayView line) {
         DirectoryGroup group;
-        if (read.groups.size() >= size_t(kMaxGroups) || DirectoryLines::split(line, pieces, 2) < 2 || !TextUtil::tryToInt(pieces[0], group.number)) {
+        if (read.groups.size() >= size_t(kMaxGroups) || DirectoryLines::split(line, pieces, 2) < 2 ||
+            !TextUtil::tryToInt(pieces[0], group.number)) {
             read.faults.add(line);
             return;
         }

@@ -150,7 +150,8 @@ void TestDirectoryImport::groupsPastTheCapAreCountedUnreadable()
 {
     DirectoryServer server;
     QByteArray groups = "\r\n"; // an empty line before the cap is the first one named
-    for (int g = 1; g <= DirectoryReader::kMaxGroups + 2; ++g) groups += QByteArray::number(g) + "|g\r\n";
+    for (int g = 1; g <= DirectoryReader::kMaxGroups + 2; ++g)
+        groups += QByteArray::number(g) + "|g\r\n";
     server.bodies["/getGroup.php"] = groups;
     server.bodies["/getUser.php"] = kPeople;
     Import im(server.url());
@@ -175,13 +176,14 @@ void TestDirectoryImport::failures_data()
             return head.startsWith("GET /getGroup.php") ? Answer{groups} : people;
         });
     };
-    QTest::newRow("groups never answered") << std::function<Answer(const QByteArray &)>([](const QByteArray &) {
-        return Answer{};
-    }) << DirectoryImport::kMaxAnswerBytes << "getGroup.php" << QStringLiteral("1초 안에 응답이 오지 않았습니다")
-                                           << QStringList();
+    QTest::newRow("groups never answered")
+        << std::function<Answer(const QByteArray &)>([](const QByteArray &) { return Answer{}; })
+        << DirectoryImport::kMaxAnswerBytes << "getGroup.php"
+        << QStringLiteral("1초 안에 응답이 오지 않았습니다") << QStringList();
     QTest::newRow("people trickle past the time-out")
-        << groupsThen(Answer{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n1|", false}) << DirectoryImport::kMaxAnswerBytes
-        << "getUser.php" << QStringLiteral("1초 안에 응답이 오지 않았습니다") << QStringList{"7=g"};
+        << groupsThen(Answer{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n1|", false})
+        << DirectoryImport::kMaxAnswerBytes << "getUser.php"
+        << QStringLiteral("1초 안에 응답이 오지 않았습니다") << QStringList{"7=g"};
     QTest::newRow("status other than success")
         << groupsThen(Answer{"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\noops!"})
         << DirectoryImport::kMaxAnswerBytes << "getUser.php" << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 500)")
@@ -240,7 +242,8 @@ void TestDirectoryImport::onlySuccessIsAnAnswer_data()
                          << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 300)") << QStringList();
     QTest::newRow("301 names where")
         << "HTTP/1.1 301 Moved Permanently\r\nLocation: https://directory.example/new/getGroup.php\r\n" + body
-        << QStringLiteral("서버가 다른 주소로 안내했습니다 (HTTP 301, https://directory.example/new/getGroup.php)")
+        << QStringLiteral(
+               "서버가 다른 주소로 안내했습니다 (HTTP 301, https://directory.example/new/getGroup.php)")
         << QStringList();
     QTest::newRow("304, empty") << QByteArray("HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n")
                                 << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 304)") << QStringList();
@@ -248,10 +251,9 @@ void TestDirectoryImport::onlySuccessIsAnAnswer_data()
                          << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 404)") << QStringList();
     QTest::newRow("500") << "HTTP/1.1 500 Internal Server Error\r\n" + body
                          << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 500)") << QStringList();
-    QTest::newRow("599, a body past the limit") << "HTTP/1.1 599 Odd\r\nContent-Length: 9999999\r\n\r\n"
-                                                    + QByteArray(100, 'x')
-                                                << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 599)")
-                                                << QStringList();
+    QTest::newRow("599, a body past the limit")
+        << "HTTP/1.1 599 Odd\r\nContent-Length: 9999999\r\n\r\n" + QByteArray(100, 'x')
+        << QStringLiteral("서버가 오류로 응답했습니다 (HTTP 599)") << QStringList();
 }
 
 void TestDirectoryImport::onlySuccessIsAnAnswer()
@@ -260,7 +262,8 @@ void TestDirectoryImport::onlySuccessIsAnAnswer()
     QFETCH(QString, cause);
     QFETCH(QStringList, groups);
     RawServer raw([answer](const QByteArray &head) {
-        return head.startsWith("GET /getGroup.php") ? Answer{answer} : Answer{RawServer::ok("1|1|g|a|p||||z\r\n")};
+        return head.startsWith("GET /getGroup.php") ? Answer{answer}
+                                                    : Answer{RawServer::ok("1|1|g|a|p||||z\r\n")};
     });
     Import im(raw.url());
     QVERIFY(im.load());
@@ -270,8 +273,10 @@ void TestDirectoryImport::onlySuccessIsAnAnswer()
         QCOMPARE(im.core->mdUser().size(), 1);
         return;
     }
-    QCOMPARE(im.dialogs.errors, QStringList{QStringLiteral("그룹 목록을 가져오지 못했습니다.\r서버 : %1getGroup.php?no=42\r원인 : %2")
-                                                .arg(raw.url(), cause)});
+    QCOMPARE(
+        im.dialogs.errors,
+        QStringList{QStringLiteral("그룹 목록을 가져오지 못했습니다.\r서버 : %1getGroup.php?no=42\r원인 : %2")
+                        .arg(raw.url(), cause)});
     QCOMPARE(raw.asked.size(), 1);
     QCOMPARE(im.core->mdUser().size(), 0);
 }
@@ -328,9 +333,10 @@ void TestDirectoryImport::redirectIsNotFollowed()
     QCOMPARE(raw.asked, QStringList{"GET /getGroup.php?no=42 HTTP/1.1"});
     QVERIFY(im.core->groups().empty());
     QCOMPARE(im.dialogs.errors.size(), 1);
-    QCOMPARE(im.dialogs.errors[0], QStringLiteral("그룹 목록을 가져오지 못했습니다.\r서버 : %1getGroup.php?no=42\r원인 : "
-                                                  "서버가 다른 주소로 안내했습니다 (HTTP 302, %1moved/getGroup.php)")
-                                       .arg(raw.url()));
+    QCOMPARE(im.dialogs.errors[0],
+             QStringLiteral("그룹 목록을 가져오지 못했습니다.\r서버 : %1getGroup.php?no=42\r원인 : "
+                            "서버가 다른 주소로 안내했습니다 (HTTP 302, %1moved/getGroup.php)")
+                 .arg(raw.url()));
 }
 
 void TestDirectoryImport::addressThatIsNotAWebServer_data()

@@ -166,7 +166,7 @@ void TestDirectoryReading::faultsNameTheFirstLine()
     QCOMPARE(read.faults.first, QStringLiteral("x|1|첫째"));
     // Shown in a box on one line: control characters become blanks.
     const GroupsRead groups = DirectoryReader::groups(QByteArray("1|a\nx\t|\x01"
-                                                                         "b\x1b[2J\x7f|c\n"));
+                                                                 "b\x1b[2J\x7f|c\n"));
     QCOMPARE(groups.faults.first, QStringLiteral("x | b [2J |c"));
 }
 

@@ -3,14 +3,14 @@
 // of a ticked row, the grid model's consistency under live changes, the find bar
 // handing the keys back, the participant dialog's keys and button, and where the
 // window puts vote results.
+#include "app/ConsoleWindow.h"
 #include "codec/Cp949.h"
 #include "codec/WideText.h"
+#include "control/ui/PartyMenu.h"
+#include "entry/ui/TPopParty.h"
 #include "monitor/ui/FindBar.h"
 #include "monitor/ui/PartyFilterModel.h"
 #include "monitor/ui/PartyGridModel.h"
-#include "app/ConsoleWindow.h"
-#include "control/ui/PartyMenu.h"
-#include "entry/ui/TPopParty.h"
 #include "monitor/ui/TfmConf.h"
 #include "startup/ui/MessageBoxes.h"
 #include "support/SessionFixture.h"
@@ -21,18 +21,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QToolButton>
-#include <QLabel>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -372,7 +372,8 @@ void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
     QVERIFY(added.hostShown); // adding offers the host box
     QVERIFY(added.name.isEmpty());
     QCOMPARE(w.fx.link.envelopes.size(), 1);
-    QVERIFY2(w.fx.link.envelopes[0].contains("~ACC.P.CREATE~") && w.fx.link.envelopes[0].contains(WideText::wk_SetUnicode("Guest")),
+    QVERIFY2(w.fx.link.envelopes[0].contains("~ACC.P.CREATE~") &&
+                 w.fx.link.envelopes[0].contains(WideText::wk_SetUnicode("Guest")),
              w.fx.link.envelopes[0].constData());
 
     // Enter edits the picked row, after the menu has once been opened over a full table.
@@ -392,8 +393,8 @@ void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
     QCOMPARE(edited.note4, QStringLiteral("메모"));
     QVERIFY(!edited.hostShown);
     QCOMPARE(w.fx.link.envelopes.size(), 2);
-    QCOMPARE(w.fx.link.envelopes[1],
-             "KC~2~ACC.P.A.ALTER~P2~PartyUserDefined4~" + WideText::wk_SetUnicode(QStringLiteral("메모 VIP")));
+    QCOMPARE(w.fx.link.envelopes[1], "KC~2~ACC.P.A.ALTER~P2~PartyUserDefined4~" +
+                                         WideText::wk_SetUnicode(QStringLiteral("메모 VIP")));
 }
 
 void TstConsoleWindow::myInfoEditsThePickedRow()
@@ -408,8 +409,8 @@ void TstConsoleWindow::myInfoEditsThePickedRow()
     QTest::mouseClick(win.bt_myinfo, Qt::LeftButton);
     QCOMPARE(edited.opened, 1);
     QCOMPARE(edited.name, QStringLiteral("참석자P8"));
-    QCOMPARE(w.fx.link.envelopes,
-             QByteArrayList{"KC~1~ACC.P.A.ALTER~P8~PartyUserDefined4~" + WideText::wk_SetUnicode(QStringLiteral("x"))});
+    QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.P.A.ALTER~P8~PartyUserDefined4~" +
+                                                 WideText::wk_SetUnicode(QStringLiteral("x"))});
 }
 
 void TstConsoleWindow::voteResultsGoToTheConsoleFolder()
