@@ -80,10 +80,10 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     constexpr quint64 kSoak = 100;
     for (const sim::Fault kind : onTheLink) faults.makeDue(kind);
     faults.setPaused(false);
-    QTRY_VERIFY_WITH_TIMEOUT(struck(onTheLink) && (faults.total() >= kSoak || struck({sim::Fault::Drop})), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(struck(onTheLink) && (faults.total() >= kSoak || struck({sim::Fault::Drop})), 60000);
     faults.stop();
     for (const sim::Fault kind : onReconnecting) faults.makeDue(kind); // the drop mid-frame like the others
-    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting), 60000);
     faults.setPaused(true);
     bridge.setLoadPaused(true);
     QString seen;
