@@ -97,8 +97,9 @@ void TstEndToEnd::endingTheConferenceClosesTheConsole()
     // empty; then the end button destroys the conference on the bridge.
     for (int round = 0; round < 4 && !r.fx.session.table.isEmpty(); ++round) {
         r.fx.dialogs.answers = {true, true};
+        const qsizetype before = r.fx.session.table.size();
         r.fx.session.conferenceEnd.bt_endClick();
-        QTest::qWait(300);
+        QTRY_VERIFY(r.fx.session.table.size() < before); // the bridge has begun to hang up
     }
     QTRY_VERIFY(r.fx.session.table.isEmpty());
     r.fx.session.conferenceEnd.bt_endClick();

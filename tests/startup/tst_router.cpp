@@ -72,12 +72,13 @@ void TstRouter::closingWhileABoxIsOpenInADrain()
     // link goes away under the drain, which must end without touching it.
     SessionFixture fx;
     TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
+    const QPointer<TzevSock> freed(sock);
     fx.dialogs.whileOpen = [&] { fx.session.FormClose(); };
     QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
     sock->acceptBytes(FrameCodec::wk_SetPacket("0~1~-LS.CS~ACV") + FrameCodec::wk_SetPacket("KB~2~BV.SA"));
     QTRY_COMPARE(closed.size(), 1);
     QVERIFY(!fx.session.connection.sock());
-    QTest::qWait(10); // the freed link's deferred deletion runs
+    QTRY_VERIFY(freed.isNull()); // the freed link's deferred deletion runs
 }
 
 void TstRouter::badEnvelopesAreDroppedAndTheRestRouted_data()
