@@ -1,7 +1,6 @@
 #include "OperatorLine.h"
 
 #include "codec/TextUtil.h"
-#include "codec/WideText.h"
 #include "control/Batch.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
@@ -39,8 +38,8 @@ void OperatorLine::bt_opClick(const QString &opPhoneText)
         m_requests.send(Slot::Control,
                         Request("ACC.P.CREATE")
                             .arg(m_values.confId)
-                            .arg(WideText::wk_SetUnicode(PartyCodes::kOperatorLineName))
-                            .arg(WideText::wk_SetUnicode(TextUtil::trimmed(opPhoneText)))
+                            .wide(PartyCodes::kOperatorLineName)
+                            .wide(TextUtil::trimmed(opPhoneText))
                             .arg("1")
                             .arg("0")
                             .arg("")
@@ -48,7 +47,7 @@ void OperatorLine::bt_opClick(const QString &opPhoneText)
                             .arg("")
                             .arg("")
                             .arg("")
-                            .arg(WideText::wk_SetUnicode(QStringLiteral("OP"))),
+                            .wide(QStringLiteral("OP")),
                         Echo::Yes);
         setTag(1);
         return;
