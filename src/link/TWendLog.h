@@ -24,8 +24,8 @@ public:
     // The line as CP949 bytes already (raw frames go to the trace as they crossed the wire).
     static bool appendBytes(const QString &folder, const QString &fileName, const QByteArray &line);
 
-    static QString logFolder(); // ExeFolder() + "Log"
-    static QString sockTraceName(); // "zevweb_yyyymmdd_sock.log", today
+    static QString logFolder();      // ExeFolder() + "Log"
+    static QString sockTraceName();  // "zevweb_yyyymmdd_sock.log", today
     static QString diagnosticName(); // "WEB_yyyymmdd.log", today
 
 signals:

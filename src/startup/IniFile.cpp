@@ -33,39 +33,6 @@ struct ValueSpan
     qsizetype commentAt; // in the text after "=", or its length
 };
 
-// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate,
-// nothing past U+10FFFF. CP949 Korean text almost never passes.
-bool isUtf8(QByteArrayView bytes)
-{
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        int more = 0;
-        char32_t min = 0, c = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            more = 1, min = 0x80, c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            more = 2, min = 0x800, c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            more = 3, min = 0x10000, c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= bytes.size()) return false; // cut short at the end
-        for (int k = 1; k <= more; ++k) {
-            const auto n = static_cast<unsigned char>(bytes[i + k]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = (c << 6) | (n & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 ValueSpan valueOf(const QString &rest)
 {
     const QString lead = rest.trimmed();
@@ -124,7 +91,7 @@ QString IniFile::load()
             .arg(QDir::toNativeSeparators(m_path), file.errorString());
     // A file written by an editor on the operator's PC may be CP949: read and written
     // back as such, so its Korean comments keep their bytes.
-    m_cp949 = !isUtf8(bytes);
+    m_cp949 = !QByteArrayView(bytes).isValidUtf8();
     if (bytes.contains("\r\n")) m_newLineEnd = "\r\n";
     qsizetype start = 0;
     while (start < bytes.size()) {

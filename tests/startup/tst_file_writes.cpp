@@ -78,7 +78,8 @@ Outcome write(Writer writer, const QString &folder, const QString &text)
             out.path = dir.filePath(QStringLiteral("trace.log"));
             QSignalSpy failed(&TWendLog::events(), &TWendLog::writeFailed);
             if (!TWendLog::appendLine(folder, QStringLiteral("trace.log"), text))
-                out.error = failed.isEmpty() ? QStringLiteral("(failed without a word)") : failed.at(0).at(0).toString();
+                out.error = failed.isEmpty() ? QStringLiteral("(failed without a word)")
+                                             : failed.at(0).at(0).toString();
             break;
         }
         case Writer::SavedLog: {
@@ -91,7 +92,8 @@ Outcome write(Writer writer, const QString &folder, const QString &text)
         }
     } catch (const ConsoleError &e) {
         // Shown with the in/out caption.
-        out.error = e.kind() == ConsoleError::Kind::InOut ? e.message() : QStringLiteral("(another kind) ") + e.message();
+        out.error = e.kind() == ConsoleError::Kind::InOut ? e.message()
+                                                          : QStringLiteral("(another kind) ") + e.message();
     }
     if (out.path.isEmpty()) out.path = dir.filePath(VoteResults::fileName(kDay));
     return out;
@@ -128,25 +130,28 @@ void TstFileWrites::fullDiskKeepsTheOldFile_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QByteArray>("written"); // the file after the second write, with room
-    QTest::newRow("vote file") << Writer::VoteFile << "2호 안건" << "3호 안건"
-                               << VoteFile::encode(voteForm("3호 안건"));
-    QTest::newRow("results CSV") << Writer::ResultsCsv << "2호 안건" << "3호 안건"
+    QTest::newRow("vote file") << Writer::VoteFile << "2호 안건"
+                               << "3호 안건" << VoteFile::encode(voteForm("3호 안건"));
+    QTest::newRow("results CSV") << Writer::ResultsCsv << "2호 안건"
+                                 << "3호 안건"
                                  << VoteCsv::encode("3호 안건", VoteTable(), QDateTime(kDay, QTime(10, 0)));
-    QTest::newRow("attendance") << Writer::Attendance << "김민준" << "이서연"
-                                << ("\xEF\xBB\xBF" + QStringLiteral("참석자명,전화번호,회사명,ID,최초접속,마지막종료,"
-                                                                    "총접속시간,현재접속\r\n\"이서연\",\"\",\"\",\"a\","
-                                                                    "\"2026-12-12 10:00:00\",\"\",\"00:00:00\",\"예\"\r\n")
-                                                         .toUtf8());
-    QTest::newRow("settings") << Writer::Settings << "010-5555-0100" << "02-777"
-                              << QByteArray("[WebConf]\nopPhone=02-777\n");
+    QTest::newRow("attendance") << Writer::Attendance << "김민준"
+                                << "이서연"
+                                << ("\xEF\xBB\xBF" +
+                                    QStringLiteral("참석자명,전화번호,회사명,ID,최초접속,마지막종료,"
+                                                   "총접속시간,현재접속\r\n\"이서연\",\"\",\"\",\"a\","
+                                                   "\"2026-12-12 10:00:00\",\"\",\"00:00:00\",\"예\"\r\n")
+                                        .toUtf8());
+    QTest::newRow("settings") << Writer::Settings << "010-5555-0100"
+                              << "02-777" << QByteArray("[WebConf]\nopPhone=02-777\n");
     // An append needs more than the slack of the file's last page to meet the full disk.
     const QString longer = QStringLiteral("3호 안건") + QString(6000, QLatin1Char('.'));
-    QTest::newRow("vote results, appended") << Writer::VoteResults << "2호 안건" << longer
-                                            << Cp949::encode(QStringLiteral("2호 안건") + longer);
+    QTest::newRow("vote results, appended")
+        << Writer::VoteResults << "2호 안건" << longer << Cp949::encode(QStringLiteral("2호 안건") + longer);
     QTest::newRow("trace log, appended") << Writer::TraceLog << "R: 10:00:00 first" << longer
                                          << "R: 10:00:00 first\r\n" + Cp949::encode(longer) + "\r\n";
-    QTest::newRow("saved log") << Writer::SavedLog << "RECV : 첫째" << "RECV : 둘째"
-                               << Cp949::encode(QStringLiteral("RECV : 둘째\r\n"));
+    QTest::newRow("saved log") << Writer::SavedLog << "RECV : 첫째"
+                               << "RECV : 둘째" << Cp949::encode(QStringLiteral("RECV : 둘째\r\n"));
 }
 
 void TstFileWrites::fullDiskKeepsTheOldFile()

@@ -60,7 +60,8 @@ public:
     }
     bool makeReadOnly()
     {
-        return ::mount(nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ::mount(nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                       nullptr) == 0;
     }
 
 private:
