@@ -34,6 +34,7 @@ private slots:
     void importsTickedPeopleOfTheShownGroup();
     void answeredNoKeepsTheWindow();
     void okWithNothingTicked();
+    void detailsWithControlCharactersKeepOnlyThatPersonOut();
     void unreadableLinesAreCountedOnce();
     void groupsPastTheCapAreCountedUnreadable();
     void failures_data();
@@ -131,6 +132,29 @@ void TestDirectoryImport::okWithNothingTicked()
     QCOMPARE(im.core->importTicked(), 0);
     QVERIFY(im.link.envelopes.isEmpty());
     QCOMPARE(im.link.lastSeq(Slot::Control), 0);
+}
+
+void TestDirectoryImport::detailsWithControlCharactersKeepOnlyThatPersonOut()
+{
+    // A note carrying a control character is refused by the request check; the
+    // people after it are still added, and the box names whom it left out.
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = kGroups;
+    server.bodies["/getUser.php"] = Cp949::encode(QStringLiteral("1|11|영업부|김영업|0101111|||||\r\n"
+                                                                 "1|12|영업부|박영업|0101212|회\x01사||||\r\n"
+                                                                 "1|13|영업부|최영업|0101313|||||\r\n"));
+    Import im(server.url());
+    QVERIFY(im.load());
+    im.core->Button2Click(); // all three
+    im.dialogs.answers = {true};
+    QVERIFY(im.core->Button3Click());
+    QCOMPARE(im.core->importTicked(), 2);
+    QCOMPARE(im.link.envelopes.size(), 2);
+    QCOMPARE(FieldList(im.link.envelopes[0]).wide(4), QStringLiteral("김영업"));
+    QCOMPARE(FieldList(im.link.envelopes[1]).integer(1), 2); // no number lost to the refused one
+    QCOMPARE(FieldList(im.link.envelopes[1]).wide(4), QStringLiteral("최영업"));
+    QCOMPARE(im.dialogs.errors,
+             QStringList{QStringLiteral("1명은 정보에 제어 문자가 있어 추가하지 않았습니다.\r첫 번째 : 박영업")});
 }
 
 void TestDirectoryImport::unreadableLinesAreCountedOnce()
