@@ -103,6 +103,7 @@ void DirectoryServer::serve(Listing listing, const QHttpServerRequest &request, 
     // Held until the delay is over; a client that gave up meanwhile takes its socket
     // with it, and then nothing is written.
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    ++m_held;
     QPointer<QTcpSocket> socket = held->socket();
     QTimer::singleShot(delayMs, this, [this, listing, number, held, socket] {
         ++m_heldDue;

@@ -46,7 +46,8 @@ public:
     Directory directory(qint64 number) const;
 
     quint64 requestsAnswered() const { return m_answered; }
-    // Answers held back by a delay whose time has come, their client still there or not.
+    // Answers held back by a delay, and those whose time has come, their client still there or not.
+    quint64 heldAnswers() const { return m_held; }
     quint64 heldAnswersDue() const { return m_heldDue; }
 
     static constexpr qsizetype kGeneratedSize = 30;
@@ -70,6 +71,7 @@ private:
     QHash<qint64, Directory> m_own;
     QHash<QString, QByteArray> m_bodies; // a few recent answers, by listing and number
     quint64 m_answered = 0;
+    quint64 m_held = 0;
     quint64 m_heldDue = 0;
 };
 

@@ -201,8 +201,13 @@ private slots:
         sim::HttpFaults slow;
         slow.delayMs = 300;
         m_h.sim->directory().setFaults(slow);
-        const Got abandoned = get(u"getUser.php?no=1001"_s, 50);
-        QVERIFY(abandoned.error != QNetworkReply::NoError);
+        // The client gives up once the server holds its answer, well before it falls due.
+        QNetworkReply *abandoned = m_nam->get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/getUser.php?no=1001").arg(m_h.sim->httpPort()))));
+        QTRY_COMPARE(m_h.sim->directory().heldAnswers(), 1u);
+        abandoned->abort();
+        QCOMPARE(abandoned->error(), QNetworkReply::OperationCanceledError);
+        abandoned->deleteLater();
         QTRY_COMPARE(m_h.sim->directory().heldAnswersDue(), 1u); // falls due with its client gone
         m_h.sim->directory().setFaults({});
         const Got next = get(u"getUser.php?no=1001"_s);
