@@ -47,9 +47,9 @@ void VoteRun::bt_voteConfigClick()
     const QStringList answers = form->keptAnswers();
     if (answers.isEmpty()) return;
     // The dialog refuses these already; the envelope must never carry them whatever the source.
-    const QString field = form->fieldWithTilde();
-    if (!field.isEmpty()) {
-        m_dialogs.error(VoteForm::tildeRefusal(field));
+    const QString refusal = form->refusal();
+    if (!refusal.isEmpty()) {
+        m_dialogs.error(refusal);
         return;
     }
     // The link may have gone while the setup dialog was open.

@@ -82,7 +82,7 @@ void TstVoteRun::setup_data()
         << std::optional<VoteForm>(VoteConsole::form(
                QStringLiteral("안건"), {"", QStringLiteral("찬성"), "", "", QStringLiteral("반대")}))
         << QStringList{"KC~1~ACC.V.ACQUIRE", QStringLiteral("KC~2~ACC.V.CONFIG~안건~2~찬성~반대")} << true;
-    QTest::newRow("blanks trimmed") << std::optional<VoteForm>(VoteConsole::form("  q  ", {" a ", "\tb\t"}))
+    QTest::newRow("blanks trimmed") << std::optional<VoteForm>(VoteConsole::form("  q  ", {" a ", "  b  "}))
                                     << QStringList{"KC~1~ACC.V.ACQUIRE", "KC~2~ACC.V.CONFIG~q~2~a~b"} << true;
     QTest::newRow("empty question") << std::optional<VoteForm>(VoteConsole::form("", {"a"}))
                                     << QStringList{"KC~1~ACC.V.ACQUIRE", "KC~2~ACC.V.CONFIG~~1~a"} << true;
@@ -91,6 +91,9 @@ void TstVoteRun::setup_data()
         << QStringList{"KC~1~ACC.V.ACQUIRE", "KC~2~ACC.V.CONFIG~one two three~1~a"} << true;
     QTest::newRow("a tilde never reaches the envelope")
         << std::optional<VoteForm>(VoteConsole::form("q", {"a~b"})) << QStringList{"KC~1~ACC.V.ACQUIRE"}
+        << false;
+    QTest::newRow("an ETX never reaches the envelope")
+        << std::optional<VoteForm>(VoteConsole::form("q", {QStringLiteral("a\u0003b")})) << QStringList{"KC~1~ACC.V.ACQUIRE"}
         << false;
     QTest::newRow("nine answers")
         << std::optional<VoteForm>(VoteConsole::form("q", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}))
