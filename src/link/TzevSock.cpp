@@ -146,11 +146,8 @@ void TzevSock::trace(const char *prefix, QByteArrayView bytes)
     QByteArray line(prefix);
     line.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss ")).toLatin1());
     line.append(bytes.data(), bytes.size());
-    try {
-        TWendLog::appendBytes(TWendLog::logFolder(), TWendLog::sockTraceName(), line);
-    } catch (const std::exception &) {
-        // A trace that cannot be written must not cost the operator the data itself.
-    }
+    // A trace that cannot be written is told once by the log itself; the data goes on.
+    TWendLog::appendBytes(TWendLog::logFolder(), TWendLog::sockTraceName(), line);
 }
 
 QString TzevSock::errorText(QAbstractSocket::SocketError error, bool wasConnected)
