@@ -26,7 +26,7 @@ QString duration(qint64 ms)
 
 QString stamp(const QDateTime &t)
 {
-    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }
 } // namespace
 

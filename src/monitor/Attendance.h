@@ -31,7 +31,9 @@ class Attendance
 {
 public:
     using Clock = std::function<QDateTime()>;
-    explicit Attendance(PartyTable &table, Clock clock = [] { return QDateTime::currentDateTime(); });
+    // UTC by default: a local-time reading looks up the time zone on every call, and
+    // presence changes by the thousand a second. Times are shown in local time.
+    explicit Attendance(PartyTable &table, Clock clock = [] { return QDateTime::currentDateTimeUtc(); });
     ~Attendance();
 
     // In the order participants were first seen present.

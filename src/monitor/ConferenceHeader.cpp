@@ -21,9 +21,10 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
 
 void ConferenceHeader::presentCountChanged(int count)
 {
-    // The state counts are rebuilt once per drain slice, however many rows changed.
+    // The state counts are published once per drain slice, or once the current burst
+    // of work has returned to the event loop, however many rows changed.
     m_countsDirty = true;
-    if (!(m_busy && m_busy())) updateStateCounts();
+    if (!(m_busy && m_busy())) postPublish();
     if (count == m_shownCount) return; // the text is only rebuilt when the count changed
     m_shownCount = count;
     setQtyconf(QString::number(count) + QStringLiteral(" / ") + m_confSize + QStringLiteral(" 명"));
@@ -39,9 +40,9 @@ void ConferenceHeader::setQtyconf(const QString &text)
         emit qtyconfChanged(text);
 }
 
-void ConferenceHeader::updateStateCounts()
+const QString &ConferenceHeader::stateCounts() const
 {
-    if (!m_countsDirty) return;
+    if (!m_countsDirty) return m_stateCounts;
     m_countsDirty = false;
     using S = PartyCodes::LineStatus;
     QString text;
@@ -49,14 +50,34 @@ void ConferenceHeader::updateStateCounts()
         if (!text.isEmpty()) text += QStringLiteral(" · ");
         text += PartyCodes::lineStatusName(s) + QLatin1Char(' ') + QString::number(m_table.statusCount(s));
     }
-    if (text == m_stateCounts) return;
     m_stateCounts = text;
+    return m_stateCounts;
+}
+
+void ConferenceHeader::publishStateCounts()
+{
+    const QString &text = stateCounts();
+    if (text == m_publishedCounts) return;
+    m_publishedCounts = text;
     emit stateCountsChanged(text);
+}
+
+void ConferenceHeader::postPublish()
+{
+    if (m_publishPosted) return;
+    m_publishPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_publishPosted = false;
+            publishStateCounts();
+        },
+        Qt::QueuedConnection);
 }
 
 void ConferenceHeader::flush()
 {
-    updateStateCounts();
+    publishStateCounts();
     if (!m_dirty) return;
     m_dirty = false;
     emit qtyconfChanged(m_qtyconf);

@@ -18,7 +18,9 @@ public:
     const QString &confSize() const { return m_confSize; }
     const QString &qtyconf() const { return m_qtyconf; }
     // "대화 3 · 듣기 5 · 뮤직 1 · 대기 0 · 보류 0 · 종료 2": the lines by what they do.
-    const QString &stateCounts() const { return m_stateCounts; }
+    // Built when asked for or published, never per changed row: a burst of state
+    // messages rebuilds it once.
+    const QString &stateCounts() const;
 
     // The conference's attributes arrived: name, size, and the label starts at 0.
     void setConference(const QString &name, const QString &size);
@@ -41,12 +43,15 @@ signals:
 private:
     void presentCountChanged(int count);
     void setQtyconf(const QString &text);
-    void updateStateCounts();
+    void publishStateCounts();
+    void postPublish();
 
     const PartyTable &m_table;
     std::function<bool()> m_busy;
-    QString m_confName, m_confSize, m_qtyconf, m_stateCounts, m_activity;
-    bool m_countsDirty = false;
+    QString m_confName, m_confSize, m_qtyconf, m_activity, m_publishedCounts;
+    mutable QString m_stateCounts;
+    mutable bool m_countsDirty = false;
+    bool m_publishPosted = false;
     bool m_dirty = false;
     int m_shownCount = -1;
 };
