@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 class CountingDialogs : public Dialogs
@@ -56,4 +57,19 @@ inline double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One figure for scripts/bench.sh, on a line of its own beside the readable report:
+//   FIGURE <name> <value> <unit> <better: higher|lower> <goal, or - >
+// name is one word (letters, digits, '.', '_'); the script compares the value with
+// the figure recorded in bench/recorded-figures.tsv and with the goal.
+enum class Better { Higher, Lower };
+inline void reportFigure(const char *name, double value, const char *unit, Better better, double goal = -1)
+{
+    std::printf("FIGURE %s %.4g %s %s ", name, value, unit, better == Better::Higher ? "higher" : "lower");
+    if (goal < 0)
+        std::printf("-\n");
+    else
+        std::printf("%.4g\n", goal);
+    std::fflush(stdout);
 }
