@@ -586,6 +586,12 @@ int main(int argc, char **argv)
         std::printf("  load:   %.0fx   target 100x: %s\n", loadRatio, loadRatio >= 100 ? "met" : "MISSED");
         std::printf("  talker: %.0fx   target 1000x: %s\n", talkRatio, talkRatio >= 1000 ? "met" : "MISSED");
         if (quick) std::printf("  (quick run: %d participants; the targets are for 10,000)\n", participants);
+        // Ratios only from a run whose tables came out right: a console that skipped
+        // work would otherwise post a fine figure.
+        if (allOk) {
+            reportFigure("load.console_vs_plain", loadRatio, "x", Better::Higher, 250);
+            reportFigure("load.talker_vs_plain", talkRatio, "x", Better::Higher, 1000);
+        }
     }
     if (!allOk) {
         std::printf("\nFAILED: a count or a table did not come out as expected\n");

@@ -475,6 +475,24 @@ int main(int argc, char **argv)
                 std::printf("\ntarget: cutting and splitting (c) within 10x of the memchr scan: %.1fx, %s\n", ratio,
                             ratio <= 10.0 ? "met" : "MISSED");
             }
+        // A variant that miscounted gives no figure: its speed would stand for work it skipped.
+        struct Figure
+        {
+            char key;
+            const char *name;
+            double goal;
+        };
+        static const Figure figures[] = {
+            {'b', "link.cut_vs_memchr", -1},
+            {'c', "link.cut_split_vs_memchr", 10},
+            {'d', "link.receive_path_vs_memchr", 30},
+            {'e', "link.router_vs_memchr", 30},
+        };
+        for (const Figure &f : figures)
+            for (const Variant &v : variants)
+                if (v.key == f.key && v.ok)
+                    reportFigure(f.name, *std::min_element(v.seconds.begin(), v.seconds.end()) / baseSec, "x",
+                                 Better::Lower, f.goal);
     }
     if (!allOk) {
         std::printf("\nFAILED: a variant did not count %lld envelopes\n", (long long)w.envelopes);

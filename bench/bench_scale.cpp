@@ -644,6 +644,24 @@ int orchestrate(bool quick, std::vector<int> sizes, int rounds, double floodSeco
     std::printf("\nchecks:\n");
     std::printf("  %-22s %s\n", "start-ups and loads", okScale ? "ok" : "WRONG");
     std::printf("  %-22s %s\n", "flood", okFlood ? "ok" : "WRONG");
+
+    // Figures only from measurements whose counts came out right; the memory figure is
+    // named by its size, so a quick run's 10,000 compares with a full run's 10,000.
+    if (okScale) {
+        auto sized = [](const char *stem, int n) {
+            return stem + (n % 1000 == 0 ? QByteArray::number(n / 1000) + 'k' : QByteArray::number(n));
+        };
+        for (const auto *v : {&small, &large})
+            reportFigure(sized("scale.bytes_per_participant_", int(v->value("n"))).constData(),
+                         perParticipant(*v, "rss_full", "rss_demo"), "B", Better::Lower, 1024);
+        reportFigure("scale.load_growth_per_participant", growth, "x", Better::Lower, 1.5);
+        reportFigure("scale.states_growth_per_participant", growthFilled, "x", Better::Lower);
+        reportFigure(sized("scale.load_stall_max_", sizes[1]).constData(), large.value("stall_max"), "ms",
+                     Better::Lower, 50);
+    }
+    if (okFlood && flood.value("rss_idle") > 0)
+        reportFigure("scale.flood_peak_vs_idle", flood.value("rss_peak") / flood.value("rss_idle"), "x",
+                     Better::Lower);
     if (!(okScale && okFlood)) {
         std::printf("\nFAILED: a count did not come out as expected\n");
         return 1;

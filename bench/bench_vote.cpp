@@ -273,5 +273,10 @@ int main(int argc, char **argv)
     std::printf("  b counts  %s  last message applied whole: %lld votes in %d answers%s\n",
                 ok ? "ok   " : "WRONG", (long long)sum, kAnswers, qPrintable(detail));
     std::printf("  a counts  %s\n", plainOk ? "ok   " : "WRONG");
+    // The ratios only when no count was lost: a board that dropped messages would look fast.
+    if (ok && plainOk) {
+        reportFigure("vote.count_message_vs_plain_median", percentile(b.us, 0.5) / ma, "x", Better::Lower);
+        reportFigure("vote.count_message_vs_plain_max", percentile(b.us, 1.0) / xa, "x", Better::Lower);
+    }
     return ok && plainOk ? 0 : 1;
 }
