@@ -320,5 +320,16 @@ int main(int argc, char **argv)
                 f.sent, f.import * 1e3, f.import > 0 ? f.sent / f.import : 0.0);
     std::printf("  check: %s%s\n", qPrintable(f.detail), f.ok ? "" : "  WRONG");
     allOk = allOk && f.ok;
+
+    // The table's ratios (best round against the best memchr round), from variants that
+    // read every person right.
+    auto best = [&](const Variant &v) {
+        return *std::min_element(v.seconds.begin(), v.seconds.end()) / base;
+    };
+    std::printf("\n");
+    if (variants[0].ok && variants[1].ok)
+        reportFigure("directory.parse_vs_memchr", best(variants[1]), "x", Better::Lower);
+    if (variants[0].ok && variants[2].ok)
+        reportFigure("directory.read_vs_memchr", best(variants[2]), "x", Better::Lower, 30);
     return allOk ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 //   bench_fault_soak                 10,000 participants, 2,000 changes/s, 1 fault/s, 10 minutes
 //   bench_fault_soak --quick         1,000 participants, 200 changes/s, 4 faults/s, 40 s
 //   bench_fault_soak --participants N --rate R --faults F --seconds S --seed N
+#include "BenchSupport.h"
 #include "SimOnThread.h"
 #include "WindowedConsole.h"
 #include "entry/DirectoryImport.h"
@@ -412,6 +413,16 @@ int main(int argc, char **argv)
     std::printf("  accounted %s  %d of %zu connections\n", accounted ? "ok   " : "WRONG", accountOk, n);
     std::printf("  in step   %s  %d of %d checks\n", inStep ? "ok   " : "WRONG", checks.inStep, checks.done);
     std::printf("  exercised %s  %d reconnections\n", exercised ? "ok   " : "WRONG", reconnections);
+
+    // Figures only from a run that kept running; the growth needs samples after the
+    // first minute, which a quick run does not reach.
+    if (running) {
+        std::printf("\n");
+        reportFigure("faults.longest_stall_ms", stalls.max(), "ms", Better::Lower, 50);
+        if (idle.max() > 0)
+            reportFigure("faults.stall_vs_idle", stalls.max() / idle.max(), "x", Better::Lower);
+        if (m >= 2) reportFigure("faults.memory_growth_kb_per_min", slope, "kB/min", Better::Lower);
+    }
     if (!(running && accounted && inStep && exercised)) {
         std::printf("\nFAILED\n");
         return 1;

@@ -1053,6 +1053,31 @@ int main(int argc, char **argv)
                     reconnect->ok ? "ok" : qPrintable(QStringLiteral("WRONG: ") + reconnect->failure));
         ok = ok && reconnect->ok;
     }
+
+    // Figures only from measurements whose checks came out right; the find bar's are
+    // named by their size, so a quick run's 2,000 rows never pose as a full run's.
+    auto sized = [](const char *stem, int n, const char *tail) {
+        return stem + (n % 1000 == 0 ? QByteArray::number(n / 1000) + 'k' : QByteArray::number(n)) + tail;
+    };
+    std::printf("\n");
+    for (const FindFigures &f : finds) {
+        if (!f.ok || f.typingPlain <= 0) continue;
+        auto name = [&](const char *tail) { return sized("view.find_", f.n, tail); };
+        reportFigure(name("_typing_vs_plain").constData(), f.typingConsole / f.typingPlain, "x", Better::Lower,
+                     3);
+        reportFigure(name("_typing_repaint_vs_plain").constData(), f.typingPaint / f.typingPlain, "x",
+                     Better::Lower);
+        reportFigure(name("_worst_key_vs_plain").constData(), f.worstRatio, "x", Better::Lower);
+        reportFigure(name("_stall_ms").constData(), f.stallMax, "ms", Better::Lower, 50);
+    }
+    if (reconnect && reconnect->ok && !reconnect->again.empty() && reconnect->first.full > 0) {
+        double worst = 0;
+        for (const auto &p : reconnect->again) worst = std::max(worst, p.full);
+        reportFigure("view.reconnect_vs_first_start", reconnect->medianFull() / reconnect->first.full, "x",
+                     Better::Lower, 1.5);
+        reportFigure("view.reconnect_slowest_vs_first_start", worst / reconnect->first.full, "x",
+                     Better::Lower);
+    }
     if (!ok) {
         std::printf("\nFAILED: a count did not come out as expected\n");
         return 1;

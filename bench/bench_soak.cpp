@@ -560,6 +560,22 @@ int main(int argc, char **argv)
     std::printf("  quiet    %s  %d errors reported, %d boxes, %llu checksum and %llu key mismatches at the bridge\n",
                 quietOk ? "ok   " : "WRONG", c.core.reporter.reportedCount(), c.boxCount(),
                 (unsigned long long)checksumMismatches, (unsigned long long)keyMismatches);
+
+    // Figures only from a run that reached the load and saw it to its end.
+    if (st.ok && finished) {
+        std::printf("\n");
+        if (demoBest > 0) {
+            reportFigure("soak.startup_rows_vs_demo", st.rows / demoBest, "x", Better::Lower);
+            reportFigure("soak.startup_filled_vs_demo", st.filled / demoBest, "x", Better::Lower);
+        }
+        reportFigure("soak.longest_stall_ms", loadMax, "ms", Better::Lower, 50);
+        if (stalls.phase(0).max() > 0)
+            reportFigure("soak.stall_vs_idle", loadMax / stalls.phase(0).max(), "x", Better::Lower);
+        reportFigure("soak.console_share_ms", std::max(loadBusy, longestDrain), "ms", Better::Lower, 50);
+        // Envelopes the bridge sent that the console never routed.
+        const double lost = sent > routed ? double(sent - routed) : 0.0;
+        reportFigure("soak.lost_envelopes", lost, "count", Better::Lower, 0);
+    }
     if (!allOk) {
         std::printf("\nFAILED: a count did not come out as expected\n");
         return 1;
