@@ -83,7 +83,21 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     QTRY_VERIFY_WITH_TIMEOUT(struck(onTheLink) && (faults.total() >= kSoak || struck({sim::Fault::Drop})), 60000);
     faults.stop();
     for (const sim::Fault kind : onReconnecting) faults.makeDue(kind); // the drop mid-frame like the others
-    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting), 60000);
+    // A seed that drew many login faults before has the pauses between attempts grown
+    // to half a minute, and each unanswered login costs its watch: two such rounds fit.
+    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting) || core.lifecycle.closing(), 120000);
+    auto byKind = [&] {
+        QString seen;
+        for (int k = 0; k < sim::kFaultKinds; ++k) seen += QString::number(faults.count(sim::Fault(k))) + ' ';
+        return seen;
+    };
+    QVERIFY2(!core.lifecycle.closing(), qPrintable(QStringLiteral("the console closed: ") +
+                                                   fx.dialogs.informs.join('/') + " | " + fx.dialogs.errors.join('/')));
+    QVERIFY2(struck(onReconnecting), qPrintable(QStringLiteral("faults by kind: ") + byKind() +
+                                                QStringLiteral(" link up %1, waiting %2, attempting %3")
+                                                    .arg(core.connection.linkConnected())
+                                                    .arg(core.reconnection.waiting())
+                                                    .arg(core.reconnection.attempting())));
     faults.setPaused(true);
     bridge.setLoadPaused(true);
     QString seen;
