@@ -95,4 +95,18 @@ int toInt(const QString &text)
     return v;
 }
 
+qsizetype firstControl(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isControl(text.at(i).unicode())) return i;
+    return -1;
+}
+
+QString controlsReplaced(QString text, QChar with)
+{
+    for (QChar &c : text)
+        if (isControl(c.unicode())) c = with;
+    return text;
+}
+
 } // namespace TextUtil

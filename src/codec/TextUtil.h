@@ -18,6 +18,13 @@ QString ExeFolder();
 QString trimmed(const QString &text);
 QByteArrayView trimmed(QByteArrayView bytes);
 
+// Below 0x20, and 0x7F: what no text on the wire or in a line of a file may carry.
+constexpr bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+// The first control character of the text, or -1.
+qsizetype firstControl(QStringView text);
+// Every control character replaced, so that untrusted text shown in a box keeps its lines.
+QString controlsReplaced(QString text, QChar with);
+
 // Strict decimal conversion ("+"/"-" sign allowed, nothing else); throws ConsoleError (conversion).
 int toInt(QByteArrayView text);
 int toInt(const QString &text);

@@ -1,5 +1,7 @@
 #include "DirectoryFetch.h"
 
+#include "codec/TextUtil.h"
+
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -116,9 +118,7 @@ namespace {
 // control characters that would break the box's lines.
 QString shownTarget(const QByteArray &location)
 {
-    QString target = QString::fromUtf8(location.left(300)).trimmed();
-    for (QChar &c : target)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+    QString target = TextUtil::controlsReplaced(QString::fromUtf8(location.left(300)).trimmed(), QLatin1Char(' '));
     if (target.size() > 200) target = target.left(200) + QStringLiteral("…");
     return target;
 }

@@ -9,9 +9,7 @@
 void LineFaults::add(QByteArrayView line)
 {
     if (count++ != 0) return;
-    first = Cp949::decode(DirectoryLines::cut(line, 200));
-    for (QChar &c : first)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+    first = TextUtil::controlsReplaced(Cp949::decode(DirectoryLines::cut(line, 200)), QLatin1Char(' '));
 }
 
 namespace DirectoryReader {

@@ -1,7 +1,6 @@
 #include "PartyForm.h"
 
 #include "codec/TextUtil.h"
-#include "startup/RequestPath.h"
 
 const QString &PartyForm::text(int i) const
 {
@@ -32,7 +31,7 @@ QString PartyForm::refusal(const PartyForm &shown) const
     // Blanks and control characters at either end are trimmed away before sending;
     // one inside the text would reach the bridge and every list that shows it.
     for (int i = 0; i < kTexts; ++i)
-        if (edited(i, shown) && Request::firstControl(TextUtil::trimmed(text(i))) >= 0)
+        if (edited(i, shown) && TextUtil::firstControl(TextUtil::trimmed(text(i))) >= 0)
             return label(i) + QStringLiteral("에 제어 문자는 사용할 수 없습니다.");
     return {};
 }

@@ -19,7 +19,6 @@ public:
 
     void begin();
     void pageArrived(int page, int pageCount);
-    bool arriving() const { return m_arriving; }
 
 signals:
     void complete();

@@ -32,7 +32,6 @@ public:
     }
 
     bool linkUp() const { return m_linkUp && m_linkUp(); }
-    bool listComplete() const { return m_listComplete; }
     bool ready() const { return linkUp() && m_listComplete; }
 
     // Why a command cannot go now ("" when it can).

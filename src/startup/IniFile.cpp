@@ -2,6 +2,7 @@
 
 #include "codec/Cp949.h"
 #include "codec/SafeFileWrite.h"
+#include "codec/TextUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,13 +57,6 @@ ValueSpan valueOf(const QString &rest)
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
     load();
-}
-
-bool IniFile::hasControlCharacter(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
-    return false;
 }
 
 QString IniFile::decode(QByteArrayView bytes) const
@@ -139,7 +133,7 @@ QString IniFile::setValue(const QString &section, const QString &key, const QStr
 {
     // A line break would start lines of its own: "[Bridge]" in a pasted phone moves
     // the console to another bridge on its next start.
-    if (hasControlCharacter(value) || hasControlCharacter(key) || hasControlCharacter(section))
+    if (TextUtil::firstControl(value) >= 0 || TextUtil::firstControl(key) >= 0 || TextUtil::firstControl(section) >= 0)
         return QStringLiteral("설정 값에 줄바꿈이나 제어 문자는 사용할 수 없습니다: [%1] %2").arg(section, key);
     // Another program may have changed the file meanwhile; one that cannot be read is
     // not replaced by the few lines the console knows.

@@ -26,9 +26,6 @@ public:
     // written is named, and stays as it was.
     QString setValue(const QString &section, const QString &key, const QString &value);
 
-    // Below 0x20, or 0x7F.
-    static bool hasControlCharacter(const QString &text);
-
 private:
     struct Line
     {

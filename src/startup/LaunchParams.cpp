@@ -3,7 +3,6 @@
 #include "codec/ConsoleError.h"
 #include "startup/LaunchCipher.h"
 #include "codec/TextUtil.h"
-#include "startup/RequestPath.h"
 
 QString LaunchParams::normalisePasscode(const QString &decoded)
 {
@@ -16,10 +15,9 @@ namespace {
 // launcher's fault, never something to send (a "~" would split the request).
 QString fitForTheWire(const QString &decoded)
 {
-    if (!decoded.contains(QLatin1Char('~')) && Request::firstControl(decoded) < 0) return decoded;
-    QString shown = decoded.left(64);
-    for (QChar &c : shown)
-        if (Request::isControl(c.unicode())) c = QLatin1Char('?'); // the box shows no raw control character
+    if (!decoded.contains(QLatin1Char('~')) && TextUtil::firstControl(decoded) < 0) return decoded;
+    // The box shows no raw control character.
+    const QString shown = TextUtil::controlsReplaced(decoded.left(64), QLatin1Char('?'));
     throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid launch parameter").arg(shown));
 }
 } // namespace

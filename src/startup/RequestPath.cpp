@@ -2,6 +2,7 @@
 
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
+#include "codec/TextUtil.h"
 #include "codec/WideText.h"
 #include "link/FrameCodec.h"
 #include "link/LinkChannel.h"
@@ -19,7 +20,7 @@ Request &Request::arg(QByteArrayView field)
     // control characters and separators.
     for (const char b : field) {
         const auto c = char16_t(quint8(b));
-        if (isControl(c) || c == u'~') {
+        if (TextUtil::isControl(c) || c == u'~') {
             refuse(c);
             break;
         }
@@ -36,18 +37,11 @@ Request &Request::arg(const QString &field)
 
 Request &Request::wide(const QString &text)
 {
-    const qsizetype at = firstControl(text);
+    const qsizetype at = TextUtil::firstControl(text);
     const QByteArray hex = WideText::wk_SetUnicode(text);
     arg(QByteArrayView(hex));
     if (at >= 0) refuse(text.at(at).unicode());
     return *this;
-}
-
-qsizetype Request::firstControl(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (isControl(text.at(i).unicode())) return i;
-    return -1;
 }
 
 void Request::refuse(char16_t c)
@@ -107,7 +101,7 @@ void RequestPath::sendEnvelope(const QByteArray &envelope, Echo echo, const char
 {
     // Envelopes built elsewhere than envelope() pass here too: none may end the frame early.
     for (const char b : envelope)
-        if (Request::isControl(char16_t(quint8(b))))
+        if (TextUtil::isControl(char16_t(quint8(b))))
             throw ConsoleError::conversion(
                 QStringLiteral("보낼 수 없는 문자(%1)가 있어 요청을 보내지 않았습니다.").arg(hexCode(quint8(b))));
     echoEnvelope(envelope, echo, echoPrefix);

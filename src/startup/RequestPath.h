@@ -39,11 +39,6 @@ public:
     // Why this request must not go ("" when every field is clean).
     const QString &fault() const { return m_fault; }
 
-    // Below 0x20, and 0x7F: what no text on the wire may carry.
-    static bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
-    // The first control character of the text, or -1.
-    static qsizetype firstControl(QStringView text);
-
 private:
     void refuse(char16_t c);
 

@@ -46,10 +46,8 @@ void Router::dispatch(QByteArrayView family, QByteArrayView command)
 void Router::logEnvelope(QByteArrayView family, QByteArrayView command, const QByteArray &envelope)
 {
     m_log.Display(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
-    // A log line that cannot be written is reported; the envelope is still routed.
-    m_reporter.guard([&] {
-        TWendLog::appendLine(TWendLog::logFolder(), TWendLog::diagnosticName(),
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +
-                                 QStringLiteral(" : ") + Cp949::decode(envelope));
-    });
+    // A line that cannot be written is told once by the log itself; the envelope is still routed.
+    TWendLog::appendLine(TWendLog::logFolder(), TWendLog::diagnosticName(),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +
+                             QStringLiteral(" : ") + Cp949::decode(envelope));
 }

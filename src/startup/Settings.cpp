@@ -51,7 +51,7 @@ QString Settings::opPhone() const
 
 QString Settings::phoneRefusal(const QString &phone)
 {
-    if (!IniFile::hasControlCharacter(phone)) return {};
+    if (TextUtil::firstControl(phone) < 0) return {};
     return QStringLiteral("관리자전화번호에 줄바꿈이나 제어 문자는 사용할 수 없습니다.");
 }
 

@@ -1,7 +1,6 @@
 #include "VoteForm.h"
 
 #include "codec/TextUtil.h"
-#include "startup/RequestPath.h"
 
 QString VoteForm::oneLine(const QString &text)
 {
@@ -53,7 +52,7 @@ QString VoteForm::fieldWithTilde() const
 bool VoteForm::holdsControl(const QString &text)
 {
     // Untrimmed: the file keeps the texts as typed, and must load again.
-    return Request::firstControl(oneLine(text)) >= 0;
+    return TextUtil::firstControl(oneLine(text)) >= 0;
 }
 
 QString VoteForm::controlRefusal(const QString &field)

@@ -5,6 +5,7 @@
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
 #include "codec/FieldList.h"
+#include "codec/TextUtil.h"
 #include "codec/WideText.h"
 #include "startup/LaunchCipher.h"
 #include "startup/LaunchParams.h"
@@ -172,7 +173,7 @@ void TstRequestGuard::launchParameters()
         return;
     }
     QVERIFY(r.error.contains(QStringLiteral("is not a valid launch parameter")));
-    QVERIFY(Request::firstControl(r.error) < 0); // the box shows no raw control character
+    QVERIFY(TextUtil::firstControl(r.error) < 0); // the box shows no raw control character
 }
 
 QTEST_GUILESS_MAIN(TstRequestGuard)
