@@ -9,12 +9,12 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     : dialogs(dialogs_), settings(settings_), log(diagnostic), reporter(dialogs_, log), requests(log),
       router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
       bridgeView(requests, directory, values, dialogs_, lifecycle), controlReplies(requests, values),
-      loginReplies(dialogs_, lifecycle), reconnection(connection, lifecycle, dialogs_), header(table), attendance(table), operators(table), updates(table, operators),
+      loginReplies(dialogs_, lifecycle), reconnection(connection, lifecycle, dialogs_), header(table), attendance(table, [this] { return sliceClock.now(); }), operators(table), updates(table, operators),
       confView(requests, table, updates, operators, header), talkSlot(requests, dialogs_), grid(table),
       calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),
       conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls), questions(table),
-      questionCommands(requests, dialogs_, table, questions)
+      questionCommands(requests, dialogs_, table, questions), report(table, attendance, header, sliceClock)
 {
     values.diagnostic = diagnostic;
     for (const QString &problem : settings.problems()) log.Display(problem);
@@ -46,11 +46,50 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     // The count label is told once per drain slice, not once per envelope.
     header.setDeferWhile([this] { return connection.draining(); });
     QObject::connect(&connection, &BridgeConnection::drainFinished, &header, &ConferenceHeader::flush);
+    recordMeeting();
+}
+
+// The report's record follows what the table, the question queue and the vote board
+// already announce; each change is stamped with the drain slice's one clock reading.
+void ConsoleCore::recordMeeting()
+{
+    sliceClock.setSliceWhile([this] { return connection.draining(); });
+    QObject::connect(&connection, &BridgeConnection::drainFinished, &report, [this] {
+        report.samplePresence();
+        sliceClock.sliceEnded();
+    });
+    table.setTalkerListener([this](const PartyRow &row, bool talking) { report.talkerChanged(row, talking); });
+    table.setLeaveListener([this](const PartyRow &row) { report.rowLeft(row); });
+    QObject::connect(&questions, &QuestionQueue::wasReset, &report, [this] {
+        std::vector<QueuedQuestioner> queue;
+        queue.reserve(size_t(questions.size()));
+        for (qsizetype i = 0; i < questions.size(); ++i)
+            queue.push_back({questions.at(i).PartyId, questions.at(i).PartyName, questions.at(i).UserDefined});
+        report.queueReplaced(queue);
+    });
+    QObject::connect(&questionCommands, &QuestionCommands::changed, &report, [this] {
+        const QuestionCommands &q = questionCommands;
+        report.questionCommands({q.nowId(), q.nowName(), q.nowCompany()}, q.periodOpen());
+    });
+    auto answers = [this] {
+        std::vector<VoteAnswer> a;
+        for (const VoteRow &r : voteBoard.table().rows()) a.push_back({r.no_seq, r.ChoiceText, r.ChoiceCount});
+        return a;
+    };
+    // A configuration replaces the vote table whole; a count message updates it.
+    QObject::connect(&voteBoard.table(), &VoteTable::wasReset, &report, [this, answers] {
+        if (!voteBoard.question().isEmpty()) report.voteConfigured(voteBoard.question(), answers());
+    });
+    QObject::connect(&voteBoard, &VoteBoard::countsApplied, &report, [this, answers] {
+        report.voteCounted(voteBoard.finalReported(), voteBoard.notVoted(), answers());
+    });
 }
 
 ConsoleCore::~ConsoleCore()
 {
     table.setPresentCountListener({});
+    table.setTalkerListener({});
+    table.setLeaveListener({});
 }
 
 StartupSequence ConsoleCore::startup(const QString &address, quint16 port, StartupLimits limits)
@@ -96,6 +135,7 @@ void ConsoleCore::beginConferenceView()
     readiness.listArriving();
     listArrival.begin();
     table.clear();
+    report.viewBegins(m_rebuildingView);
     questions.clear();
     for (const auto &listener : m_viewResetListeners) listener();
 }

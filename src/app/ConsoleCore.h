@@ -36,6 +36,8 @@
 #include "startup/Router.h"
 #include "startup/StartupSequence.h"
 #include "vote/VoteBoard.h"
+#include "report/MeetingRecorder.h"
+#include "report/SliceClock.h"
 
 class Dialogs;
 class Settings;
@@ -66,6 +68,9 @@ public:
     LoginReplies loginReplies;
     Reconnection reconnection;
 
+    // One clock reading per drain slice, for the attendance and the meeting's record.
+    SliceClock sliceClock;
+
     // monitor/
     PartyTable table;
     ConferenceHeader header;
@@ -89,6 +94,9 @@ public:
     // vote/ (the run itself needs the setup dialog: the widgets' root builds it)
     VoteBoard voteBoard;
 
+    // report/: what the meeting's report is made of, recorded as the console runs.
+    MeetingRecorder report;
+
     // The start-up sequence against the bridge at this address.
     StartupSequence startup(const QString &address, quint16 port, StartupLimits limits = StartupLimits());
 
@@ -108,6 +116,7 @@ public:
 
 private:
     StartupSequence::Outcome reconnectAttempt();
+    void recordMeeting();
     static constexpr int kAttendanceSettleMs = 10000;
 
     std::vector<std::function<void()>> m_viewResetListeners;

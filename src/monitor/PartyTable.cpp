@@ -170,6 +170,8 @@ void PartyTable::remove(PartyRow *row)
     if (m_observer) m_observer->beginRemove(at);
     indexRemove(row);
     std::erase(m_talkers, row);
+    if (row->talking && m_talkerListener) m_talkerListener(*row, false);
+    if (m_leaveListener) m_leaveListener(*row);
     if (row->counted) {
         --m_present;
         if (m_presenceListener) m_presenceListener(*row, false);
@@ -264,6 +266,7 @@ void PartyTable::setTalker(const QString &partyId, bool talking)
         if (std::find(next.begin(), next.end(), r) != next.end()) continue;
         r->talking = false;
         r->ynTalk.clear();
+        if (m_talkerListener) m_talkerListener(*r, false);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
     for (PartyRow *r : next) {
@@ -271,6 +274,7 @@ void PartyTable::setTalker(const QString &partyId, bool talking)
         if (r->talking) continue;
         r->talking = true;
         r->ynTalk = QStringLiteral("*");
+        if (m_talkerListener) m_talkerListener(*r, true);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
 }

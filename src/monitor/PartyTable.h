@@ -50,6 +50,9 @@ public:
     // a present row leaves the table or the table is emptied).
     using PresenceListener = std::function<void(const PartyRow &row, bool present)>;
     void setPresenceListener(PresenceListener listener) { m_presenceListener = std::move(listener); }
+    // Told when a row's talker mark comes or goes, and when a row leaves the table.
+    void setTalkerListener(std::function<void(const PartyRow &row, bool talking)> l) { m_talkerListener = std::move(l); }
+    void setLeaveListener(std::function<void(const PartyRow &row)> listener) { m_leaveListener = std::move(listener); }
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -150,6 +153,8 @@ private:
     std::array<int, size_t(PartyCodes::LineStatus::Count)> m_statusCounts{};
     std::function<void(int)> m_presentListener;
     PresenceListener m_presenceListener;
+    std::function<void(const PartyRow &, bool)> m_talkerListener;
+    std::function<void(const PartyRow &)> m_leaveListener;
     std::optional<PartyColumn> m_sortColumn; // empty: table order as the rows arrived
     bool m_sortAscending = true;
 };

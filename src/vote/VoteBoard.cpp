@@ -44,7 +44,8 @@ void VoteBoard::counts(const FieldList &f)
     m_countLine = QStringLiteral("현재 미투표 인원수 :  ") + notVoted + QStringLiteral(" 명");
     int n = -1;
     m_notVoted = TextUtil::tryToInt(f.trimmedRaw(5), n) ? n : -1;
-    if (f.trimmed(4) == QLatin1String("1")) m_status = QStringLiteral("투표가 완료 되었습니다.");
+    m_final = f.trimmed(4) == QLatin1String("1");
+    if (m_final) m_status = QStringLiteral("투표가 완료 되었습니다.");
     emit textsChanged();
 
     struct Applied

@@ -23,6 +23,8 @@ public:
     // The voters the bridge last reported as not having voted; -1 before any count
     // message or when it was not a number.
     int notVoted() const { return m_notVoted; }
+    // The last count message said the vote is over (its field 4 was "1").
+    bool finalReported() const { return m_final; }
 
     // "ACV.V.A": form 1 configures the vote, any other form reports counts. Throws
     // ConsoleError on a form or count that is not a number; what was applied stays.
@@ -45,4 +47,5 @@ private:
     QString m_question;
     QString m_countLine = QStringLiteral("총투표인원 : ");
     int m_notVoted = -1;
+    bool m_final = false;
 };

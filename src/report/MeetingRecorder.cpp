@@ -1,0 +1,101 @@
+#include "MeetingRecorder.h"
+
+#include "monitor/Attendance.h"
+#include "monitor/ConferenceHeader.h"
+#include "monitor/PartyRow.h"
+#include "monitor/PartyTable.h"
+
+MeetingRecorder::MeetingRecorder(PartyTable &table, const Attendance &attendance,
+                                 const ConferenceHeader &header, SliceClock &clock, QObject *parent)
+    : QObject(parent), m_table(table), m_attendance(attendance), m_header(header), m_clock(clock)
+{
+    m_minute.setInterval(int(PresenceSeries::kQuietPointMs));
+    connect(&m_minute, &QTimer::timeout, this, &MeetingRecorder::samplePresence);
+}
+
+MeetingRecorder::~MeetingRecorder() = default;
+
+void MeetingRecorder::talkerChanged(const PartyRow &row, bool talking)
+{
+    m_speakers.talkerChanged(row.PartyId, talking, m_clock.now());
+}
+
+void MeetingRecorder::rowLeft(const PartyRow &row)
+{
+    // Kept for the report's list even if never present; the latest details win.
+    if (!m_departedIds.insert(row.PartyId).second) {
+        for (auto &p : m_departed)
+            if (FoldedIdEqual()(p.partyId, row.PartyId))
+                p = {row.PartyId, row.PartyName, row.Phone, row.UserDefined};
+        return;
+    }
+    m_departed.push_back({row.PartyId, row.PartyName, row.Phone, row.UserDefined});
+}
+
+void MeetingRecorder::viewBegins(bool rebuilding)
+{
+    const QDateTime now = m_clock.now();
+    // The emptied table carries no talker mark any more.
+    m_speakers.allStopped(now);
+    if (!rebuilding && !m_watchedSince.isValid()) m_watchedSince = now;
+    m_queueRebuilding = rebuilding;
+    if (!m_minute.isActive()) m_minute.start();
+}
+
+void MeetingRecorder::queueReplaced(const std::vector<QueuedQuestioner> &queue)
+{
+    if (m_queueRebuilding && queue.empty()) return;
+    m_queueRebuilding = false;
+    m_questions.queueReplaced(queue, m_clock.now());
+}
+
+void MeetingRecorder::questionCommands(const QueuedQuestioner &floor, bool periodOpen)
+{
+    if (floor.partyId != m_floorId) {
+        m_floorId = floor.partyId;
+        m_questions.floorGiven(floor, m_clock.now());
+        m_speakers.floorGiven(floor.partyId);
+    }
+    if (m_periodOpen && !periodOpen) {
+        m_questions.periodEnded(m_clock.now());
+        m_floorId.clear(); // the next period may give the same questioner the floor again
+    }
+    m_periodOpen = periodOpen;
+}
+
+void MeetingRecorder::samplePresence()
+{
+    if (!m_watchedSince.isValid()) return;
+    m_presence.sample(m_clock.now(), m_table.presentCount());
+}
+
+void MeetingRecorder::conferenceEnded()
+{
+    if (m_endedAt.isValid()) return;
+    samplePresence();
+    m_endedAt = m_clock.now();
+    m_minute.stop();
+}
+
+MeetingCapture MeetingRecorder::capture() const
+{
+    MeetingCapture c;
+    c.confName = m_header.confName();
+    c.takenAt = m_clock.now();
+    c.watchedSince = m_watchedSince;
+    c.endedAt = m_endedAt;
+    c.attendance = m_attendance.records();
+    c.inTable.reserve(size_t(m_table.size()));
+    m_table.forEach([&c](const PartyRow &r) {
+        c.inTable.push_back({r.PartyId, r.PartyName, r.Phone, r.UserDefined});
+    });
+    c.departed = m_departed;
+    c.speakers = m_speakers.records();
+    c.questions = m_questions.entries();
+    c.votes = m_votes.records();
+    c.presence = m_presence.points();
+    c.peak = m_presence.peak();
+    c.peakAtMs = m_presence.peakAtMs();
+    c.presentNow = m_table.presentCount();
+    return c;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// What the console records of the meeting while it runs, for the report: who
+// spoke and for how long, the question period, every vote and the present count
+// over time (who attended comes from the attendance). It is told of each change by
+// the console's composition root and stamps it with the slice's clock reading; every
+// change costs one lookup, and the records stay bounded for the largest meeting.
+#include "report/MeetingSnapshot.h"
+#include "report/PresenceSeries.h"
+#include "report/QuestionLog.h"
+#include "report/SliceClock.h"
+#include "report/SpeakerTimes.h"
+#include "report/VoteLog.h"
+
+#include <QObject>
+#include <QTimer>
+#include <unordered_set>
+
+class Attendance;
+class ConferenceHeader;
+class PartyTable;
+struct PartyRow;
+
+class MeetingRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    MeetingRecorder(PartyTable &table, const Attendance &attendance, const ConferenceHeader &header,
+                    SliceClock &clock, QObject *parent = nullptr);
+    ~MeetingRecorder() override;
+
+    // --- what the composition root tells it -------------------------------------
+    void talkerChanged(const PartyRow &row, bool talking);
+    void rowLeft(const PartyRow &row);
+    void viewBegins(bool rebuilding);
+    void queueReplaced(const std::vector<QueuedQuestioner> &queue);
+    // The host's question commands: who has the floor now (nobody: an empty id) and
+    // whether the period is open. Only a change of either is recorded.
+    void questionCommands(const QueuedQuestioner &floor, bool periodOpen);
+    void voteConfigured(const QString &question, const std::vector<VoteAnswer> &answers)
+    {
+        m_votes.configured(question, answers, m_clock.now());
+    }
+    void voteCounted(bool final, int notVoted, const std::vector<VoteAnswer> &counts)
+    {
+        m_votes.counted(final, notVoted, counts, m_clock.now());
+    }
+    // The present count is sampled once a slice and once a minute; cheap when unchanged.
+    void samplePresence();
+    // The bridge no longer runs the conference: the report's end time.
+    void conferenceEnded();
+    // A quiet minute's point comes from this timer (tests drive it by hand).
+    void setQuietInterval(int ms) { m_minute.setInterval(ms); }
+
+    // --- what the report reads ---------------------------------------------------
+    const SpeakerTimes &speakers() const { return m_speakers; }
+    const QuestionLog &questions() const { return m_questions; }
+    const VoteLog &votes() const { return m_votes; }
+    const PresenceSeries &presence() const { return m_presence; }
+    // Plain copies of everything, for building a report off the event loop.
+    MeetingCapture capture() const;
+
+private:
+    PartyTable &m_table;
+    const Attendance &m_attendance;
+    const ConferenceHeader &m_header;
+    SliceClock &m_clock;
+    SpeakerTimes m_speakers;
+    QuestionLog m_questions;
+    VoteLog m_votes;
+    PresenceSeries m_presence;
+    std::vector<MeetingCapture::Person> m_departed;
+    std::unordered_set<QString, FoldedIdHash, FoldedIdEqual> m_departedIds;
+    QString m_floorId;
+    bool m_periodOpen = false;
+    bool m_queueRebuilding = false; // a reconnection emptied the queue: its callers still wait
+    QDateTime m_watchedSince, m_endedAt;
+    QTimer m_minute;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Every vote of the meeting: the question and its answers as configured, when
+// ballots started and stopped being taken, and the counts the bridge last reported.
+// A count message that is not final after a final one (or before any) is a new
+// round: a vote taken again gets a record of its own.
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+struct VoteAnswer
+{
+    int slot = 0;
+    QString text;
+    int count = 0;
+};
+
+struct VoteRecord
+{
+    QString question;
+    std::vector<VoteAnswer> answers;
+    int notVoted = -1; // -1: the bridge never said
+    QDateTime startedAt, stoppedAt;
+    bool open() const { return startedAt.isValid() && !stoppedAt.isValid(); }
+};
+
+class VoteLog
+{
+public:
+    // A configuration message: the question and answers of the next round.
+    void configured(const QString &question, const std::vector<VoteAnswer> &answers, const QDateTime &now);
+    // A count message: final or not, the voters not heard from and each answer's count.
+    void counted(bool final, int notVoted, const std::vector<VoteAnswer> &counts, const QDateTime &now);
+
+    const std::vector<VoteRecord> &records() const { return m_records; }
+
+private:
+    static bool sameQuestion(const VoteRecord &r, const QString &question,
+                             const std::vector<VoteAnswer> &answers);
+
+    std::vector<VoteRecord> m_records;
+    QString m_question;
+    std::vector<VoteAnswer> m_answers;
+    bool m_roundShown = false; // the last record is the configured round's (counts already seen)
+};

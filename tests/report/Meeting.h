@@ -1,0 +1,53 @@
+#pragma once
+// A console core whose clock the test sets, fed one step at a time: talker, queue,
+// vote and list messages as the bridge sends them, and the host's question commands.
+#include "codec/Cp949.h"
+#include "monitor/AcvWire.h"
+#include "support/SessionFixture.h"
+
+#include <QStringList>
+
+struct Meeting : SessionFixture
+{
+    const QDateTime t0 = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0), Qt::UTC);
+    QDateTime t = t0;
+
+    Meeting()
+    {
+        session.sliceClock.setRead([this] { return t; });
+        session.report.viewBegins(false);
+        route(AcvWire::list("1", {{"p1", "김민준"}, {"p2", "이서연"}, {"p3", "박지호"}}));
+    }
+    QDateTime at(int second) const { return t0.addSecs(second); }
+
+    // "<second> <what> <args>": T talker pairs ("p1~1"), Q the queued ids, S/F/E the
+    // host's start, floor and end of the question period, D a participant removed,
+    // C a participant connected, X one that hung up, V a vote message's fields.
+    void step(const QString &line)
+    {
+        const QStringList w = line.split(QLatin1Char(' '));
+        t = at(w[0].toInt());
+        const QString what = w.value(1);
+        const QByteArray arg = w.mid(2).join(QLatin1Char(' ')).toUtf8();
+        if (what == "T") route(AcvWire::talkers(arg));
+        if (what == "Q") {
+            const QList<QByteArray> ids = arg.isEmpty() ? QList<QByteArray>() : arg.split(' ');
+            QByteArray e = "KV~9~ACV.Q.A~2~0~" + QByteArray::number(ids.size());
+            for (const QByteArray &id : ids)
+                e += "~" + id;
+            route(e);
+        }
+        if (what == "S") session.questionCommands.bt_qastartClick();
+        if (what == "F") session.questionCommands.bt_nextClick();
+        if (what == "E") session.questionCommands.bt_qaendClick();
+        if (what == "D") route(AcvWire::del(arg));
+        if (what == "C") route(AcvWire::state(arg, "1", "2"));
+        if (what == "X") route(AcvWire::state(arg, "1", "1"));
+        if (what == "V") route(Cp949::encode(QStringLiteral("KV~9~ACV.V.A~") + QString::fromUtf8(arg)));
+    }
+    void run(const QStringList &steps)
+    {
+        for (const QString &s : steps)
+            step(s);
+    }
+};
