@@ -8,6 +8,7 @@
 #include "codec/ConsoleError.h"
 #include "codec/Cp949.h"
 #include "startup/LaunchCipher.h"
+#include "startup/LaunchLink.h"
 #include "startup/LaunchParams.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &piece : in.toByteArray().split('\n')) args << QString::fromUtf8(piece);
     if (in.isEmpty()) args.clear();
 
+    // One argument may be the web page's link: it must read exactly as the four it carries.
+    if (args.size() == 1) {
+        if (const std::optional<QStringList> carried = LaunchLink::arguments(args[0])) {
+            check(carried->size() == 4, "a link that does not carry four arguments");
+            const LaunchParams::Result viaLink = LaunchParams::read(args, false), direct = LaunchParams::read(*carried, false);
+            check(viaLink.status == direct.status && viaLink.params.confKey == direct.params.confKey &&
+                      viaLink.params.passcode == direct.params.passcode &&
+                      viaLink.params.directoryNumber == direct.params.directoryNumber &&
+                      viaLink.params.role == direct.params.role,
+                  "a link read differently from its four arguments");
+            args = *carried;
+        }
+    }
     const LaunchParams::Result diagnostic = LaunchParams::read(args, true);
     const LaunchParams::Result host = LaunchParams::read(args, false);
     if (args.size() != 4) {

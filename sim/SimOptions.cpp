@@ -30,7 +30,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption duration(QStringLiteral("duration"), QStringLiteral("Run the state changes for S seconds, then exit (without --rate: exit after S seconds)."), QStringLiteral("S"));
     const QCommandLineOption voteLoad(QStringLiteral("vote-load"), QStringLiteral("Demo conference of N generated participants (unless --load is larger) who vote on a motion from the first console that watches it; counts go out about 50 times a second."), QStringLiteral("N"));
     const QCommandLineOption voteSeconds(QStringLiteral("vote-seconds"), QStringLiteral("Seconds over which the room casts its ballots once a vote starts (default 4; 10 with --vote-load)."), QStringLiteral("S"));
-    const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("Port of the directory web server (getGroup.php, getUser.php); 0 picks a free one, -1 serves no directory (default 0)."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("Port of the directory web server (getGroup.php, getUser.php) and of the conference web page (/) with a link that opens the console on each conference; 0 picks a free one, -1 serves no directory (default 0)."), QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption directorySize(QStringLiteral("directory-size"), QStringLiteral("N people in every directory, the demo's own (1001) first, then made-up ones (default: the demo's 17, 30 elsewhere)."), QStringLiteral("N"));
     const QCommandLineOption httpDelay(QStringLiteral("http-delay-ms"), QStringLiteral("The directory answers only after this many ms."), QStringLiteral("ms"));
     const QCommandLineOption httpStatus(QStringLiteral("http-status"), QStringLiteral("The directory fails with this HTTP status (for example 404 or 500)."), QStringLiteral("code"));
@@ -42,7 +42,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption ring(QStringLiteral("ring-ms"), QStringLiteral("Ring time of a dialled call in ms (default %1).").arg(defaults.ringMs), QStringLiteral("ms"), QString::number(defaults.ringMs));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random activity and keys."), QStringLiteral("n"), QString::number(defaults.seed));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every envelope received and sent to stderr."));
-    const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and exit."));
+    const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and on stderr the orvanta-console:// link that starts the console on them in the host view, then exit."));
     parser.addOptions({help, version, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, faults, keepAlive, ring, seed, log, encode});
     parser.addPositionalArgument(QStringLiteral("KEY PASSCODE DIRNO"), QStringLiteral("With --encode only."));
 

@@ -2,6 +2,7 @@
 #include "BridgeSimulator.h"
 #include "SimOptions.h"
 #include "server/SimLog.h"
+#include "web/ConsoleLink.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -84,6 +85,9 @@ int main(int argc, char **argv)
     case sim::CommandLine::Action::Encode:
         for (const QString &line : sim::encodeLaunchParameters(cmd.encodeArgs[0], cmd.encodeArgs[1], cmd.encodeArgs[2]))
             out << line << '\n';
+        // Standard output stays the three arguments that scripts read line by line;
+        // the web page's link for the same conference (host view) goes beside it.
+        err << "link: " << sim::consoleLink(cmd.encodeArgs[0], cmd.encodeArgs[1], cmd.encodeArgs[2]) << '\n';
         return 0;
     case sim::CommandLine::Action::Run: break;
     }

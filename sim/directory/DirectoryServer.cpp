@@ -37,6 +37,15 @@ DirectoryServer::DirectoryServer(SimLog &log, QObject *parent) : QObject(parent)
     m_http.route(QStringLiteral("/getUser.php"), [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         serve(Listing::People, request, std::move(responder));
     });
+    // The page is the caller's side and never subject to the directory's faults.
+    m_http.route(QStringLiteral("/"), [this](const QHttpServerRequest &, QHttpServerResponder &&responder) {
+        if (!m_homePage) {
+            responder.write(QByteArrayLiteral("not found\r\n"), QByteArrayLiteral("text/plain"), Status::NotFound);
+            return;
+        }
+        responder.write(m_homePage(), QByteArrayLiteral("text/html; charset=utf-8"), Status::Ok);
+        m_log.event(QStringLiteral("web page: answered"));
+    });
 }
 
 DirectoryServer::~DirectoryServer() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // The directory web server: "getGroup.php?no=" and "getUser.php?no=" answer with the
-// groups and the people of the directory with that number, as QHttpServer routes on a
-// port of their own. The server can be stopped and started again on the same port,
+// groups and the people of the directory with that number, and "/" with the
+// conference web page, as QHttpServer routes on a port of their own. The server can be stopped and started again on the same port,
 // and made slow, failing or cut short on purpose.
 #include "directory/Directory.h"
 #include "directory/HttpFaults.h"
@@ -38,6 +38,9 @@ public:
     // drawn at random by a soak run's faults.
     void setStall(std::function<int()> stall) { m_stall = std::move(stall); }
     const HttpFaults &faults() const { return m_faults; }
+    // The page "/" answers with (UTF-8 HTML), made afresh for each request so that it
+    // shows the conferences as they are; none: "/" is not found.
+    void setHomePage(std::function<QByteArray()> page) { m_homePage = std::move(page); }
     // Every directory this many people (hand-made first, then made-up ones); 0: each
     // its own size (the demo's hand-made people, 30 elsewhere).
     void setDirectorySize(qsizetype people);
@@ -67,6 +70,7 @@ private:
     bool m_bound = false;
     HttpFaults m_faults;
     std::function<int()> m_stall;
+    std::function<QByteArray()> m_homePage;
     qsizetype m_size = 0;
     QHash<qint64, Directory> m_own;
     QHash<QString, QByteArray> m_bodies; // a few recent answers, by listing and number

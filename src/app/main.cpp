@@ -29,7 +29,7 @@ void loadKoreanTranslation(QApplication &app)
 }
 
 // "--version" and "--help" answer on the terminal without opening a window; any other
-// start is the caller's four scrambled arguments.
+// start is the caller's four scrambled arguments, or the web page's link that carries them.
 bool answeredOnTerminal(int argc, char *argv[])
 {
     if (argc != 2) return false;
@@ -41,11 +41,17 @@ bool answeredOnTerminal(int argc, char *argv[])
     if (arg == "--help" || arg == "-h") {
         std::printf("%s",
                     "사용법: orvanta-console KEY PASSCODE DIRNO ROLE\n"
-                    "Usage:  orvanta-console KEY PASSCODE DIRNO ROLE\n\n"
+                    "        orvanta-console 'orvanta-console://launch?key=KEY&pass=PASSCODE&dir=DIRNO&role=ROLE'\n"
+                    "Usage:  orvanta-console KEY PASSCODE DIRNO ROLE\n"
+                    "        orvanta-console 'orvanta-console://launch?key=KEY&pass=PASSCODE&dir=DIRNO&role=ROLE'\n\n"
                     "The operator console of a conference bridge. It is started by the conference's web\n"
                     "page with four arguments: the conference key, its passcode and the directory number,\n"
                     "each scrambled, and the role (A: host view, anything else: participant view).\n"
-                    "orvanta-bridge-sim --encode KEY PASSCODE DIRNO scrambles them by hand.\n\n"
+                    "A web page opens it with one orvanta-console:// link instead (the installed desktop\n"
+                    "entry handles the scheme): the same four values, percent-encoded. A link that is\n"
+                    "malformed, of another scheme, or missing or adding a value is refused like a wrong\n"
+                    "number of arguments.\n"
+                    "orvanta-bridge-sim --encode KEY PASSCODE DIRNO scrambles them by hand and prints the link.\n\n"
                     "Settings: orvanta-console.ini beside the program if present, else\n"
                     "~/.config/Orvanta/orvanta-console.ini ([Bridge] Host, Port, Reconnect;\n"
                     "[Directory] Url, TimeoutMs; [WebConf] opPhone).\n\n"

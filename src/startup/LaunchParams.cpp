@@ -1,8 +1,9 @@
 #include "LaunchParams.h"
 
 #include "codec/ConsoleError.h"
-#include "startup/LaunchCipher.h"
 #include "codec/TextUtil.h"
+#include "startup/LaunchCipher.h"
+#include "startup/LaunchLink.h"
 
 QString LaunchParams::normalisePasscode(const QString &decoded)
 {
@@ -35,6 +36,12 @@ LaunchParams LaunchParams::diagnosticDefaults()
 LaunchParams::Result LaunchParams::read(const QStringList &args, bool diagnostic)
 {
     Result r;
+    // The web page's link carries the same four arguments; a link that cannot be
+    // read is as good as a start without them.
+    if (args.size() == 1) {
+        if (const std::optional<QStringList> fromLink = LaunchLink::arguments(args[0]))
+            return read(*fromLink, diagnostic);
+    }
     if (args.size() != 4) {
         if (diagnostic) {
             r.params = diagnosticDefaults();

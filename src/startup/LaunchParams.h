@@ -22,9 +22,11 @@ struct LaunchParams
     enum class Status { Ok, WrongArgumentCount, ConversionFailed };
     struct Result;
 
-    // args are the arguments after the program name. A conversion failure keeps
-    // what was decoded before it; the role letter is taken in any case, so the
-    // window never shows a participant the host's controls.
+    // args are the arguments after the program name: the four, or the one link
+    // that carries them (LaunchLink.h); a link that cannot be read counts as a
+    // wrong number of arguments. A conversion failure keeps what was decoded before
+    // it; the role letter is taken in any case, so the window never shows a
+    // participant the host's controls.
     static Result read(const QStringList &args, bool diagnostic);
 };
 
