@@ -1,6 +1,7 @@
 #include "ConsoleCore.h"
 
 #include "startup/Settings.h"
+#include "vote/VoteNumbers.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -73,7 +74,9 @@ void ConsoleCore::recordMeeting()
     });
     auto answers = [this] {
         std::vector<VoteAnswer> a;
-        for (const VoteRow &r : voteBoard.table().rows()) a.push_back({r.no_seq, r.ChoiceText, r.ChoiceCount});
+        const qint64 total = voteBoard.table().total();
+        for (const VoteRow &r : voteBoard.table().rows())
+            a.push_back({r.no_seq, r.ChoiceText, r.ChoiceCount, VoteNumbers::shareHundredths(r.ChoiceCount, total)});
         return a;
     };
     // A configuration replaces the vote table whole; a count message updates it.

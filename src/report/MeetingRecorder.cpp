@@ -77,8 +77,9 @@ void MeetingRecorder::conferenceEnded()
     m_minute.stop();
 }
 
-MeetingCapture MeetingRecorder::capture() const
+MeetingCapture MeetingRecorder::capture()
 {
+    if (!m_endedAt.isValid()) samplePresence();
     MeetingCapture c;
     c.confName = m_header.confName();
     c.takenAt = m_clock.now();

@@ -56,8 +56,9 @@ public:
     const QuestionLog &questions() const { return m_questions; }
     const VoteLog &votes() const { return m_votes; }
     const PresenceSeries &presence() const { return m_presence; }
-    // Plain copies of everything, for building a report off the event loop.
-    MeetingCapture capture() const;
+    // Plain copies of everything (the present count sampled first), for building a
+    // report off the event loop.
+    MeetingCapture capture();
 
 private:
     PartyTable &m_table;

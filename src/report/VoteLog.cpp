@@ -44,6 +44,9 @@ void VoteLog::counted(bool final, int notVoted, const std::vector<VoteAnswer> &c
     r.notVoted = notVoted;
     for (VoteAnswer &a : r.answers)
         for (const VoteAnswer &c : counts)
-            if (c.slot == a.slot) a.count = c.count;
+            if (c.slot == a.slot) {
+                a.count = c.count;
+                a.shareHundredths = c.shareHundredths;
+            }
     if (final && r.open()) r.stoppedAt = now;
 }

@@ -12,6 +12,7 @@ struct VoteAnswer
     int slot = 0;
     QString text;
     int count = 0;
+    qint64 shareHundredths = 0; // of all counted votes, rounded as the results block rounds
 };
 
 struct VoteRecord

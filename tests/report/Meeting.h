@@ -44,6 +44,7 @@ struct Meeting : SessionFixture
         if (what == "C") route(AcvWire::state(arg, "1", "2"));
         if (what == "X") route(AcvWire::state(arg, "1", "1"));
         if (what == "V") route(Cp949::encode(QStringLiteral("KV~9~ACV.V.A~") + QString::fromUtf8(arg)));
+        emit session.connection.drainFinished(); // each step is a slice of its own
     }
     void run(const QStringList &steps)
     {

@@ -42,14 +42,14 @@ void TstMeetingRecorder::talkAndFloors_data()
     QTest::newRow("repeated mark is one stretch")
         << QStringList{"0 T p1~1", "10 T p1~1", "40 T p1~0"} << "p1=40/0";
     QTest::newRow("other letter case carries no mark")
-        << QStringList{"0 T p1~1", "10 T P1~1", "30 T p1~1", "35 T"} << "p1=15/0";
+        << QStringList{"0 T p1~1", "10 T P1~1", "30 T p1~1", "35 T p1~0"} << "p1=15/0";
     QTest::newRow("the last pair of a message holds the mark")
-        << QStringList{"0 T p1~1~p2~1", "50 T"} << "p2=50/0";
-    QTest::newRow("removed while talking") << QStringList{"0 T p1~1", "20 D p1", "90 T"} << "p1=20/0";
+        << QStringList{"0 T p1~1~p2~1", "50 T p2~0"} << "p2=50/0";
+    QTest::newRow("removed while talking") << QStringList{"0 T p1~1", "20 D p1", "90 T p1~0"} << "p1=20/0";
     QTest::newRow("still talking counts to now") << QStringList{"0 T p3~1", "25 C p1"} << "p3=25/0";
     QTest::newRow("floors from the queue")
         << QStringList{"0 S",  "5 Q p1 p2", "10 F",      "12 Q p2", "20 T p1~1",
-                       "50 F", "51 Q",      "55 T p2~1", "70 E",    "80 T"}
+                       "50 F", "51 Q",      "55 T p2~1", "70 E",    "80 T p2~0"}
         << "p1=35/1 p2=25/1";
     QTest::newRow("same questioner in two periods")
         << QStringList{"0 S", "1 Q p3", "2 F", "3 Q", "9 E", "10 S", "11 Q p3", "12 F", "13 Q", "20 E"}
@@ -178,7 +178,7 @@ void TstMeetingRecorder::snapshotListsEveryoneByName()
 {
     Meeting m;
     m.route({AcvWire::details("p2", "이서연", "010-2222-0002"), AcvWire::add("p4", "가나다")});
-    m.run({"0 C p2", "10 T p2~1", "20 C p1", "40 X p2", "50 D p4", "60 T"});
+    m.run({"0 C p2", "10 T p2~1", "20 C p1", "40 X p2", "50 D p4", "60 T p2~0"});
     const MeetingSnapshot s = MeetingSnapshot::build(m.session.report.capture());
     QStringList rows;
     for (const ReportParticipant &p : s.participants)
