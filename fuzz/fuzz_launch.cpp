@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (args.size() == 1) {
         if (const std::optional<QStringList> carried = LaunchLink::arguments(args[0])) {
             check(carried->size() == 4, "a link that does not carry four arguments");
-            const LaunchParams::Result viaLink = LaunchParams::read(args, false), direct = LaunchParams::read(*carried, false);
+            const LaunchParams::Result viaLink = LaunchParams::read(args, false),
+                                       direct = LaunchParams::read(*carried, false);
             check(viaLink.status == direct.status && viaLink.params.confKey == direct.params.confKey &&
                       viaLink.params.passcode == direct.params.passcode &&
                       viaLink.params.directoryNumber == direct.params.directoryNumber &&

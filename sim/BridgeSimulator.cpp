@@ -65,7 +65,8 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
     demo.active = options.startActive;
     demo.load = std::max(options.load, options.voteLoad);
     m_demo = &Rosters::addDemoConference(*m_bridge, demo);
-    m_directory->setHomePage([this] { return ConferencePage::html(ConferencePage::conferences(*m_bridge, m_demo)); });
+    m_directory->setHomePage(
+        [this] { return ConferencePage::html(ConferencePage::conferences(*m_bridge, m_demo)); });
     m_ambient->setFocusConference(m_demo);
     if (options.otherConferences) Rosters::addOtherConferences(*m_bridge);
 
