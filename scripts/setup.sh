@@ -2,7 +2,7 @@
 # Installs what building, running and testing the console needs on Debian 12 (as root).
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth fonts-nanum
-  qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev qt6-translations-l10n libclang-rt-14-dev libqt6opengl6-dev)
+  qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev qt6-translations-l10n libclang-rt-14-dev libqt6opengl6-dev poppler-utils)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include "entry/ui/TPopParty.h"
 #include "entry/ui/TfmConf2.h"
 #include "monitor/ui/TfmConf.h"
+#include "report/ui/ReportSaving.h"
 #include "startup/ui/MessageBoxes.h"
 #include "vote/VoteFolder.h"
 #include "vote/VoteRun.h"
@@ -56,6 +57,8 @@ void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
                                                                            QStringLiteral("CSV (*.csv)"));
                          if (!path.isEmpty()) core.attendance.save(path);
                      }));
+    auto *report = new ReportSaving(core.report, core.header, core.reporter, core.dialogs, w);
+    report->bind(*w.partyMenu->saveReport);
 }
 // The vote run lives as long as the window: it asks its setup through the window's
 // dialog and opens results in the desktop's viewer.

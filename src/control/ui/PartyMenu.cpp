@@ -51,6 +51,7 @@ PartyMenu::PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opP
     saveLog = entry("saveLog", QStringLiteral("로그저장"), {});
     menu_acc->addSeparator();
     saveAttendance = entry("saveAttendance", QStringLiteral("참석현황 저장"), {}); // bound by the window's root
+    saveReport = entry("saveReport", QStringLiteral("회의 보고서 저장"), {});     // bound by the window's root
     saveLog->setVisible(p.values.diagnostic);
 
     connect(menuOp, &QAction::triggered, this, guard([&p, &opPhone] { p.operatorLine.bt_opClick(opPhone.text()); }));

@@ -20,7 +20,7 @@ public:
     QMenu *menu_acc = nullptr;
     QAction *menuOp, *mnOpJoin, *N9, *menuMuteOne, *N4, *N6, *N7, *menuMute, *menuUnmute, *N8, *menuModeConf, *N11,
         *N12, *TalkSlot1, *menuAddParty, *menuEditParty, *mnConnParty, *mnMoveParty, *menuDisconnParty,
-        *menuDisconnAll, *mnBlastDialAll, *mnBlastDialGroup, *saveLog, *saveAttendance;
+        *menuDisconnAll, *mnBlastDialAll, *mnBlastDialGroup, *saveLog, *saveAttendance, *saveReport;
 
     QAction *byName(const QString &objectName) const;
 

@@ -1,0 +1,84 @@
+#include "ReportBuilder.h"
+
+#include "monitor/ConferenceHeader.h"
+#include "report/MeetingRecorder.h"
+#include "report/ReportFiles.h"
+#include "report/ui/ReportCharts.h"
+#include "report/ui/ReportPdf.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+ReportBuilder::ReportBuilder(MeetingRecorder &recorder, ConferenceHeader &header, QObject *parent)
+    : QObject(parent), m_recorder(recorder), m_header(header)
+{
+}
+
+ReportBuilder::~ReportBuilder()
+{
+    if (!m_thread) return;
+    m_thread->wait();
+    delete m_thread;
+}
+
+bool ReportBuilder::start(const QString &pdfPath)
+{
+    if (m_thread) return false;
+    m_path = pdfPath;
+    m_error.reset();
+    MeetingCapture capture = m_recorder.capture();
+    // Qt Charts draws on this thread only; the pictures travel to the worker.
+    ReportCharts::Pictures charts = ReportCharts::render(capture.presence, capture.votes);
+    m_thread =
+        QThread::create([this, pdfPath, capture = std::move(capture), charts = std::move(charts)]() mutable {
+            try {
+                const MeetingSnapshot s = MeetingSnapshot::build(std::move(capture));
+                const QByteArray pdf = ReportPdf::render(s, charts, [this](int percent) {
+                    QMetaObject::invokeMethod(
+                        this, [this, percent] { showProgress(percent); }, Qt::QueuedConnection);
+                });
+                ReportFiles::writeWhole(pdfPath, pdf);
+                ReportFiles::writeJson(ReportFiles::jsonPathFor(pdfPath), s);
+            } catch (const ConsoleError &e) {
+                m_error = e;
+            } catch (const std::exception &e) {
+                m_error = ConsoleError::general(QString::fromLocal8Bit(e.what()));
+            }
+        });
+    connect(m_thread, &QThread::finished, this, &ReportBuilder::workerDone, Qt::QueuedConnection);
+    m_thread->start(QThread::LowPriority);
+    showProgress(0);
+    return true;
+}
+
+void ReportBuilder::workerDone()
+{
+    if (!m_thread) return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    if (m_header.activity() == m_activity) m_header.setActivity(QString());
+    m_activity.clear();
+    emit finished(m_path, m_error);
+}
+
+std::optional<ConsoleError> ReportBuilder::waitForFinished()
+{
+    if (m_thread) {
+        QEventLoop loop;
+        connect(this, &ReportBuilder::finished, &loop, &QEventLoop::quit);
+        if (m_thread) loop.exec();
+    }
+    return m_error;
+}
+
+void ReportBuilder::showProgress(int percent)
+{
+    if (!m_thread) return;
+    // Shown only while the header has nothing more pressing (a reconnection's countdown).
+    if (m_header.activity().isEmpty() || m_header.activity() == m_activity) {
+        m_activity = QStringLiteral("회의 보고서 작성 중 %1%").arg(percent);
+        m_header.setActivity(m_activity);
+    }
+    emit progress(percent);
+}

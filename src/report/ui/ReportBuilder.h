@@ -1,0 +1,45 @@
+#pragma once
+// Builds a meeting report without holding up the window: the record is copied and
+// the charts drawn on the event loop (a few milliseconds), then the PDF and its JSON
+// are built and written on a worker thread while the header shows how far it got.
+#include "codec/ConsoleError.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class ConferenceHeader;
+class MeetingRecorder;
+class QThread;
+
+class ReportBuilder : public QObject
+{
+    Q_OBJECT
+public:
+    ReportBuilder(MeetingRecorder &recorder, ConferenceHeader &header, QObject *parent = nullptr);
+    ~ReportBuilder() override; // a build still running is waited for: its files are written whole
+
+    // Starts writing the PDF and, beside it, the JSON; false when a report is already being built.
+    bool start(const QString &pdfPath);
+    bool busy() const { return m_thread != nullptr; }
+    // Runs the event loop until the build ends (the window keeps painting); returns
+    // the failure, if any.
+    std::optional<ConsoleError> waitForFinished();
+    const QString &lastPath() const { return m_path; }
+
+signals:
+    void progress(int percent);
+    // After the files are written or the build failed (error then set).
+    void finished(const QString &pdfPath, const std::optional<ConsoleError> &error);
+
+private:
+    void workerDone();
+    void showProgress(int percent);
+
+    MeetingRecorder &m_recorder;
+    ConferenceHeader &m_header;
+    QThread *m_thread = nullptr;
+    QString m_path;
+    QString m_activity; // the header's text while building
+    std::optional<ConsoleError> m_error;
+};

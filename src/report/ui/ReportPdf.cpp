@@ -1,0 +1,332 @@
+#include "ReportPdf.h"
+
+#include "report/ui/ReportFonts.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace ReportPdf {
+
+namespace {
+constexpr qreal kLeft = 36, kRight = 559, kTop = 40, kBottom = 800, kWidth = kRight - kLeft;
+constexpr qreal kRow = 12.5;
+
+QString clock(const QDateTime &t, const QDate &day)
+{
+    if (!t.isValid()) return QStringLiteral("-");
+    const QDateTime local = t.toLocalTime();
+    return local.date() == day ? local.toString(QStringLiteral("HH:mm:ss"))
+                               : local.toString(QStringLiteral("MM-dd HH:mm"));
+}
+
+QString duration(qint64 ms)
+{
+    const qint64 s = std::max<qint64>(0, ms) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString outcomeText(QuestionEntry::Outcome o)
+{
+    switch (o) {
+    case QuestionEntry::Outcome::Waiting:
+        return QStringLiteral("대기 중");
+    case QuestionEntry::Outcome::Removed:
+        return QStringLiteral("대기 중 삭제");
+    case QuestionEntry::Outcome::OnFloor:
+        return QStringLiteral("발언 중");
+    case QuestionEntry::Outcome::Ended:
+        return QStringLiteral("발언 종료");
+    }
+    return {};
+}
+
+struct Column
+{
+    QString title;
+    qreal width;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+// Pages, a running position on the page, and tables that carry their titles over
+// page breaks.
+class Document
+{
+public:
+    Document(QIODevice &out, const QString &title) : m_pdf(&out)
+    {
+        m_pdf.setPageSize(QPageSize(QPageSize::A4));
+        m_pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        m_pdf.setResolution(72); // one unit is one point
+        m_pdf.setTitle(title);
+        m_pdf.setCreator(QStringLiteral("Orvanta Conference Control"));
+        m_painter.begin(&m_pdf);
+        m_footer = title;
+        m_body = ReportFonts::font(7.5);
+        m_bold = ReportFonts::font(7.5, true);
+        m_y = kTop;
+    }
+    void finish()
+    {
+        footer();
+        m_painter.end();
+    }
+
+    QPainter &painter() { return m_painter; }
+    qreal y() const { return m_y; }
+    void skip(qreal h) { m_y += h; }
+    void newPage()
+    {
+        footer();
+        m_pdf.newPage();
+        ++m_page;
+        m_y = kTop;
+        if (m_columns) header(*m_columns);
+    }
+    void ensure(qreal h)
+    {
+        if (m_y + h > kBottom) newPage();
+    }
+
+    void line(const QString &text, const QFont &font, qreal height, const QColor &color = Qt::black)
+    {
+        ensure(height);
+        m_painter.setFont(font);
+        m_painter.setPen(color);
+        m_painter.drawText(QRectF(kLeft, m_y, kWidth, height),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        m_y += height;
+    }
+    // keepWith: what must follow the title on its page.
+    void section(const QString &title, qreal keepWith = 40)
+    {
+        endTable();
+        ensure(32 + keepWith);
+        m_y += 10;
+        line(title, ReportFonts::font(11, true), 18, QColor(0x2B, 0x4C, 0x7E));
+        m_painter.setPen(QPen(QColor(0x2B, 0x4C, 0x7E), 0.8));
+        m_painter.drawLine(QPointF(kLeft, m_y), QPointF(kRight, m_y));
+        m_y += 4;
+    }
+
+    void beginTable(const std::vector<Column> &columns)
+    {
+        m_table = columns;
+        m_columns = &m_table;
+        ensure(kRow * 2);
+        header(m_table);
+    }
+    void endTable() { m_columns = nullptr; }
+    void row(const QStringList &cells, bool muted = false)
+    {
+        ensure(kRow);
+        if (m_shade) m_painter.fillRect(QRectF(kLeft, m_y, kWidth, kRow), QColor(0xF2, 0xF4, 0xF8));
+        m_shade = !m_shade;
+        cellsAt(cells, m_body, muted ? QColor(0x80, 0x80, 0x80) : Qt::black);
+        m_y += kRow;
+    }
+    int page() const { return m_page; }
+
+private:
+    void header(const std::vector<Column> &columns)
+    {
+        m_painter.fillRect(QRectF(kLeft, m_y, kWidth, kRow + 2), QColor(0xDD, 0xE3, 0xEE));
+        QStringList titles;
+        for (const Column &c : columns)
+            titles << c.title;
+        cellsAt(titles, m_bold, Qt::black, kRow + 2);
+        m_y += kRow + 2;
+        m_shade = false;
+    }
+    void cellsAt(const QStringList &cells, const QFont &font, const QColor &color, qreal height = kRow)
+    {
+        m_painter.setFont(font);
+        m_painter.setPen(color);
+        const QFontMetricsF metrics(font, &m_pdf);
+        qreal x = kLeft;
+        for (qsizetype i = 0; i < cells.size() && i < qsizetype(m_table.size()); ++i) {
+            const Column &c = m_table[size_t(i)];
+            const QRectF box(x + 2, m_y, c.width - 4, height);
+            m_painter.drawText(box, c.align | Qt::AlignVCenter,
+                               metrics.elidedText(cells[i], Qt::ElideRight, box.width()));
+            x += c.width;
+        }
+    }
+    void footer()
+    {
+        m_painter.setFont(ReportFonts::font(7));
+        m_painter.setPen(QColor(0x60, 0x60, 0x60));
+        m_painter.drawText(QRectF(kLeft, 812, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, m_footer);
+        m_painter.drawText(QRectF(kLeft, 812, kWidth, 14), Qt::AlignRight | Qt::AlignVCenter,
+                           QStringLiteral("- %1 -").arg(m_page));
+    }
+
+    QPdfWriter m_pdf;
+    QPainter m_painter;
+    QString m_footer;
+    QFont m_body, m_bold;
+    qreal m_y = 0;
+    int m_page = 1;
+    std::vector<Column> m_table;
+    const std::vector<Column> *m_columns = nullptr; // repeated at the top of a new page
+    bool m_shade = false;
+};
+
+void picture(Document &doc, const QPicture &pic, QSizeF size)
+{
+    if (pic.isNull()) return;
+    doc.ensure(size.height());
+    // Recorded at the picture's own resolution; drawn at the size the page leaves it.
+    QPainter &p = doc.painter();
+    p.save();
+    p.translate(kLeft, doc.y());
+    const qreal scale = qreal(pic.logicalDpiX()) / doc.painter().device()->logicalDpiX();
+    p.scale(scale, scale);
+    p.drawPicture(QPointF(0, 0), pic);
+    p.restore();
+    doc.skip(size.height() + 4);
+}
+} // namespace
+
+QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts,
+                  const std::function<void(int)> &progress)
+{
+    const QLocale numbers(QLocale::Korean, QLocale::SouthKorea);
+    auto count = [&numbers](qint64 n) { return numbers.toString(n); };
+    const QDate day =
+        s.startedAt.isValid() ? s.startedAt.toLocalTime().date() : s.takenAt.toLocalTime().date();
+    const qsizetype listed = std::min<qsizetype>(qsizetype(s.participants.size()), kListedParticipants);
+    const qsizetype work = listed + qsizetype(s.questions.size()) + 10 * qsizetype(s.votes.size()) + 20;
+    qsizetype done = 0;
+    int told = -1;
+    auto advance = [&](qsizetype n) {
+        done += n;
+        const int percent = int(std::min<qsizetype>(99, done * 100 / std::max<qsizetype>(1, work)));
+        if (progress && percent != told) progress(told = percent);
+    };
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    Document doc(out, QStringLiteral("회의 보고서 - %1").arg(s.confName));
+
+    // Heading.
+    doc.line(QStringLiteral("회의 보고서"), ReportFonts::font(18, true), 28, QColor(0x2B, 0x4C, 0x7E));
+    doc.line(s.confName, ReportFonts::font(13, true), 22);
+    doc.skip(4);
+    const QFont info = ReportFonts::font(9);
+    const QString end = s.endedAt.isValid() ? clock(s.endedAt, day) : QStringLiteral("진행 중");
+    doc.line(QStringLiteral("날짜: %1     시작: %2     종료: %3     회의 시간: %4")
+                 .arg(day.toString(QStringLiteral("yyyy-MM-dd")), clock(s.startedAt, day), end,
+                      duration(s.durationMs())),
+             info, 15);
+    doc.line(QStringLiteral("최대 참석: %1명 (%2)     최종 참석: %3명     접속한 참석자: %4명 / 명단 %5명")
+                 .arg(count(s.peak), clock(s.peakAt, day), count(s.presentNow), count(s.attendedCount()),
+                      count(qint64(s.participants.size()))),
+             info, 15);
+    doc.line(QStringLiteral("작성: %1")
+                 .arg(s.takenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+             ReportFonts::font(8), 13, QColor(0x60, 0x60, 0x60));
+    doc.skip(6);
+    picture(doc, charts.presence, ReportCharts::kPresenceSize);
+    advance(10);
+
+    // Attendance, by name.
+    doc.section(QStringLiteral("참석 현황"));
+    if (qsizetype(s.participants.size()) > listed)
+        doc.line(QStringLiteral(
+                     "명단이 %1명이어서 이름순으로 처음 %2명만 싣습니다. 전체 명단은 \"참석현황 저장\"의 "
+                     "참석현황 CSV에 있습니다.")
+                     .arg(count(qint64(s.participants.size())), count(listed)),
+                 ReportFonts::font(8, true), 14, QColor(0xA0, 0x30, 0x30));
+    doc.beginTable({{QStringLiteral("이름"), 78},
+                    {QStringLiteral("전화번호"), 74},
+                    {QStringLiteral("회사명"), 84},
+                    {QStringLiteral("최초접속"), 52, Qt::AlignHCenter},
+                    {QStringLiteral("마지막종료"), 52, Qt::AlignHCenter},
+                    {QStringLiteral("접속시간"), 48, Qt::AlignRight},
+                    {QStringLiteral("발언시간"), 48, Qt::AlignRight},
+                    {QStringLiteral("발언권"), 36, Qt::AlignRight},
+                    {QStringLiteral("참석"), 51, Qt::AlignHCenter}});
+    for (qsizetype i = 0; i < listed; ++i) {
+        const ReportParticipant &p = s.participants[size_t(i)];
+        const QString state = !p.attended    ? QStringLiteral("불참")
+                              : p.presentNow ? QStringLiteral("접속 중")
+                                             : QStringLiteral("참석");
+        doc.row({p.name, p.phone, p.company, p.attended ? clock(p.firstConnected, day) : QStringLiteral("-"),
+                 clock(p.lastDisconnected, day), p.attended ? duration(p.connectedMs) : QStringLiteral("-"),
+                 p.talkMs > 0 ? duration(p.talkMs) : QStringLiteral("-"),
+                 p.floors ? count(p.floors) : QStringLiteral("-"), state},
+                !p.attended);
+        if ((i & 255) == 255) advance(256);
+    }
+    advance(listed & 255);
+
+    // The question-and-answer period, in the order people queued.
+    doc.section(QStringLiteral("질의응답"));
+    if (s.questions.empty())
+        doc.line(QStringLiteral("질문자가 없었습니다."), ReportFonts::font(8), 14);
+    else {
+        doc.beginTable({{QStringLiteral("순서"), 30, Qt::AlignRight},
+                        {QStringLiteral("이름"), 90},
+                        {QStringLiteral("회사명"), 110},
+                        {QStringLiteral("대기 시작"), 60, Qt::AlignHCenter},
+                        {QStringLiteral("발언 시작"), 60, Qt::AlignHCenter},
+                        {QStringLiteral("발언 시간"), 60, Qt::AlignRight},
+                        {QStringLiteral("결과"), 73, Qt::AlignHCenter}});
+        const QDateTime now = s.endedAt.isValid() ? s.endedAt : s.takenAt;
+        int n = 0;
+        for (const QuestionEntry &q : s.questions) {
+            doc.row({QString::number(++n), q.name, q.company, clock(q.queuedAt, day), clock(q.floorAt, day),
+                     q.floorAt.isValid() ? duration(q.floorMs(now)) : QStringLiteral("-"),
+                     outcomeText(q.outcome)});
+        }
+        advance(qsizetype(s.questions.size()));
+    }
+
+    // Every vote with its answers, counts and shares.
+    doc.section(QStringLiteral("투표"), s.votes.empty()
+                                            ? 14
+                                            : 60 + kRow * qreal(s.votes.front().answers.size() + 1) +
+                                                  ReportCharts::kVoteSize.height());
+    if (s.votes.empty()) doc.line(QStringLiteral("투표가 없었습니다."), ReportFonts::font(8), 14);
+    for (size_t v = 0; v < s.votes.size(); ++v) {
+        const VoteRecord &vote = s.votes[v];
+        doc.endTable();
+        // A vote stays on one page with its table and chart.
+        doc.ensure(60 + kRow * qreal(vote.answers.size() + 1) + ReportCharts::kVoteSize.height());
+        doc.skip(4);
+        doc.line(QStringLiteral("투표 %1. %2").arg(v + 1).arg(vote.question), ReportFonts::font(10, true),
+                 16);
+        qint64 total = 0;
+        for (const VoteAnswer &a : vote.answers)
+            total += a.count;
+        doc.line(
+            QStringLiteral("시작: %1     종료: %2     총 투표수: %3     미투표: %4")
+                .arg(clock(vote.startedAt, day),
+                     vote.stoppedAt.isValid() ? clock(vote.stoppedAt, day) : QStringLiteral("진행 중"),
+                     count(total),
+                     vote.notVoted < 0 ? QStringLiteral("-") : count(vote.notVoted) + QStringLiteral("명")),
+            ReportFonts::font(8), 14);
+        doc.beginTable({{QStringLiteral("번호"), 40, Qt::AlignRight},
+                        {QStringLiteral("답변"), 303},
+                        {QStringLiteral("투표수"), 90, Qt::AlignRight},
+                        {QStringLiteral("비율(%)"), 90, Qt::AlignRight}});
+        for (const VoteAnswer &a : vote.answers)
+            doc.row({QString::number(a.slot), a.text, count(a.count),
+                     numbers.toString(double(a.shareHundredths) / 100.0, 'f', 2)});
+        doc.endTable();
+        doc.skip(4);
+        if (v < charts.votes.size()) picture(doc, charts.votes[v], ReportCharts::kVoteSize);
+        advance(10);
+    }
+    doc.finish();
+    if (progress) progress(100);
+    return out.data();
+}
+
+} // namespace ReportPdf

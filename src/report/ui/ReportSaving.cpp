@@ -1,0 +1,51 @@
+#include "ReportSaving.h"
+
+#include "codec/ConsoleFolders.h"
+#include "monitor/ConferenceHeader.h"
+#include "report/ReportFiles.h"
+#include "report/ui/ReportBuilder.h"
+#include "startup/Dialogs.h"
+#include "startup/ErrorReporter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QWidget>
+
+ReportSaving::ReportSaving(MeetingRecorder &recorder, ConferenceHeader &header, ErrorReporter &reporter,
+                           Dialogs &dialogs, QWidget &window)
+    : QObject(&window), m_header(header), m_reporter(reporter), m_dialogs(dialogs), m_window(window),
+      m_builder(new ReportBuilder(recorder, header, this))
+{
+    connect(m_builder, &ReportBuilder::finished, this,
+            [this](const QString &path, const std::optional<ConsoleError> &error) {
+                if (!m_asked) return;
+                m_asked = false;
+                if (error) {
+                    const ConsoleError e = *error;
+                    m_reporter.guard([&e] { throw e; });
+                    return;
+                }
+                m_dialogs.inform(
+                    QStringLiteral("회의 보고서를 저장했습니다.\r%1").arg(QDir::toNativeSeparators(path)));
+            });
+}
+
+void ReportSaving::bind(QAction &save)
+{
+    connect(&save, &QAction::triggered, this, [this] { m_reporter.guard([this] { saveClick(); }); });
+}
+
+void ReportSaving::saveClick()
+{
+    if (m_builder->busy()) {
+        m_dialogs.error(QStringLiteral("회의 보고서를 작성하고 있습니다. 끝난 뒤에 다시 저장하세요."));
+        return;
+    }
+    const QString name = ReportFiles::defaultFileName(m_header.confName(), QDate::currentDate());
+    const QString path =
+        QFileDialog::getSaveFileName(&m_window, QStringLiteral("회의 보고서 저장"),
+                                     ConsoleFolders::files() + name, QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    m_asked = m_builder->start(path);
+}
