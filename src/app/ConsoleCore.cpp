@@ -86,6 +86,10 @@ void ConsoleCore::recordMeeting()
     QObject::connect(&voteBoard, &VoteBoard::countsApplied, &report, [this, answers] {
         report.voteCounted(voteBoard.finalReported(), voteBoard.notVoted(), answers());
     });
+    lifecycle.setEndNotice([this] {
+        report.conferenceEnded();
+        return conferenceEnd.conferenceEnded();
+    });
 }
 
 ConsoleCore::~ConsoleCore()

@@ -57,7 +57,7 @@ void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
                                                                            QStringLiteral("CSV (*.csv)"));
                          if (!path.isEmpty()) core.attendance.save(path);
                      }));
-    auto *report = new ReportSaving(core.report, core.header, core.reporter, core.dialogs, w);
+    auto *report = new ReportSaving(core.report, core.header, core.conferenceEnd, core.reporter, core.dialogs, w);
     report->bind(*w.partyMenu->saveReport);
 }
 // The vote run lives as long as the window: it asks its setup through the window's

@@ -1,5 +1,6 @@
 #include "ConferenceEnd.h"
 
+#include "codec/ConsoleError.h"
 #include "control/CallControl.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/PartyTable.h"
@@ -8,6 +9,17 @@
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
 #include "startup/RequestPath.h"
+
+QString ConferenceEnd::conferenceEnded()
+{
+    if (!m_saveReport) return {};
+    try {
+        return QStringLiteral("\r\r회의 보고서를 저장했습니다.\r") + m_saveReport();
+    } catch (const ConsoleError &e) {
+        // The console closes all the same: the box says what became of the report.
+        return QStringLiteral("\r\r회의 보고서를 저장하지 못했습니다.\r") + e.message();
+    }
+}
 
 void ConferenceEnd::bt_endClick()
 {

@@ -1,5 +1,10 @@
 #pragma once
 // "회의종료": hang everybody up first, then destroy the conference on the bridge.
+// When the conference has ended, the meeting's report is saved without asking and
+// the closing box names it.
+#include <QString>
+#include <functional>
+
 class CallControl;
 class ConferenceHeader;
 class Dialogs;
@@ -19,6 +24,12 @@ public:
     }
     void bt_endClick();
 
+    // Writes the report where reports go and returns its path; throws ConsoleError.
+    using ReportSaver = std::function<QString()>;
+    void setReportSaver(ReportSaver saver) { m_saveReport = std::move(saver); }
+    // The conference has ended: the report is saved; returns the closing box's addition.
+    QString conferenceEnded();
+
 private:
     RequestPath &m_requests;
     PartyTable &m_table;
@@ -27,4 +38,5 @@ private:
     Dialogs &m_dialogs;
     Lifecycle &m_lifecycle;
     CallControl &m_calls;
+    ReportSaver m_saveReport;
 };

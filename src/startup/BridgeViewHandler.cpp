@@ -92,7 +92,7 @@ void BridgeViewHandler::ActiveConfRemove(const QString &confId)
 {
     m_directory.ActiveConfRemoveRow(confId);
     if (!confId.isEmpty() && confId == m_values.confId && !m_lifecycle.closing()) {
-        m_dialogs.inform(QStringLiteral("회의가 종료되었습니다."));
+        m_dialogs.inform(QStringLiteral("회의가 종료되었습니다.") + m_lifecycle.endNotice());
         m_lifecycle.requestClose();
     }
 }

@@ -88,7 +88,7 @@ void Reconnection::attempt()
     case StartupSequence::Outcome::NotConnected: return attemptFailed();
     case StartupSequence::Outcome::NoConference:
         // Gone while the link was down: the console ends as the bridge's removal would end it.
-        m_dialogs.inform(QStringLiteral("회의가 종료되었습니다."));
+        m_dialogs.inform(QStringLiteral("회의가 종료되었습니다.") + m_lifecycle.endNotice());
         m_lifecycle.requestClose();
         return;
     case StartupSequence::Outcome::Closed:

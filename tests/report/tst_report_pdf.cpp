@@ -6,6 +6,7 @@
 #include "report/ui/ReportBuilder.h"
 #include "report/ui/ReportCharts.h"
 #include "report/ui/ReportPdf.h"
+#include "report/ui/ReportSaving.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -21,6 +22,8 @@ private slots:
     void textLayer_data();
     void textLayer();
     void builtOffTheEventLoop();
+    void savedWhenTheConferenceEnds_data();
+    void savedWhenTheConferenceEnds();
 };
 
 namespace {
@@ -117,6 +120,53 @@ void TstReportPdf::builtOffTheEventLoop()
     QVERIFY(failed.has_value());
     QCOMPARE(failed->kind(), ConsoleError::Kind::InOut);
     QVERIFY2(failed->message().contains(QStringLiteral("보고서.pdf")), qPrintable(failed->message()));
+}
+
+void TstReportPdf::savedWhenTheConferenceEnds_data()
+{
+    QTest::addColumn<bool>("folderThere");
+    QTest::newRow("in the data folder, beside the day's earlier report") << true;
+    QTest::newRow("the folder has gone") << false;
+}
+
+void TstReportPdf::savedWhenTheConferenceEnds()
+{
+    QFETCH(bool, folderThere);
+    Meeting m;
+    fill(m, 0);
+    m.session.values.confId = QStringLiteral("C7");
+    QWidget window;
+    auto *saving = new ReportSaving(m.session.report, m.session.header, m.session.conferenceEnd,
+                                    m.session.reporter, m.dialogs, window);
+    const QString folder = m.dir.filePath(folderThere ? QStringLiteral("data") : QStringLiteral("gone"));
+    QDir().mkpath(m.dir.filePath(QStringLiteral("data")));
+    saving->setFolder(folder);
+    const QString earlier =
+        QDir(folder).filePath(ReportFiles::defaultFileName(QStringLiteral("정기총회"), QDate::currentDate()));
+    if (folderThere) ReportFiles::writeWhole(earlier, "earlier");
+
+    m.t = m.at(300);
+    m.route("KV~1~BV.B.AC.DEL~B1~C7"); // the bridge removed the conference
+    QCOMPARE(m.dialogs.informs.size(), 1);
+    const QString box = m.dialogs.informs.first();
+    QVERIFY(m.session.lifecycle.closing()); // the console closes either way
+    if (!folderThere) {
+        QVERIFY2(
+            box.startsWith(QStringLiteral("회의가 종료되었습니다.\r\r회의 보고서를 저장하지 못했습니다.\r")),
+            qPrintable(box));
+        return;
+    }
+    const QString saved = QDir::toNativeSeparators(earlier.chopped(4) + QStringLiteral("_2.pdf"));
+    QCOMPARE(box, QStringLiteral("회의가 종료되었습니다.\r\r회의 보고서를 저장했습니다.\r") + saved);
+    QFile old(earlier);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier"));
+    QVERIFY(pdfText(QDir::fromNativeSeparators(saved)).contains(QStringLiteral("종료: 10:05:00")));
+    QFile json(ReportFiles::jsonPathFor(QDir::fromNativeSeparators(saved)));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    QCOMPARE(QDateTime::fromString(
+                 QJsonDocument::fromJson(json.readAll())["conference"]["endedAt"].toString(), Qt::ISODate),
+             m.at(300));
 }
 
 QTEST_MAIN(TstReportPdf)

@@ -1,6 +1,7 @@
 #include "ReportSaving.h"
 
 #include "codec/ConsoleFolders.h"
+#include "control/ConferenceEnd.h"
 #include "monitor/ConferenceHeader.h"
 #include "report/ReportFiles.h"
 #include "report/ui/ReportBuilder.h"
@@ -12,11 +13,13 @@
 #include <QFileDialog>
 #include <QWidget>
 
-ReportSaving::ReportSaving(MeetingRecorder &recorder, ConferenceHeader &header, ErrorReporter &reporter,
-                           Dialogs &dialogs, QWidget &window)
-    : QObject(&window), m_header(header), m_reporter(reporter), m_dialogs(dialogs), m_window(window),
-      m_builder(new ReportBuilder(recorder, header, this))
+ReportSaving::ReportSaving(MeetingRecorder &recorder, ConferenceHeader &header, ConferenceEnd &end,
+                           ErrorReporter &reporter, Dialogs &dialogs, QWidget &window)
+    : QObject(&window), m_header(header), m_end(end), m_reporter(reporter), m_dialogs(dialogs),
+      m_window(window), m_builder(new ReportBuilder(recorder, header, this)),
+      m_folder(ConsoleFolders::files())
 {
+    m_end.setReportSaver([this] { return saveAtEnd(); });
     connect(m_builder, &ReportBuilder::finished, this,
             [this](const QString &path, const std::optional<ConsoleError> &error) {
                 if (!m_asked) return;
@@ -29,6 +32,20 @@ ReportSaving::ReportSaving(MeetingRecorder &recorder, ConferenceHeader &header, 
                 m_dialogs.inform(
                     QStringLiteral("회의 보고서를 저장했습니다.\r%1").arg(QDir::toNativeSeparators(path)));
             });
+}
+
+ReportSaving::~ReportSaving()
+{
+    m_end.setReportSaver({});
+}
+
+QString ReportSaving::saveAtEnd()
+{
+    if (m_builder->busy()) m_builder->waitForFinished(); // the operator's own report first
+    const QString path = ReportFiles::freshPathIn(m_folder, m_header.confName(), QDate::currentDate());
+    m_builder->start(path);
+    if (const std::optional<ConsoleError> failed = m_builder->waitForFinished()) throw *failed;
+    return QDir::toNativeSeparators(path);
 }
 
 void ReportSaving::bind(QAction &save)
@@ -45,7 +62,7 @@ void ReportSaving::saveClick()
     const QString name = ReportFiles::defaultFileName(m_header.confName(), QDate::currentDate());
     const QString path =
         QFileDialog::getSaveFileName(&m_window, QStringLiteral("회의 보고서 저장"),
-                                     ConsoleFolders::files() + name, QStringLiteral("PDF (*.pdf)"));
+                                     QDir(m_folder).filePath(name), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     m_asked = m_builder->start(path);
 }
