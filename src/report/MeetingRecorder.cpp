@@ -79,17 +79,43 @@ void MeetingRecorder::conferenceEnded()
 
 MeetingCapture MeetingRecorder::capture()
 {
+    MeetingCapture c = beginCapture();
+    CaptureCursor at;
+    while (!continueCapture(c, at, std::numeric_limits<qsizetype>::max())) {
+    }
+    return c;
+}
+
+bool MeetingRecorder::continueCapture(MeetingCapture &c, CaptureCursor &at, qsizetype budget) const
+{
+    const std::vector<AttendanceRecord> &records = m_attendance.records();
+    // Records are only ever added, so an index stays good from one turn to the next.
+    const size_t recordsEnd =
+        std::min(records.size(), at.attendance + size_t(std::min<qsizetype>(budget, 1 << 30)));
+    c.attendance.insert(c.attendance.end(), records.begin() + qsizetype(at.attendance),
+                        records.begin() + qsizetype(recordsEnd));
+    budget -= qsizetype(recordsEnd - at.attendance);
+    at.attendance = recordsEnd;
+    if (at.attendance < records.size()) return false;
+    // A row that moves between turns may be seen twice (the report keeps one) or,
+    // if it never connected, missed.
+    for (; at.row < m_table.size() && budget > 0; ++at.row, --budget) {
+        const PartyRow &r = m_table.at(at.row);
+        c.inTable.push_back({r.PartyId, r.PartyName, r.Phone, r.UserDefined});
+    }
+    return at.row >= m_table.size();
+}
+
+MeetingCapture MeetingRecorder::beginCapture()
+{
     if (!m_endedAt.isValid()) samplePresence();
     MeetingCapture c;
     c.confName = m_header.confName();
     c.takenAt = m_clock.now();
     c.watchedSince = m_watchedSince;
     c.endedAt = m_endedAt;
-    c.attendance = m_attendance.records();
+    c.attendance.reserve(m_attendance.records().size());
     c.inTable.reserve(size_t(m_table.size()));
-    m_table.forEach([&c](const PartyRow &r) {
-        c.inTable.push_back({r.PartyId, r.PartyName, r.Phone, r.UserDefined});
-    });
     c.departed = m_departed;
     c.speakers = m_speakers.records();
     c.questions = m_questions.entries();

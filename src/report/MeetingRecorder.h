@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <limits>
 #include <unordered_set>
 
 class Attendance;
@@ -59,6 +60,17 @@ public:
     // Plain copies of everything (the present count sampled first), for building a
     // report off the event loop.
     MeetingCapture capture();
+    // The same in steps, for a large meeting: the small parts at once, then the
+    // attendance and the table a budget of rows at a time, one event-loop turn each,
+    // so that touching every participant never holds the window up for long.
+    struct CaptureCursor
+    {
+        size_t attendance = 0;
+        qsizetype row = 0;
+    };
+    MeetingCapture beginCapture();
+    // True when the capture is whole.
+    bool continueCapture(MeetingCapture &c, CaptureCursor &at, qsizetype budget) const;
 
 private:
     PartyTable &m_table;

@@ -1,13 +1,13 @@
 #include "ReportBuilder.h"
 
 #include "monitor/ConferenceHeader.h"
-#include "report/MeetingRecorder.h"
 #include "report/ReportFiles.h"
 #include "report/ui/ReportCharts.h"
 #include "report/ui/ReportPdf.h"
 
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 ReportBuilder::ReportBuilder(MeetingRecorder &recorder, ConferenceHeader &header, QObject *parent)
     : QObject(parent), m_recorder(recorder), m_header(header)
@@ -23,32 +23,48 @@ ReportBuilder::~ReportBuilder()
 
 bool ReportBuilder::start(const QString &pdfPath)
 {
-    if (m_thread) return false;
+    if (m_busy) return false;
+    m_busy = true;
     m_path = pdfPath;
     m_error.reset();
-    MeetingCapture capture = m_recorder.capture();
+    m_capture = m_recorder.beginCapture();
+    m_cursor = {};
+    showProgress(0);
+    captureStep();
+    return true;
+}
+
+void ReportBuilder::captureStep()
+{
+    if (!m_recorder.continueCapture(m_capture, m_cursor, m_rowsPerTurn)) {
+        QTimer::singleShot(0, this, &ReportBuilder::captureStep);
+        return;
+    }
+    startWorker();
+}
+
+void ReportBuilder::startWorker()
+{
     // Qt Charts draws on this thread only; the pictures travel to the worker.
-    ReportCharts::Pictures charts = ReportCharts::render(capture.presence, capture.votes);
-    m_thread =
-        QThread::create([this, pdfPath, capture = std::move(capture), charts = std::move(charts)]() mutable {
-            try {
-                const MeetingSnapshot s = MeetingSnapshot::build(std::move(capture));
-                const QByteArray pdf = ReportPdf::render(s, charts, [this](int percent) {
-                    QMetaObject::invokeMethod(
-                        this, [this, percent] { showProgress(percent); }, Qt::QueuedConnection);
-                });
-                ReportFiles::writeWhole(pdfPath, pdf);
-                ReportFiles::writeJson(ReportFiles::jsonPathFor(pdfPath), s);
-            } catch (const ConsoleError &e) {
-                m_error = e;
-            } catch (const std::exception &e) {
-                m_error = ConsoleError::general(QString::fromLocal8Bit(e.what()));
-            }
-        });
+    ReportCharts::Pictures charts = ReportCharts::render(m_capture.presence, m_capture.votes);
+    m_thread = QThread::create([this, pdfPath = m_path, capture = std::exchange(m_capture, {}),
+                                charts = std::move(charts)]() mutable {
+        try {
+            const MeetingSnapshot s = MeetingSnapshot::build(std::move(capture));
+            const QByteArray pdf = ReportPdf::render(s, charts, [this](int percent) {
+                QMetaObject::invokeMethod(
+                    this, [this, percent] { showProgress(percent); }, Qt::QueuedConnection);
+            });
+            ReportFiles::writeWhole(pdfPath, pdf);
+            ReportFiles::writeJson(ReportFiles::jsonPathFor(pdfPath), s);
+        } catch (const ConsoleError &e) {
+            m_error = e;
+        } catch (const std::exception &e) {
+            m_error = ConsoleError::general(QString::fromLocal8Bit(e.what()));
+        }
+    });
     connect(m_thread, &QThread::finished, this, &ReportBuilder::workerDone, Qt::QueuedConnection);
     m_thread->start(QThread::LowPriority);
-    showProgress(0);
-    return true;
 }
 
 void ReportBuilder::workerDone()
@@ -57,6 +73,7 @@ void ReportBuilder::workerDone()
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    m_busy = false;
     if (m_header.activity() == m_activity) m_header.setActivity(QString());
     m_activity.clear();
     emit finished(m_path, m_error);
@@ -64,17 +81,17 @@ void ReportBuilder::workerDone()
 
 std::optional<ConsoleError> ReportBuilder::waitForFinished()
 {
-    if (m_thread) {
+    if (m_busy) {
         QEventLoop loop;
         connect(this, &ReportBuilder::finished, &loop, &QEventLoop::quit);
-        if (m_thread) loop.exec();
+        loop.exec();
     }
     return m_error;
 }
 
 void ReportBuilder::showProgress(int percent)
 {
-    if (!m_thread) return;
+    if (!m_busy) return;
     // Shown only while the header has nothing more pressing (a reconnection's countdown).
     if (m_header.activity().isEmpty() || m_header.activity() == m_activity) {
         m_activity = QStringLiteral("회의 보고서 작성 중 %1%").arg(percent);

@@ -1,8 +1,10 @@
 #pragma once
-// Builds a meeting report without holding up the window: the record is copied and
-// the charts drawn on the event loop (a few milliseconds), then the PDF and its JSON
-// are built and written on a worker thread while the header shows how far it got.
+// Builds a meeting report without holding up the window: the record is copied on
+// the event loop a slice of participants per turn and the charts drawn there, then
+// the PDF and its JSON are built and written on a worker thread while the header
+// shows how far it got.
 #include "codec/ConsoleError.h"
+#include "report/MeetingRecorder.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +23,9 @@ public:
 
     // Starts writing the PDF and, beside it, the JSON; false when a report is already being built.
     bool start(const QString &pdfPath);
-    bool busy() const { return m_thread != nullptr; }
+    bool busy() const { return m_busy; }
+    // Participants copied per event-loop turn (a cold copy of 10,000 takes 5 to 10 ms).
+    void setRowsPerTurn(qsizetype rows) { m_rowsPerTurn = rows; }
     // Runs the event loop until the build ends (the window keeps painting); returns
     // the failure, if any.
     std::optional<ConsoleError> waitForFinished();
@@ -33,12 +37,18 @@ signals:
     void finished(const QString &pdfPath, const std::optional<ConsoleError> &error);
 
 private:
+    void captureStep();
+    void startWorker();
     void workerDone();
     void showProgress(int percent);
 
     MeetingRecorder &m_recorder;
     ConferenceHeader &m_header;
     QThread *m_thread = nullptr;
+    bool m_busy = false;
+    MeetingCapture m_capture;
+    MeetingRecorder::CaptureCursor m_cursor;
+    qsizetype m_rowsPerTurn = 10000;
     QString m_path;
     QString m_activity; // the header's text while building
     std::optional<ConsoleError> m_error;
