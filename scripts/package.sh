@@ -86,10 +86,14 @@ grep -q '^HTTP 8080$' "$OUT/sim.out" || fail "the simulator did not start: $(cat
 mkdir -p /root/.config/Orvanta
 printf '[Directory]\nUrl=http://127.0.0.1:8080/\n' >/root/.config/Orvanta/orvanta-console.ini
 
-# The page as a browser gets it; its first link is the demo conference's.
+# The page as a browser gets it (read up to its end: the server keeps the connection
+# open); its first link is the demo conference's.
 exec 3<>/dev/tcp/127.0.0.1/8080
-printf 'GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3
-cat <&3 >"$OUT/page.html"
+printf 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' >&3
+while IFS= read -r -t 10 line <&3; do
+  printf '%s\n' "$line"
+  [[ "$line" == "</html>"* ]] && break
+done >"$OUT/page.html"
 exec 3>&-
 link=$(grep -o 'href="orvanta-console://[^"]*">콘솔 열기' "$OUT/page.html" | head -1 | sed -e 's/^href="//' -e 's/">.*//' -e 's/&amp;/\&/g')
 [ -n "$link" ] || fail "the page has no console link"
