@@ -6,12 +6,19 @@
 # SCENE=hangup the question Delete asks; SCENE=questions a question period with its
 # queue; SCENE=vote a running vote with its chart; SCENE=directory the directory import;
 # SCENE=find the find bar; SCENE=reconnect the header counting down to a reconnection;
-# SCENE=faults 2,000 participants after 20 s of a bridge going wrong 3 times a second.
-# Each run also saves the attendance CSV to out/attendance.csv.
+# SCENE=faults 2,000 participants after 20 s of a bridge going wrong 3 times a second;
+# SCENE=report a question period and a vote, then the meeting report's first page
+# rendered to out/report-page1.png (pdftoppm).
+# Each run also saves the attendance CSV to out/attendance.csv and the meeting report
+# to out/report.pdf (with out/report.json). BUILD_DIR=<folder> runs an existing build
+# there instead of setting up and building build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+if [ -z "${BUILD_DIR:-}" ]; then
+  bash scripts/setup.sh
+  bash scripts/build.sh
+fi
+BUILD_DIR="${BUILD_DIR:-build}"
 
 ROLE="${ROLE:-A}"
 KEY="${DEMO_KEY:-DEMO2026}"
@@ -23,14 +30,18 @@ mkdir -p out "$(dirname "$SHOT")"
 # The vote scene needs a vote in progress: the simulator runs one in a larger room.
 if [ "${SCENE:-}" = "vote" ] && [ -z "${SIM_ARGS:-}" ]; then SIM_ARGS="--vote-load 300 --vote-seconds 12"; fi
 if [ "${SCENE:-}" = "questions" ] && [ -z "${DELAY_MS:-}" ]; then DELAY_MS=6000; fi
+if [ "${SCENE:-}" = "report" ]; then
+  [ -z "${SIM_ARGS:-}" ] && SIM_ARGS="--vote-load 300 --vote-seconds 5"
+  [ -z "${DELAY_MS:-}" ] && DELAY_MS=9000
+fi
 if [ "${SCENE:-}" = "reconnect" ] && [ -z "${DELAY_MS:-}" ]; then DELAY_MS=6000; fi
 if [ "${SCENE:-}" = "faults" ]; then
   [ -z "${SIM_ARGS:-}" ] && SIM_ARGS="--faults 3 --load 2000 --rate 200"
   [ -z "${DELAY_MS:-}" ] && DELAY_MS=20000
 fi
 
-SIM=build/sim/orvanta-bridge-sim
-CONSOLE=build/src/orvanta-console
+SIM=$BUILD_DIR/sim/orvanta-bridge-sim
+CONSOLE=$BUILD_DIR/src/orvanta-console
 
 "$SIM" --host 127.0.0.1 --port 0 --http-port 0 --key "$KEY" --passcode "$PASSCODE" ${SIM_ARGS:-} >out/sim.log 2>&1 &
 SIM_PID=$!
@@ -66,8 +77,12 @@ echo "launch: $CONSOLE ${SCRAMBLED[*]} $ROLE"
 if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
   "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
 else
-  ORVANTA_ATTENDANCE_CSV="${ATTENDANCE_CSV:-out/attendance.csv}" \
+  ORVANTA_ATTENDANCE_CSV="${ATTENDANCE_CSV:-out/attendance.csv}" ORVANTA_REPORT_PDF="${REPORT_PDF:-out/report.pdf}" \
   ORVANTA_SCREENSHOT="$SHOT" ORVANTA_SCREENSHOT_DELAY_MS="${DELAY_MS:-2500}" ORVANTA_SCREENSHOT_SCENE="${SCENE:-}" \
     xvfb-run -a -s "-screen 0 1024x768x24" "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
   echo "screenshot: $SHOT"
+  if [ "${SCENE:-}" = "report" ]; then
+    pdftoppm -png -r 110 -f 1 -l 1 -singlefile "${REPORT_PDF:-out/report.pdf}" out/report-page1
+    echo "report, first page: out/report-page1.png"
+  fi
 fi

@@ -66,6 +66,8 @@ void AmbientActivity::step()
     }
     const int roll = int(m_rng.bounded(100));
     if (roll < 45) {
+        // Whoever has the floor in a question period talks until the host moves on.
+        if (conf.questions.open && !conf.questions.floor.isEmpty()) return;
         // Talk: someone stops, or someone (else) starts; a conference is mostly not silent.
         if (!conf.talkers.isEmpty() && m_rng.bounded(3) == 0)
             m_bridge.setTalking(conf, conf.talkers.first(), false);

@@ -4,6 +4,7 @@
 #include "monitor/ui/FindBar.h"
 #include "monitor/ui/TfmConf.h"
 #include "app/ConsoleCore.h"
+#include "report/ui/ReportBuilder.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -44,6 +45,7 @@ void ScreenshotOnRun::startupFinished(bool running)
     if (m_scene == QLatin1String("review")) prepareReviewScene();
     if (m_scene == QLatin1String("hangup")) prepareHangUpScene();
     if (m_scene == QLatin1String("questions")) prepareQuestionScene();
+    if (m_scene == QLatin1String("report")) prepareReportScene();
     if (m_scene == QLatin1String("vote")) m_window.pc->setCurrentIndex(2); // the simulator runs a vote
     if (m_scene == QLatin1String("find"))
         QTimer::singleShot(std::max(0, m_delayMs - 800), this, [this] {
@@ -58,6 +60,7 @@ void ScreenshotOnRun::startupFinished(bool running)
         // The attendance of the run, as "참석현황 저장" writes it, for a look at its text.
         const QString csv = qEnvironmentVariable("ORVANTA_ATTENDANCE_CSV");
         if (!csv.isEmpty()) m_core.reporter.guard([&] { m_core.attendance.save(csv); });
+        saveReport();
         // A question left open by the scene is answered "아니요": the picture asks nothing of the bridge.
         if (QWidget *box = QApplication::activeModalWidget()) box->close();
         QApplication::exit(m_core.header.confName().isEmpty() ? 3 : 0);
@@ -97,6 +100,31 @@ void ScreenshotOnRun::prepareQuestionScene()
     QTimer::singleShot(std::max(0, m_delayMs - 1000), this, [this] {
         if (!m_core.questions.isEmpty()) m_core.questionCommands.bt_nextClick();
     });
+}
+
+void ScreenshotOnRun::prepareReportScene()
+{
+    // A question period: callers queue by their keys, two of them get the floor in
+    // turn, and the period ends before the picture; the simulator runs a vote meanwhile.
+    m_window.pc->setCurrentIndex(1);
+    m_core.questionCommands.bt_qastartClick();
+    for (int before : {4500, 2500})
+        QTimer::singleShot(std::max(0, m_delayMs - before), this, [this] {
+            if (!m_core.questions.isEmpty()) m_core.questionCommands.bt_nextClick();
+        });
+    QTimer::singleShot(std::max(0, m_delayMs - 800), this, [this] { m_core.questionCommands.bt_qaendClick(); });
+}
+
+void ScreenshotOnRun::saveReport()
+{
+    // The meeting report of the run, as "회의 보고서 저장" writes it, for a look at its pages.
+    const QString pdf = qEnvironmentVariable("ORVANTA_REPORT_PDF");
+    if (pdf.isEmpty()) return;
+    ReportBuilder builder(m_core.report, m_core.header);
+    builder.start(pdf);
+    const std::optional<ConsoleError> failed = builder.waitForFinished();
+    std::fprintf(stderr, "%s %s\n", failed ? "report FAILED:" : "report saved:",
+                 qPrintable(failed ? failed->message() : pdf));
 }
 
 void ScreenshotOnRun::shoot()

@@ -7,7 +7,10 @@
 // ORVANTA_SCREENSHOT_SCENE=hangup shows the question that Delete asks, "questions"
 // a question period with its queue, "vote" the vote tab (with a simulator that runs
 // a vote), "directory" the directory import window, "find" the find bar narrowing
-// the grid; ORVANTA_ATTENDANCE_CSV names a file the run's attendance is saved to.
+// the grid, "report" a question period with two questioners given the floor in turn
+// (with a simulator that runs a vote, the meeting report has all its parts);
+// ORVANTA_ATTENDANCE_CSV names a file the run's attendance is saved to and
+// ORVANTA_REPORT_PDF one its meeting report is saved to (the JSON beside it).
 #include <QObject>
 #include <QString>
 
@@ -27,6 +30,8 @@ private:
     void prepareReviewScene();
     void prepareHangUpScene();
     void prepareQuestionScene();
+    void prepareReportScene();
+    void saveReport();
     TfmConf &m_window;
     ConsoleCore &m_core;
     QString m_path;

@@ -91,7 +91,7 @@ QPicture presenceChart(const std::vector<PresencePoint> &points)
                  : span < 10 * 60 * 1000 ? QStringLiteral("HH:mm:ss")
                                          : QStringLiteral("HH:mm"));
     x->setRange(QDateTime::fromMSecsSinceEpoch(points.front().atMs),
-                QDateTime::fromMSecsSinceEpoch(std::max(points.back().atMs, points.front().atMs + 60000)));
+                QDateTime::fromMSecsSinceEpoch(std::max(points.back().atMs, points.front().atMs + 10000)));
     x->setTickCount(7);
     QValueAxis *y = countAxis(top);
     styleAxis(x);
