@@ -60,20 +60,26 @@ qsizetype byteWidth(const QString &text)
     return n;
 }
 
-QString cutToWidth(const QString &text, qsizetype maxBytes)
+qsizetype fittingLength(QStringView text, qsizetype maxBytes)
 {
-    if (maxBytes <= 0) return {};
-    if (text.size() * 2 <= maxBytes) return text; // fits even if every character is wide
+    if (maxBytes <= 0) return 0;
+    if (text.size() * 2 <= maxBytes) return text.size(); // fits even if every character is wide
     qsizetype used = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const qsizetype step = (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const qsizetype w = charWidth(c.unicode());
-        if (used + w > maxBytes) return text.left(i);
+        if (used + w > maxBytes) return i;
         used += w;
         i += step - 1;
     }
-    return text;
+    return text.size();
+}
+
+QString cutToWidth(const QString &text, qsizetype maxBytes)
+{
+    const qsizetype n = fittingLength(text, maxBytes);
+    return n == text.size() ? text : text.left(n);
 }
 
 } // namespace Cp949

@@ -20,6 +20,8 @@ qsizetype byteWidth(const QString &text);
 // The longest prefix of the text whose CP949 form fits in maxBytes; never ends in
 // half of a two-byte character.
 QString cutToWidth(const QString &text, qsizetype maxBytes);
+// The length (in UTF-16 units) of that prefix.
+qsizetype fittingLength(QStringView text, qsizetype maxBytes);
 
 bool isAscii(QByteArrayView bytes);
 

@@ -38,6 +38,19 @@ qsizetype nextSpecial(const char *data, qsizetype i, qsizetype end)
 void FieldList::assign(QByteArray envelope)
 {
     m_envelope = std::move(envelope);
+    split();
+}
+
+void FieldList::copyFrom(QByteArrayView envelope)
+{
+    // resize keeps the capacity of an unshared buffer; a shared one detaches once.
+    m_envelope.resize(envelope.size());
+    if (!envelope.isEmpty()) std::memcpy(m_envelope.data(), envelope.data(), size_t(envelope.size()));
+    split();
+}
+
+void FieldList::split()
+{
     m_fields.clear();
     const char *data = m_envelope.constData();
     const qsizetype size = m_envelope.size();

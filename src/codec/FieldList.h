@@ -16,6 +16,9 @@ public:
     // Splits the (untrimmed) envelope: "~", CR and LF separate fields (CR LF once),
     // a zero byte ends the text, a separator at the very end adds no field.
     void assign(QByteArray envelope);
+    // The same for bytes the caller keeps: copied into the list's own buffer, which is
+    // reused from one envelope to the next, so routing allocates nothing per envelope.
+    void copyFrom(QByteArrayView envelope);
 
     // Entries including the extra empty field.
     qsizetype count() const { return qsizetype(m_fields.size()); }
@@ -33,6 +36,7 @@ public:
     int integerOrZero(qsizetype index) const; // trimmed strict decimal; an empty field reads 0
 
 private:
+    void split();
     struct Span
     {
         qsizetype offset;

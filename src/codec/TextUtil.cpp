@@ -88,7 +88,20 @@ int toInt(QByteArrayView text)
 
 int toInt(const QString &text)
 {
-    const QByteArray latin = text.toLatin1();
+    // Codes are a few characters: read them from a stack copy, not a converted one.
+    char small[32];
+    QByteArray large;
+    QByteArrayView latin;
+    if (text.size() <= qsizetype(sizeof small)) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text.at(i).unicode();
+            small[i] = u < 128 ? char(u) : '?';
+        }
+        latin = QByteArrayView(small, text.size());
+    } else {
+        large = text.toLatin1();
+        latin = large;
+    }
     int v = 0;
     if (!tryToInt(latin, v))
         throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid integer value").arg(text.left(64)));

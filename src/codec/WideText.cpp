@@ -35,24 +35,31 @@ static int pairValue(const char *p, QByteArrayView wire)
     return a * 16 + b;
 }
 
-QString wk_GetUnicode(QByteArrayView wire)
+qsizetype decodedLength(QByteArrayView wire)
 {
-    const qsizetype groups = wire.size() / 4;
-    QString out;
-    out.reserve(groups);
+    return wire.size() / 4;
+}
+
+void decodeInto(QByteArrayView wire, char16_t *out)
+{
+    const qsizetype groups = decodedLength(wire);
     for (qsizetype i = 0; i < groups; ++i) {
         const char *g = wire.data() + 4 * i;
         const int a = pairValue(g, wire);
         const int b = pairValue(g + 2, wire);
-        char16_t unit;
         if (g[2] == 'F' && g[3] == '8')
-            unit = char16_t(a);
+            out[i] = char16_t(a);
         else if (!(g[2] == 'F' && g[3] == '7'))
-            unit = char16_t((b << 8) | a);
+            out[i] = char16_t((b << 8) | a);
         else
-            unit = char16_t(a << 8);
-        out.append(QChar(unit));
+            out[i] = char16_t(a << 8);
     }
+}
+
+QString wk_GetUnicode(QByteArrayView wire)
+{
+    QString out(decodedLength(wire), Qt::Uninitialized);
+    decodeInto(wire, reinterpret_cast<char16_t *>(out.data()));
     return out;
 }
 

@@ -41,7 +41,7 @@ QByteArray wk_SetPacket(QByteArrayView envelope)
     return frame;
 }
 
-bool acceptPayload(QByteArrayView payload, QByteArray &envelope)
+bool acceptPayload(QByteArrayView payload, QByteArrayView &envelope)
 {
     if (payload == kKeepAlive) return false;
     qsizetype b = 0, e = payload.size();
@@ -49,7 +49,15 @@ bool acceptPayload(QByteArrayView payload, QByteArray &envelope)
     while (e > b && static_cast<quint8>(payload[e - 1]) <= 32) --e;
     if (b == e) return false;
     const qsizetype keep = payload.size() > 4 ? payload.size() - 4 : 0;
-    envelope = QByteArray(payload.data(), keep);
+    envelope = payload.first(keep);
+    return true;
+}
+
+bool acceptPayload(QByteArrayView payload, QByteArray &envelope)
+{
+    QByteArrayView kept;
+    if (!acceptPayload(payload, kept)) return false;
+    envelope = kept.toByteArray();
     return true;
 }
 
@@ -76,7 +84,7 @@ void FrameCutter::feed(QByteArrayView chunk, const std::function<void(QByteArray
             p = static_cast<const char *>(stx) + 1;
             m_inside = true;
             m_overflowed = false;
-            m_partial.clear();
+            m_partial.resize(0); // keeps its capacity: a frame cut across reads is the usual case
             continue;
         }
         // Inside a frame: an STX here is payload like any other byte; only ETX ends it.
@@ -98,7 +106,7 @@ void FrameCutter::feed(QByteArrayView chunk, const std::function<void(QByteArray
             }
         }
         if (!etx) return;
-        m_partial.clear();
+        m_partial.resize(0);
         m_inside = false;
         m_overflowed = false;
         p = etx + 1;

@@ -27,6 +27,8 @@ QByteArray wk_SetPacket(QByteArrayView envelope);
 // Payload acceptance: keep-alive and blank payloads give nothing; otherwise the
 // payload without its last four (checksum) characters. Returns false when dropped.
 bool acceptPayload(QByteArrayView payload, QByteArray &envelope);
+// The same as a view into the payload.
+bool acceptPayload(QByteArrayView payload, QByteArrayView &envelope);
 
 } // namespace FrameCodec
 

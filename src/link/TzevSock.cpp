@@ -74,14 +74,11 @@ bool TzevSock::SendData(const QByteArray &frames)
     return true;
 }
 
-bool TzevSock::PopData(QByteArray &out)
+bool TzevSock::popEnvelope(QByteArrayView &out)
 {
-    if (m_queue.empty()) return false;
-    out = std::move(m_queue.front());
-    m_queue.pop_front();
-    m_queuedBytes -= out.size();
-    if (m_queue.empty()) m_posted = false;
-    if (m_paused && qsizetype(m_queue.size()) <= m_boundEnvelopes / 2 && m_queuedBytes <= m_boundBytes / 2) {
+    if (!m_queue.pop(out)) return false;
+    if (m_queue.isEmpty()) m_posted = false;
+    if (m_paused && m_queue.count() <= m_boundEnvelopes / 2 && m_queue.bytes() <= m_boundBytes / 2) {
         // The socket announces only new bytes: what waits in its buffer is read now.
         m_paused = false;
         QMetaObject::invokeMethod(this, &TzevSock::onReadyRead, Qt::QueuedConnection);
@@ -94,10 +91,9 @@ void TzevSock::acceptBytes(QByteArrayView chunk)
     m_cutter.feed(
         chunk,
         [this](QByteArrayView payload) {
-            QByteArray envelope;
+            QByteArrayView envelope;
             if (FrameCodec::acceptPayload(payload, envelope)) {
-                m_queuedBytes += envelope.size();
-                m_queue.push_back(std::move(envelope));
+                m_queue.push(envelope);
                 ++m_envelopesQueued;
             }
         },
@@ -109,14 +105,14 @@ void TzevSock::acceptBytes(QByteArrayView chunk)
 
 void TzevSock::postDataReady()
 {
-    if (m_queue.empty() || m_posted) return;
+    if (m_queue.isEmpty() || m_posted) return;
     m_posted = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             // A drain may have emptied the queue in between (a nested drain inside a
             // modal box); the flag then is already clear and the next read posts again.
-            if (!m_queue.empty()) emit dataReady();
+            if (!m_queue.isEmpty()) emit dataReady();
         },
         Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 // The console's one connection to the bridge control server. Reads every waiting
 // byte, cuts frames (keeping a frame cut across reads), queues the envelopes and
 // announces them with one posted data-ready call while the queue is not empty.
+#include "link/EnvelopeQueue.h"
 #include "link/FrameCodec.h"
 #include "link/LinkChannel.h"
 
@@ -9,7 +10,6 @@
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
-#include <deque>
 #include <functional>
 
 class TzevSock : public QObject, public LinkChannel
@@ -25,9 +25,10 @@ public:
     bool SendData(const QByteArray &frames) override;
     bool isConnected() const override { return m_connected; }
 
-    // Oldest envelope, or false when the queue is empty (out text left unchanged).
-    bool PopData(QByteArray &out);
-    qsizetype queueCount() const { return qsizetype(m_queue.size()); }
+    // Oldest envelope, or false when the queue is empty (out left unchanged). The view
+    // stays valid until the next read or pop: the router copies it first thing.
+    bool popEnvelope(QByteArrayView &out);
+    qsizetype queueCount() const { return m_queue.count(); }
     bool postedFlag() const { return m_posted; }
 
     void setTraceFlag(bool on) { m_trace = on; }
@@ -41,7 +42,7 @@ public:
     void acceptBytes(QByteArrayView chunk);
 
     quint64 envelopesQueued() const { return m_envelopesQueued; }
-    qsizetype queuedBytes() const { return m_queuedBytes; }
+    qsizetype queuedBytes() const { return m_queue.bytes(); }
     // Reading pauses while the queue holds more than this and resumes as the drain
     // empties it to half, so TCP itself slows a bridge that sends faster than the
     // console routes.
@@ -74,15 +75,14 @@ private:
     QString m_address;
     quint16 m_port;
     FrameCutter m_cutter;
-    std::deque<QByteArray> m_queue;
+    EnvelopeQueue m_queue;
     bool m_posted = false;
     bool m_trace = false;
     bool m_connected = false;
     bool m_errorReported = false;
     quint64 m_envelopesQueued = 0;
-    qsizetype m_queuedBytes = 0;
     qsizetype m_boundEnvelopes = kQueueBoundEnvelopes;
     qsizetype m_boundBytes = kQueueBoundBytes;
     bool m_paused = false;
-    bool overBound() const { return qsizetype(m_queue.size()) > m_boundEnvelopes || m_queuedBytes > m_boundBytes; }
+    bool overBound() const { return m_queue.count() > m_boundEnvelopes || m_queue.bytes() > m_boundBytes; }
 };

@@ -110,44 +110,48 @@ void ConfViewHandler::participantList(const FieldList &f)
 
 void ConfViewHandler::participantAttributes(const FieldList &f)
 {
-    const QString id = f.trimmed(3);
+    // Fields stay as they arrived (views into the envelope) until the row compares them
+    // with what it holds: the message that repeats a row allocates nothing.
+    auto cp949 = [&f](qsizetype i) { return IncomingText::cp949(f.trimmedRaw(i)); };
+    auto wide = [&f](qsizetype i) { return IncomingText::wide(f.trimmedRaw(i)); };
+    IncomingText::Scratch idScratch;
+    const QStringView id = cp949(3).view(idScratch);
     // The codes are checked first (a bad one stops the message whether or not the row
-    // exists); the other fields are decoded only for a participant the table holds,
+    // exists); the other fields are read only for a participant the table holds,
     // and the row found here is the one the update writes.
     if (f.trimmedRaw(4) == "1") {
         PartyDetails d;
-        d.PartyName = f.wide(6);
-        d.isModerator = f.trimmed(15);
-        PartyCodes::categoryLetter(PartyCodes::roleCode(d.PartyName, d.isModerator));
+        d.PartyName = wide(6);
+        d.isModerator = cp949(15);
+        IncomingText::Scratch nameScratch;
+        PartyCodes::categoryLetter(PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.text()));
         PartyRow *row = m_table.find(id);
         if (!row) return;
-        d.PartyId = id;
-        d.Initialized = f.trimmed(5);
-        d.Phone = f.wide(7);
-        d.OperatorId = f.trimmed(8);
-        d.UserDefined = f.wide(9);
-        d.PIN = f.trimmed(10);
-        d.DNIS = f.trimmed(11);
-        d.ANI = f.trimmed(12);
-        d.BillingField = f.trimmed(13);
-        d.BillingType = f.trimmed(14);
-        d.HostCtrlLevel = f.trimmed(16);
+        d.Initialized = cp949(5);
+        d.Phone = wide(7);
+        d.OperatorId = cp949(8);
+        d.UserDefined = wide(9);
+        d.PIN = cp949(10);
+        d.DNIS = cp949(11);
+        d.ANI = cp949(12);
+        d.BillingField = cp949(13);
+        d.BillingType = cp949(14);
+        d.HostCtrlLevel = cp949(16);
         m_updates.wk_PartyUpdates1(*row, d);
     } else {
         PartyState s;
-        s.Location = f.trimmed(5);
-        s.ConnectState = f.trimmed(6);
-        PartyCodes::statusText(s.ConnectState, s.Location);
+        s.Location = cp949(5);
+        s.ConnectState = cp949(6);
+        PartyCodes::statusText(s.ConnectState.text(), s.Location.text());
         PartyRow *row = m_table.find(id);
         if (!row) return;
-        s.PartyId = id;
-        s.DisconnectReason = f.trimmed(7);
-        s.OperHelpReq = f.trimmed(8);
-        s.UserDefined2 = f.wide(9);
-        s.UserDefined3 = f.wide(10);
-        s.UserDefined4 = f.wide(11);
-        s.BeingVetted = f.trimmed(12);
-        s.DataConfId = f.trimmed(13);
+        s.DisconnectReason = cp949(7);
+        s.OperHelpReq = cp949(8);
+        s.UserDefined2 = wide(9);
+        s.UserDefined3 = wide(10);
+        s.UserDefined4 = wide(11);
+        s.BeingVetted = cp949(12);
+        s.DataConfId = cp949(13);
         m_updates.wk_PartyUpdates2(*row, s);
     }
 }
@@ -155,7 +159,11 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
 void ConfViewHandler::talkers(const FieldList &f)
 {
     const qsizetype pairs = (f.count() - 3) / 2;
-    for (qsizetype k = 0; k < pairs; ++k) m_updates.wk_TalkUpdate(f.trimmed(3 + 2 * k), f.trimmed(4 + 2 * k));
+    for (qsizetype k = 0; k < pairs; ++k) {
+        IncomingText::Scratch id, state;
+        m_updates.wk_TalkUpdate(IncomingText::cp949(f.trimmedRaw(3 + 2 * k)).view(id),
+                                IncomingText::cp949(f.trimmedRaw(4 + 2 * k)).view(state));
+    }
 }
 
 void ConfViewHandler::operatorList(const FieldList &f)

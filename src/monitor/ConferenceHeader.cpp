@@ -15,6 +15,7 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
     }
     m_confSize = size;
     setActivity(QString()); // the conference is here: start-up's last wait is over
+    m_qtyconfStale = false;
     setQtyconf(QStringLiteral("0 / ") + size + QStringLiteral(" 명"));
     m_shownCount = -1; // the next stored row writes the real count again
 }
@@ -24,10 +25,25 @@ void ConferenceHeader::presentCountChanged(int count)
     // The state counts are published once per drain slice, or once the current burst
     // of work has returned to the event loop, however many rows changed.
     m_countsDirty = true;
-    if (!(m_busy && m_busy())) postPublish();
-    if (count == m_shownCount) return; // the text is only rebuilt when the count changed
+    const bool busy = m_busy && m_busy();
+    if (!busy) postPublish();
+    if (count == m_shownCount) return;
     m_shownCount = count;
-    setQtyconf(QString::number(count) + QStringLiteral(" / ") + m_confSize + QStringLiteral(" 명"));
+    m_qtyconfStale = true;
+    // Inside a burst the text is built once, when the slice publishes it.
+    if (busy)
+        m_dirty = true;
+    else
+        emit qtyconfChanged(qtyconf());
+}
+
+const QString &ConferenceHeader::qtyconf() const
+{
+    if (m_qtyconfStale) {
+        m_qtyconfStale = false;
+        m_qtyconf = QString::number(m_shownCount) + QStringLiteral(" / ") + m_confSize + QStringLiteral(" 명");
+    }
+    return m_qtyconf;
 }
 
 void ConferenceHeader::setQtyconf(const QString &text)
@@ -80,7 +96,7 @@ void ConferenceHeader::flush()
     publishStateCounts();
     if (!m_dirty) return;
     m_dirty = false;
-    emit qtyconfChanged(m_qtyconf);
+    emit qtyconfChanged(qtyconf());
 }
 
 void ConferenceHeader::setActivity(const QString &text)

@@ -16,7 +16,8 @@ public:
 
     const QString &confName() const { return m_confName; }
     const QString &confSize() const { return m_confSize; }
-    const QString &qtyconf() const { return m_qtyconf; }
+    // "12 / 50 명"; rebuilt when asked for after the count changed, not per changed row.
+    const QString &qtyconf() const;
     // "대화 3 · 듣기 5 · 뮤직 1 · 대기 0 · 보류 0 · 종료 2": the lines by what they do.
     // Built when asked for or published, never per changed row: a burst of state
     // messages rebuilds it once.
@@ -48,7 +49,9 @@ private:
 
     const PartyTable &m_table;
     std::function<bool()> m_busy;
-    QString m_confName, m_confSize, m_qtyconf, m_activity, m_publishedCounts;
+    QString m_confName, m_confSize, m_activity, m_publishedCounts;
+    mutable QString m_qtyconf;
+    mutable bool m_qtyconfStale = false; // m_shownCount moved since the text was built
     mutable QString m_stateCounts;
     mutable bool m_countsDirty = false;
     bool m_publishPosted = false;

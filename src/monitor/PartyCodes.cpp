@@ -76,12 +76,19 @@ QString lineStatusName(LineStatus status)
     return QStringLiteral("기타");
 }
 
+QStringView phoneRuleView(QStringView phone)
+{
+    while (!phone.isEmpty() && phone.front().unicode() <= 32) phone = phone.sliced(1);
+    while (!phone.isEmpty() && phone.back().unicode() <= 32) phone.chop(1);
+    if (phone.startsWith(QLatin1Char('-'))) phone = phone.sliced(1);
+    if (phone.startsWith(QLatin1String("031"))) phone = phone.sliced(3);
+    return phone;
+}
+
 QString phoneRule(const QString &phone)
 {
-    QString p = TextUtil::trimmed(phone);
-    if (p.startsWith(QLatin1Char('-'))) p.remove(0, 1);
-    if (p.startsWith(QLatin1String("031"))) p.remove(0, 3);
-    return p;
+    const QStringView p = phoneRuleView(phone);
+    return p.size() == phone.size() ? phone : p.toString();
 }
 
 } // namespace PartyCodes

@@ -13,7 +13,7 @@ QString statusText(const QString &connectState, const QString &location);
 
 // The role code a participant is shown with: the operator line's name makes it "2"
 // whatever the bridge reports.
-inline QString roleCode(const QString &partyName, const QString &isModerator)
+inline QString roleCode(QStringView partyName, const QString &isModerator)
 {
     return partyName == kOperatorLineName ? QStringLiteral("2") : isModerator;
 }
@@ -39,6 +39,7 @@ QString lineStatusName(LineStatus status);
 
 // Trimmed, then a leading "-" and then a leading "031" removed.
 QString phoneRule(const QString &phone);
+QStringView phoneRuleView(QStringView phone);
 
 // Byte widths of the text fields in the console's code page.
 namespace Width {

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
-size_t PartyTable::FoldedHash::operator()(const QString &id) const noexcept
+size_t PartyTable::FoldedHash::operator()(QStringView id) const noexcept
 {
     size_t h = 1469598103934665603ull;
     for (QChar c : id) {
@@ -16,7 +16,7 @@ size_t PartyTable::FoldedHash::operator()(const QString &id) const noexcept
     return h;
 }
 
-PartyRow *PartyTable::find(const QString &partyId)
+PartyRow *PartyTable::find(QStringView partyId)
 {
     const auto it = m_index.find(partyId);
     return it == m_index.end() ? nullptr : it->second.front();
@@ -250,18 +250,19 @@ void PartyTable::toggleChk(qsizetype pos)
     stored(row, PartyColumn::chk, PartyColumn::chk);
 }
 
-void PartyTable::setTalker(const QString &partyId, bool talking)
+void PartyTable::setTalker(QStringView partyId, bool talking)
 {
     // One row at a time: each is stored (and, in a table sorted by the mark, moved)
     // before the next changes, so the table is never out of order in two places.
-    std::vector<PartyRow *> next;
+    // Stack lists: a talker message arrives many times a second and allocates nothing.
+    QVarLengthArray<PartyRow *, 4> next;
     if (talking) {
         if (const auto it = m_index.find(partyId); it != m_index.end())
             for (PartyRow *r : it->second)
                 if (r->PartyId == partyId) next.push_back(r); // letter case counts for the talker mark
     }
-    std::vector<PartyRow *> previous;
-    previous.swap(m_talkers);
+    const QVarLengthArray<PartyRow *, 8> previous(m_talkers.begin(), m_talkers.end());
+    m_talkers.clear();
     for (PartyRow *r : previous) {
         if (std::find(next.begin(), next.end(), r) != next.end()) continue;
         r->talking = false;

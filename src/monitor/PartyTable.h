@@ -60,8 +60,10 @@ public:
 
     // --- find and position ---------------------------------------------------------
     // First row (in table order) whose PartyId matches, letters compared without regard to case.
-    PartyRow *find(const QString &partyId);
-    const PartyRow *find(const QString &partyId) const { return const_cast<PartyTable *>(this)->find(partyId); }
+    PartyRow *find(QStringView partyId);
+    const PartyRow *find(QStringView partyId) const { return const_cast<PartyTable *>(this)->find(partyId); }
+    PartyRow *find(const QString &partyId) { return find(QStringView(partyId)); }
+    const PartyRow *find(const QString &partyId) const { return find(QStringView(partyId)); }
     // The row under the grid cursor; nullptr when the table is empty.
     const PartyRow *current() const;
     qsizetype currentPos() const { return m_current ? m_current->pos : -1; }
@@ -82,7 +84,7 @@ public:
     void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
     void toggleChk(qsizetype pos);
     // The talker mark: only rows whose id equals the id exactly carry "*", and only for state "1".
-    void setTalker(const QString &partyId, bool talking);
+    void setTalker(QStringView partyId, bool talking);
 
     // --- counts and walks -----------------------------------------------------------
     int presentCount() const { return m_present; }
@@ -120,13 +122,16 @@ public:
 
 private:
     // Ids are found without regard to letter case, without building a folded copy per lookup.
+    // Transparent, so an id read from a message is looked up without a QString of its own.
     struct FoldedHash
     {
-        size_t operator()(const QString &id) const noexcept;
+        using is_transparent = void;
+        size_t operator()(QStringView id) const noexcept;
     };
     struct FoldedEqual
     {
-        bool operator()(const QString &a, const QString &b) const noexcept
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept
         {
             return a.compare(b, Qt::CaseInsensitive) == 0;
         }

@@ -6,6 +6,9 @@
 #include "monitor/PartyTable.h"
 #include "monitor/ShortTexts.h"
 
+#include <array>
+#include <optional>
+
 namespace W = PartyCodes::Width;
 
 namespace {
@@ -13,6 +16,36 @@ QString cut(const QString &text, int width)
 {
     return ShortTexts::shared(Cp949::cutToWidth(text, width));
 }
+
+// The fields a message changes, gathered (and every text checked) before the first
+// is written, so a malformed field leaves the row as it was.
+class RowChanges
+{
+public:
+    void add(QString &field, const IncomingText &incoming, qsizetype width, IncomingText::Adjust adjust = nullptr)
+    {
+        if (std::optional<QString> value = incoming.changeFrom(field, width, adjust)) {
+            m_changes[m_count].field = &field;
+            m_changes[m_count].value = std::move(*value);
+            ++m_count;
+        }
+    }
+    // Writes the changes; false when there were none.
+    bool apply()
+    {
+        for (qsizetype i = 0; i < m_count; ++i) *m_changes[i].field = std::move(m_changes[i].value);
+        return m_count > 0;
+    }
+
+private:
+    struct Change
+    {
+        QString *field = nullptr;
+        QString value;
+    };
+    std::array<Change, 16> m_changes;
+    qsizetype m_count = 0;
+};
 
 PartyRow newRow(const QString &partyId, const QString &name)
 {
@@ -48,46 +81,47 @@ void PartyUpdates::wk_PartyRemove(const QString &partyId)
     m_operators.partyRemoved(partyId);
 }
 
-void PartyUpdates::wk_PartyUpdates1(PartyRow &r, const PartyDetails &d)
+void PartyUpdates::wk_PartyUpdates1(PartyRow &row, const PartyDetails &d)
 {
-    const QString role = PartyCodes::roleCode(d.PartyName, d.isModerator);
+    IncomingText::Scratch nameScratch;
+    const QString role = PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.text());
     const QString letter = PartyCodes::categoryLetter(role); // a bad code stops here, nothing changed
-    PartyRow *row = &r;
-    row->Initialized = cut(d.Initialized, W::Initialized);
-    row->PartyName = cut(d.PartyName, W::PartyName);
-    row->Phone = cut(PartyCodes::phoneRule(d.Phone), W::Phone);
-    row->OperatorId = cut(d.OperatorId, W::OperatorId);
-    row->UserDefined = cut(d.UserDefined, W::UserDefined);
-    row->PIN = cut(d.PIN, W::PIN);
-    row->DNIS = cut(d.DNIS, W::DNIS);
-    row->ANI = cut(d.ANI, W::ANI);
-    row->BillingField = cut(d.BillingField, W::BillingField);
-    row->BillingType = cut(d.BillingType, W::BillingType);
-    row->isModerator = cut(role, W::isModerator);
-    row->gbModerator = letter;
-    row->HostCtrlLevel = cut(d.HostCtrlLevel, W::HostCtrlLevel);
-    m_table.stored(row, PartyColumn::gbModerator, PartyColumn::PIN);
+    RowChanges c;
+    c.add(row.Initialized, d.Initialized, W::Initialized);
+    c.add(row.PartyName, d.PartyName, W::PartyName);
+    c.add(row.Phone, d.Phone, W::Phone, PartyCodes::phoneRuleView);
+    c.add(row.OperatorId, d.OperatorId, W::OperatorId);
+    c.add(row.UserDefined, d.UserDefined, W::UserDefined);
+    c.add(row.PIN, d.PIN, W::PIN);
+    c.add(row.DNIS, d.DNIS, W::DNIS);
+    c.add(row.ANI, d.ANI, W::ANI);
+    c.add(row.BillingField, d.BillingField, W::BillingField);
+    c.add(row.BillingType, d.BillingType, W::BillingType);
+    c.add(row.isModerator, role, W::isModerator);
+    c.add(row.gbModerator, letter, letter.size());
+    c.add(row.HostCtrlLevel, d.HostCtrlLevel, W::HostCtrlLevel);
+    if (c.apply()) m_table.stored(&row, PartyColumn::gbModerator, PartyColumn::PIN);
 }
 
-void PartyUpdates::wk_PartyUpdates2(PartyRow &r, const PartyState &s)
+void PartyUpdates::wk_PartyUpdates2(PartyRow &row, const PartyState &s)
 {
-    const QString status = PartyCodes::statusText(s.ConnectState, s.Location); // a bad code stops here
-    PartyRow *row = &r;
-    row->Location = cut(s.Location, W::Location);
-    row->ConnectState = cut(s.ConnectState, W::ConnectState);
-    row->ConStatus = cut(status, W::ConStatus);
-    row->DisconnectReason = cut(s.DisconnectReason, W::DisconnectReason);
-    row->OperHelpReq = cut(s.OperHelpReq, W::OperHelpReq);
-    row->UserDefined2 = cut(s.UserDefined2, W::UserDefined);
-    row->UserDefined3 = cut(s.UserDefined3, W::UserDefined);
-    row->UserDefined4 = cut(s.UserDefined4, W::UserDefined);
-    row->BeingVetted = cut(s.BeingVetted, W::BeingVetted);
-    row->BridgeTime = cut(s.BridgeTime, W::Time);
-    row->OperatorTime = cut(s.OperatorTime, W::Time);
-    row->ConferenceTime = cut(s.ConferenceTime, W::Time);
-    row->AGC = cut(s.AGC, W::AGC);
-    row->DataConfId = cut(s.DataConfId, W::DataConfId);
-    m_table.stored(row, PartyColumn::ConStatus, PartyColumn::ConStatus);
+    const QString status = PartyCodes::statusText(s.ConnectState.text(), s.Location.text()); // a bad code stops here
+    RowChanges c;
+    c.add(row.Location, s.Location, W::Location);
+    c.add(row.ConnectState, s.ConnectState, W::ConnectState);
+    c.add(row.ConStatus, status, W::ConStatus);
+    c.add(row.DisconnectReason, s.DisconnectReason, W::DisconnectReason);
+    c.add(row.OperHelpReq, s.OperHelpReq, W::OperHelpReq);
+    c.add(row.UserDefined2, s.UserDefined2, W::UserDefined);
+    c.add(row.UserDefined3, s.UserDefined3, W::UserDefined);
+    c.add(row.UserDefined4, s.UserDefined4, W::UserDefined);
+    c.add(row.BeingVetted, s.BeingVetted, W::BeingVetted);
+    c.add(row.BridgeTime, s.BridgeTime, W::Time);
+    c.add(row.OperatorTime, s.OperatorTime, W::Time);
+    c.add(row.ConferenceTime, s.ConferenceTime, W::Time);
+    c.add(row.AGC, s.AGC, W::AGC);
+    c.add(row.DataConfId, s.DataConfId, W::DataConfId);
+    if (c.apply()) m_table.stored(&row, PartyColumn::ConStatus, PartyColumn::ConStatus);
 }
 
 void PartyUpdates::wk_PartyDTMF(const QString &partyId, const QString &digits)
@@ -108,7 +142,7 @@ void PartyUpdates::wk_PartyVET(const QString &partyId)
     m_table.drawAttention(row);
 }
 
-void PartyUpdates::wk_TalkUpdate(const QString &partyId, const QString &state)
+void PartyUpdates::wk_TalkUpdate(QStringView partyId, QStringView state)
 {
     m_table.setTalker(partyId, state == QLatin1String("1"));
 }

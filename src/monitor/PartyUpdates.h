@@ -1,6 +1,8 @@
 #pragma once
 // The routines that change single participant rows as conference-view messages
 // arrive. They never talk to the server, and never move the operator's cursor.
+#include "monitor/IncomingText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,15 +10,16 @@ class Operators;
 class PartyTable;
 struct PartyRow;
 
+// What a participant message says, field by field, still in the form it arrived in.
 struct PartyDetails
 {
-    QString PartyId, Initialized, PartyName, Phone, OperatorId, UserDefined, PIN, DNIS, ANI, BillingField,
+    IncomingText Initialized, PartyName, Phone, OperatorId, UserDefined, PIN, DNIS, ANI, BillingField,
         BillingType, isModerator, HostCtrlLevel;
 };
 
 struct PartyState
 {
-    QString PartyId, Location, ConnectState, DisconnectReason, OperHelpReq, UserDefined2, UserDefined3,
+    IncomingText Location, ConnectState, DisconnectReason, OperHelpReq, UserDefined2, UserDefined3,
         UserDefined4, BeingVetted, BridgeTime, OperatorTime, ConferenceTime, AGC, DataConfId;
 };
 
@@ -29,12 +32,13 @@ public:
     // Several rows in one go (a list page): one grid notification for all of them.
     void wk_PartyAddMany(const QStringList &ids, const QStringList &names);
     void wk_PartyRemove(const QString &partyId);
-    // The row was found by the caller; codes are checked before anything is stored.
+    // The row was found by the caller; codes and texts are checked before anything is
+    // stored, and a message that changes nothing stores and announces nothing.
     void wk_PartyUpdates1(PartyRow &row, const PartyDetails &d);
     void wk_PartyUpdates2(PartyRow &row, const PartyState &s);
     void wk_PartyDTMF(const QString &partyId, const QString &digits);
     void wk_PartyVET(const QString &partyId);
-    void wk_TalkUpdate(const QString &partyId, const QString &state);
+    void wk_TalkUpdate(QStringView partyId, QStringView state);
 
 private:
     PartyTable &m_table;

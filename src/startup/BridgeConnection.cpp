@@ -98,13 +98,15 @@ void BridgeConnection::onDataReady()
 {
     if (!m_sock) return;
     ++m_drainDepth;
-    QByteArray envelope;
+    QByteArrayView envelope;
     int n = 0;
     QElapsedTimer slice;
     slice.start();
-    while (m_sock && m_sock->PopData(envelope)) {
+    while (m_sock && m_sock->popEnvelope(envelope)) {
+        // The view lasts only until the link reads again, which a handler's box allows.
+        const QString shown = m_log.enabled() ? Cp949::decode(envelope) : QString();
         m_router.ZEVWEB_Work(envelope);
-        if (m_log.enabled()) m_log.Display(QString::number(n) + QStringLiteral(" : ") + Cp949::decode(envelope));
+        if (m_log.enabled()) m_log.Display(QString::number(n) + QStringLiteral(" : ") + shown);
         ++n;
         // A burst is drained in slices of a few milliseconds, so the window repaints
         // and timers run in between; the link posts nothing new while envelopes wait.

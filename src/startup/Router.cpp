@@ -7,6 +7,7 @@
 #include "startup/LogPane.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 void Router::registerFamily(QByteArray family, Handler handler)
 {
@@ -18,32 +19,39 @@ void Router::registerCommand(QByteArray command, Handler handler)
     m_commands.push_back({std::move(command), std::move(handler)});
 }
 
-void Router::ZEVWEB_Work(const QByteArray &envelope)
+void Router::ZEVWEB_Work(QByteArrayView envelope)
 {
-    if (TextUtil::trimmed(QByteArrayView(envelope)).isEmpty()) return;
+    if (TextUtil::trimmed(envelope).isEmpty()) return;
     ++m_routed;
+    // A handler that opens a box lets the event loop route more envelopes meanwhile:
+    // those get a field list of their own, so the fields the outer handler still reads
+    // are never overwritten under it.
+    FieldList nested;
+    FieldList &fields = m_depth == 0 ? m_fields : nested;
+    ++m_depth;
+    const auto leave = qScopeGuard([this] { --m_depth; });
     m_reporter.guard([&] {
-        m_fields.assign(envelope);
-        const QByteArrayView command = m_fields.raw(2);
+        fields.copyFrom(envelope);
+        const QByteArrayView command = fields.raw(2);
         const qsizetype dot = command.indexOf('.');
         const QByteArrayView family = dot < 0 ? command : command.first(dot);
         if (m_log.enabled()) logEnvelope(family, command, envelope);
-        dispatch(family, command);
+        dispatch(family, command, fields);
     });
 }
 
-void Router::dispatch(QByteArrayView family, QByteArrayView command)
+void Router::dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields)
 {
     for (const Entry &e : m_commands)
-        if (e.key == command) return e.handler(command, m_fields);
+        if (e.key == command) return e.handler(command, fields);
     for (const Entry &e : m_families)
-        if (e.key == family) return e.handler(command, m_fields);
+        if (e.key == family) return e.handler(command, fields);
     if (m_log.enabled())
         m_log.Display(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +
-                      Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(m_fields.envelope()));
+                      Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(fields.envelope()));
 }
 
-void Router::logEnvelope(QByteArrayView family, QByteArrayView command, const QByteArray &envelope)
+void Router::logEnvelope(QByteArrayView family, QByteArrayView command, QByteArrayView envelope)
 {
     m_log.Display(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
     // A line that cannot be written is told once by the log itself; the envelope is still routed.

@@ -26,7 +26,7 @@ public:
 
     // Routes one envelope. A malformed one (no command, a bad number, fewer fields
     // than its count) is reported and dropped; the envelopes after it route as usual.
-    void ZEVWEB_Work(const QByteArray &envelope);
+    void ZEVWEB_Work(QByteArrayView envelope);
 
     quint64 routedCount() const { return m_routed; }
     const FieldList &fields() const { return m_fields; }
@@ -37,12 +37,13 @@ private:
         QByteArray key;
         Handler handler;
     };
-    void dispatch(QByteArrayView family, QByteArrayView command);
-    void logEnvelope(QByteArrayView family, QByteArrayView command, const QByteArray &envelope);
+    void dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields);
+    void logEnvelope(QByteArrayView family, QByteArrayView command, QByteArrayView envelope);
 
     ErrorReporter &m_reporter;
     LogPane &m_log;
-    FieldList m_fields;
+    FieldList m_fields; // reused envelope after envelope
+    int m_depth = 0;
     // A handful of entries each: a linear scan beats hashing a view per envelope.
     std::vector<Entry> m_families;
     std::vector<Entry> m_commands;

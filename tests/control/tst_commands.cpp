@@ -38,7 +38,6 @@ struct Console : SessionFixture
         session.updates.wk_PartyAdd(id, name);
         if (connectState.isNull()) return;
         PartyState s;
-        s.PartyId = id;
         s.Location = location;
         s.ConnectState = connectState;
         session.updates.wk_PartyUpdates2(*session.table.find(id), s);
@@ -47,7 +46,6 @@ struct Console : SessionFixture
     {
         row(id, "5", location, QStringLiteral("##관리자"));
         PartyDetails d;
-        d.PartyId = id;
         d.PartyName = QStringLiteral("##관리자");
         d.isModerator = "0";
         session.updates.wk_PartyUpdates1(*session.table.find(id), d);

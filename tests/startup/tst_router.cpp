@@ -24,6 +24,7 @@ private slots:
     void linkPostsDataReadyOncePerBurst();
     void sendOnClosedLinkReturnsAtOnce();
     void logPaneKeepsAtMost201Lines();
+    void envelopeRoutedDuringAHandlerLeavesItsFieldsAlone();
 };
 
 // Envelopes cross the wire in CP949.
@@ -191,18 +192,41 @@ void TstRouter::linkPostsDataReadyOncePerBurst()
     for (int i = 0; i < 3; ++i) sock.acceptBytes(FrameCodec::wk_SetPacket("K~" + QByteArray::number(i) + "~ACV.X"));
     QCoreApplication::processEvents();
     QCOMPARE(ready.size(), 1);
-    QByteArray out = "unchanged";
-    while (sock.PopData(out)) {}
-    QCOMPARE(out, QByteArray("K~2~ACV.X"));
+    QByteArrayView out = "unchanged";
+    while (sock.popEnvelope(out)) {}
+    QCOMPARE(out.toByteArray(), QByteArray("K~2~ACV.X"));
     QVERIFY(!sock.postedFlag());
-    QVERIFY(!sock.PopData(out));
-    QCOMPARE(out, QByteArray("K~2~ACV.X"));
+    QVERIFY(!sock.popEnvelope(out));
+    QCOMPARE(out.toByteArray(), QByteArray("K~2~ACV.X"));
     sock.acceptBytes(FrameCodec::wk_SetPacket("K~9~ACV.X"));
     QCoreApplication::processEvents();
     QCOMPARE(ready.size(), 2);
     QCOMPARE(sock.NextSeq(3), 1);
     QCOMPARE(sock.NextSeq(3), 2);
     QCOMPARE(sock.NextSeq(2), 1);
+}
+
+void TstRouter::envelopeRoutedDuringAHandlerLeavesItsFieldsAlone()
+{
+    // A handler that opens a box lets the event loop route further envelopes; when the
+    // box closes, the handler's own fields must still be its own, byte for byte.
+    SessionFixture fx;
+    QStringList seen;
+    bool nestedDone = false;
+    fx.session.router.registerCommand("TEST.OUTER", [&](QByteArrayView, const FieldList &f) {
+        const QByteArrayView before = f.raw(3);
+        seen << QString::fromLatin1(before);
+        fx.route("K~2~TEST.INNER~" + QByteArray(4096, 'x') + "~tail"); // longer: would move a shared buffer
+        seen << QString::fromLatin1(f.raw(3)) << QString::fromLatin1(before) << QString::fromLatin1(f.raw(4));
+    });
+    fx.session.router.registerCommand("TEST.INNER", [&](QByteArrayView, const FieldList &f) {
+        nestedDone = f.raw(4) == "tail";
+    });
+    fx.route("K~1~TEST.OUTER~first~second");
+    QVERIFY(nestedDone);
+    QCOMPARE(seen, QStringList({"first", "first", "first", "second"}));
+    fx.route("K~3~TEST.OUTER~again~more"); // the outer list is reused afterwards as before
+    QCOMPARE(seen.mid(4), QStringList({"again", "again", "again", "more"}));
 }
 
 void TstRouter::sendOnClosedLinkReturnsAtOnce()

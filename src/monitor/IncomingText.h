@@ -1,0 +1,47 @@
+#pragma once
+// A text field of a received message, kept as the bytes it arrived in until it is
+// stored. Most updates repeat what a row already holds: comparing the incoming text
+// with the stored one, decoded into scratch space on the stack, costs no allocation;
+// only a text that changed becomes a new QString.
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+#include <optional>
+
+class IncomingText
+{
+public:
+    IncomingText() = default;
+    IncomingText(const QString &text) : m_text(text) {} // already decoded
+    IncomingText(const char *utf8) : m_text(QString::fromUtf8(utf8)) {}
+
+    // A trimmed field in the console's code page, or in the wide-text hex form.
+    static IncomingText cp949(QByteArrayView bytes) { return IncomingText(Form::Cp949, bytes); }
+    static IncomingText wide(QByteArrayView hex) { return IncomingText(Form::Wide, hex); }
+
+    // Where a text arriving as bytes is decoded; lives as long as the view it gives.
+    struct Scratch
+    {
+        QVarLengthArray<char16_t, 128> units;
+        QString text;
+    };
+    // The text, decoded into the scratch space when needed. Throws ConsoleError
+    // (conversion) on a malformed wide text.
+    QStringView view(Scratch &scratch) const;
+    // The text as a string of its own; a short code comes from the shared pool.
+    QString text() const;
+
+    // The text (adjusted, then cut to the byte width) when it differs from current;
+    // nothing when current already holds it.
+    using Adjust = QStringView (*)(QStringView);
+    std::optional<QString> changeFrom(const QString &current, qsizetype width, Adjust adjust = nullptr) const;
+
+private:
+    enum class Form { Text, Cp949, Wide };
+    IncomingText(Form form, QByteArrayView bytes) : m_form(form), m_bytes(bytes) {}
+
+    Form m_form = Form::Text;
+    QString m_text;
+    QByteArrayView m_bytes;
+};

@@ -1,0 +1,84 @@
+// The link's envelope queue keeps every envelope whole and in order, however pushes
+// and pops interleave, the buffer grows, or routed envelopes are moved out of the way.
+#include "link/EnvelopeQueue.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <deque>
+
+class TstEnvelopeQueue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keepsOrderAndBytes_data();
+    void keepsOrderAndBytes();
+    void emptyEnvelopeAndViewAfterLastPop();
+};
+
+void TstEnvelopeQueue::keepsOrderAndBytes_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("pushesPerPop"); // in tenths: 10 keeps the queue level, more lets it grow
+    QTest::newRow("short, level") << 40 << 10;
+    QTest::newRow("short, growing") << 40 << 13;
+    QTest::newRow("long, level") << 5000 << 10;
+    QTest::newRow("long, growing") << 5000 << 12;
+}
+
+void TstEnvelopeQueue::keepsOrderAndBytes()
+{
+    QFETCH(int, maxLength);
+    QFETCH(int, pushesPerPop);
+    QRandomGenerator rng(quint32(maxLength * 31 + pushesPerPop));
+    EnvelopeQueue q;
+    std::deque<QByteArray> expected;
+    qsizetype expectedBytes = 0;
+    int serial = 0;
+    auto pushOne = [&] {
+        QByteArray e = QByteArray::number(serial++) + '~';
+        e += QByteArray(rng.bounded(maxLength), char('a' + serial % 26));
+        q.push(e);
+        expectedBytes += e.size();
+        expected.push_back(std::move(e));
+    };
+    auto popOne = [&] {
+        QByteArrayView v;
+        QVERIFY(q.pop(v));
+        QCOMPARE(v.toByteArray(), expected.front());
+        expectedBytes -= expected.front().size();
+        expected.pop_front();
+    };
+    for (int round = 0; round < 20000; ++round) {
+        if (int(rng.bounded(10 + pushesPerPop)) < pushesPerPop || expected.empty())
+            pushOne();
+        else
+            popOne();
+        QCOMPARE(q.count(), qsizetype(expected.size()));
+        QCOMPARE(q.bytes(), expectedBytes);
+    }
+    while (!expected.empty()) popOne();
+    QByteArrayView v;
+    QVERIFY(!q.pop(v));
+    QVERIFY(q.isEmpty());
+}
+
+void TstEnvelopeQueue::emptyEnvelopeAndViewAfterLastPop()
+{
+    EnvelopeQueue q;
+    q.push("");
+    q.push("KV~1~ACV.X");
+    QByteArrayView v = "unchanged";
+    QVERIFY(q.pop(v));
+    QVERIFY(v.isEmpty());
+    QVERIFY(q.pop(v));
+    // The last envelope is still readable after the queue became empty, until the next push.
+    QCOMPARE(v.toByteArray(), QByteArray("KV~1~ACV.X"));
+    QVERIFY(!q.pop(v));
+    QCOMPARE(v.toByteArray(), QByteArray("KV~1~ACV.X"));
+    q.push("KV~2~ACV.Y");
+    QVERIFY(q.pop(v));
+    QCOMPARE(v.toByteArray(), QByteArray("KV~2~ACV.Y"));
+}
+
+QTEST_GUILESS_MAIN(TstEnvelopeQueue)
+#include "tst_envelope_queue.moc"
