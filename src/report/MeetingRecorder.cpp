@@ -120,6 +120,8 @@ MeetingCapture MeetingRecorder::beginCapture()
     c.speakers = m_speakers.records();
     c.questions = m_questions.entries();
     c.votes = m_votes.records();
+    c.questionsCut = m_questions.cut();
+    c.votesCut = m_votes.cut();
     c.presence = m_presence.points();
     c.peak = m_presence.peak();
     c.peakAtMs = m_presence.peakAtMs();

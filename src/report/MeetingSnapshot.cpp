@@ -76,6 +76,8 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
     s.startedAt = earliest;
     s.questions = std::move(c.questions);
     s.votes = std::move(c.votes);
+    s.questionsCut = c.questionsCut;
+    s.votesCut = c.votesCut;
     s.presence = std::move(c.presence);
     return s;
 }

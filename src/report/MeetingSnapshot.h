@@ -26,6 +26,7 @@ struct MeetingCapture
     SpeakerTimes::Map speakers;
     std::vector<QuestionEntry> questions;
     std::vector<VoteRecord> votes;
+    bool questionsCut = false, votesCut = false;
     std::vector<PresencePoint> presence;
     int peak = 0;
     qint64 peakAtMs = 0;
@@ -55,6 +56,7 @@ struct MeetingSnapshot
     std::vector<ReportParticipant> participants; // by name
     std::vector<QuestionEntry> questions;        // in the order they queued
     std::vector<VoteRecord> votes;
+    bool questionsCut = false, votesCut = false; // the logs stopped at their bounds
     std::vector<PresencePoint> presence;
 
     qint64 durationMs() const;

@@ -9,7 +9,7 @@ void QuestionLog::queueReplaced(const std::vector<QueuedQuestioner> &queue, cons
     for (const QueuedQuestioner &q : queue) {
         const QString key = q.partyId.toCaseFolded();
         present.insert(key);
-        if (m_waiting.contains(key)) continue;
+        if (m_waiting.contains(key) || full()) continue;
         m_entries.push_back({q.partyId, q.name, q.company, now, {}, {}, QuestionEntry::Outcome::Waiting});
         m_waiting.insert(key, qsizetype(m_entries.size()) - 1);
     }
@@ -38,6 +38,7 @@ void QuestionLog::floorGiven(const QueuedQuestioner &who, const QDateTime &now)
         m_entries[size_t(*waiting)].outcome == QuestionEntry::Outcome::Waiting) {
         m_floor = *waiting;
     } else {
+        if (full()) return;
         m_entries.push_back(
             {who.partyId, who.name, who.company, {}, {}, {}, QuestionEntry::Outcome::Waiting});
         m_floor = qsizetype(m_entries.size()) - 1;
@@ -45,6 +46,13 @@ void QuestionLog::floorGiven(const QueuedQuestioner &who, const QDateTime &now)
     QuestionEntry &e = m_entries[size_t(m_floor)];
     e.floorAt = now;
     e.outcome = QuestionEntry::Outcome::OnFloor;
+}
+
+bool QuestionLog::full()
+{
+    if (m_entries.size() < kMaxEntries) return false;
+    m_cut = true;
+    return true;
 }
 
 void QuestionLog::periodEnded(const QDateTime &now)

@@ -40,6 +40,10 @@ public:
     void periodEnded(const QDateTime &now);
 
     const std::vector<QuestionEntry> &entries() const { return m_entries; }
+    // A bridge that keeps people joining and leaving the queue cannot grow the log
+    // without end: beyond this many questioners the log stops and says so.
+    static constexpr size_t kMaxEntries = 10000;
+    bool cut() const { return m_cut; }
 
 private:
     void closeFloor(const QDateTime &now);
@@ -47,4 +51,6 @@ private:
     std::vector<QuestionEntry> m_entries;
     QHash<QString, qsizetype> m_waiting; // case-folded id -> waiting entry
     qsizetype m_floor = -1;
+    bool m_cut = false;
+    bool full();
 };

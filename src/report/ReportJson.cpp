@@ -49,6 +49,8 @@ QByteArray encode(const MeetingSnapshot &s)
                      {"finalPresent", s.presentNow},
                      {"attended", s.attendedCount()},
                      {"listed", qint64(s.participants.size())},
+                     {"questionsCut", s.questionsCut},
+                     {"votesCut", s.votesCut},
                      {"reportedAt", time(s.takenAt)}};
     QJsonArray people;
     for (const ReportParticipant &p : s.participants)

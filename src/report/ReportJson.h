@@ -5,7 +5,8 @@
 //
 //   conference: name, startedAt, endedAt (null while running), durationSeconds,
 //               peakPresent, peakAt, finalPresent, attended (present at least once),
-//               listed (participants the console has had in its table), reportedAt
+//               listed (participants the console has had in its table), reportedAt,
+//               questionsCut, votesCut (true: the log stopped at its bound, later ones are missing)
 //   participants[] (by name): partyId, name, phone, company, attended, presentNow,
 //               firstConnected, lastDisconnected, connectedSeconds, talkSeconds, floors
 //   questions[] (in queue order): partyId, name, company, queuedAt, floorAt,

@@ -32,6 +32,10 @@ void VoteLog::counted(bool final, int notVoted, const std::vector<VoteAnswer> &c
         // A final count for the round already recorded only refreshes its numbers.
         const bool refresh = final && m_roundShown;
         if (!refresh) {
+            if (m_records.size() >= kMaxRounds) {
+                m_cut = true;
+                return;
+            }
             VoteRecord r;
             r.question = m_question;
             r.answers = m_answers;

@@ -33,6 +33,10 @@ public:
     void counted(bool final, int notVoted, const std::vector<VoteAnswer> &counts, const QDateTime &now);
 
     const std::vector<VoteRecord> &records() const { return m_records; }
+    // Rounds beyond this many (a bridge flipping a vote on and off) are not recorded;
+    // the report says so.
+    static constexpr size_t kMaxRounds = 500;
+    bool cut() const { return m_cut; }
 
 private:
     static bool sameQuestion(const VoteRecord &r, const QString &question,
@@ -41,5 +45,6 @@ private:
     std::vector<VoteRecord> m_records;
     QString m_question;
     std::vector<VoteAnswer> m_answers;
+    bool m_cut = false;
     bool m_roundShown = false; // the last record is the configured round's (counts already seen)
 };

@@ -17,6 +17,7 @@ private slots:
     void presenceSeries_data();
     void presenceSeries();
     void snapshotListsEveryoneByName();
+    void logsStayBoundedAgainstAFloodingBridge();
 };
 
 namespace {
@@ -194,6 +195,26 @@ void TstMeetingRecorder::snapshotListsEveryoneByName()
     QCOMPARE(s.startedAt, m.at(0));
     QVERIFY(!s.endedAt.isValid());
     QCOMPARE(s.presentNow, 1);
+}
+
+void TstMeetingRecorder::logsStayBoundedAgainstAFloodingBridge()
+{
+    Meeting m;
+    // One caller joining and leaving the queue, and a vote switched on and off, over and over.
+    for (int i = 0; i < int(QuestionLog::kMaxEntries) + 50; ++i) {
+        m.step(QStringLiteral("%1 Q p1").arg(i));
+        m.step(QStringLiteral("%1 Q").arg(i));
+    }
+    m.step("0 V 1~안건~가~나~~~~~~~");
+    for (int i = 0; i < int(VoteLog::kMaxRounds) + 50; ++i) {
+        m.step("1 V 2~0~5~0~0");
+        m.step("2 V 2~1~0~3~2");
+    }
+    QCOMPARE(m.session.report.questions().entries().size(), QuestionLog::kMaxEntries);
+    QCOMPARE(m.session.report.votes().records().size(), VoteLog::kMaxRounds);
+    const MeetingSnapshot s = MeetingSnapshot::build(m.session.report.capture());
+    QVERIFY(s.questionsCut);
+    QVERIFY(s.votesCut);
 }
 
 QTEST_GUILESS_MAIN(TstMeetingRecorder)

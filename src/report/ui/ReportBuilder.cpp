@@ -40,15 +40,31 @@ void ReportBuilder::captureStep()
         QTimer::singleShot(0, this, &ReportBuilder::captureStep);
         return;
     }
+    m_charts = {};
+    m_presenceDrawn = false;
+    chartStep();
+}
+
+// Qt Charts draws on this thread only: one chart a turn, the pictures then travel to the worker.
+void ReportBuilder::chartStep()
+{
+    if (!m_presenceDrawn) {
+        m_charts.presence = ReportCharts::presenceChart(m_capture.presence);
+        m_presenceDrawn = true;
+    } else if (m_charts.votes.size() < m_capture.votes.size()) {
+        m_charts.votes.push_back(ReportCharts::voteChart(m_capture.votes[m_charts.votes.size()]));
+    }
+    if (m_charts.votes.size() < m_capture.votes.size()) {
+        QTimer::singleShot(0, this, &ReportBuilder::chartStep);
+        return;
+    }
     startWorker();
 }
 
 void ReportBuilder::startWorker()
 {
-    // Qt Charts draws on this thread only; the pictures travel to the worker.
-    ReportCharts::Pictures charts = ReportCharts::render(m_capture.presence, m_capture.votes);
     m_thread = QThread::create([this, pdfPath = m_path, capture = std::exchange(m_capture, {}),
-                                charts = std::move(charts)]() mutable {
+                                charts = std::exchange(m_charts, {})]() mutable {
         try {
             const MeetingSnapshot s = MeetingSnapshot::build(std::move(capture));
             const QByteArray pdf = ReportPdf::render(s, charts, [this](int percent) {

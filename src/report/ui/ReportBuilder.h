@@ -5,6 +5,7 @@
 // shows how far it got.
 #include "codec/ConsoleError.h"
 #include "report/MeetingRecorder.h"
+#include "report/ui/ReportCharts.h"
 
 #include <QObject>
 #include <QString>
@@ -38,6 +39,7 @@ signals:
 
 private:
     void captureStep();
+    void chartStep();
     void startWorker();
     void workerDone();
     void showProgress(int percent);
@@ -48,6 +50,8 @@ private:
     bool m_busy = false;
     MeetingCapture m_capture;
     MeetingRecorder::CaptureCursor m_cursor;
+    ReportCharts::Pictures m_charts;
+    bool m_presenceDrawn = false;
     qsizetype m_rowsPerTurn = 10000;
     QString m_path;
     QString m_activity; // the header's text while building

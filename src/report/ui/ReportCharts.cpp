@@ -70,8 +70,11 @@ QPicture draw(QChart *chart, QSizeF size)
     return picture;
 }
 
+} // namespace
+
 QPicture presenceChart(const std::vector<PresencePoint> &points)
 {
+    if (points.empty()) return {};
     QChart *chart = plainChart(QStringLiteral("시간대별 참석 인원"));
     auto *line = new QLineSeries;
     int top = 1;
@@ -105,6 +108,7 @@ QPicture presenceChart(const std::vector<PresencePoint> &points)
 
 QPicture voteChart(const VoteRecord &vote)
 {
+    if (vote.answers.empty()) return {};
     QChart *chart = plainChart(QString());
     auto *set = new QBarSet(QStringLiteral("투표수"));
     set->setColor(QColor(0x2B, 0x4C, 0x7E));
@@ -133,7 +137,6 @@ QPicture voteChart(const VoteRecord &vote)
     bars->attachAxis(y);
     return draw(chart, kVoteSize);
 }
-} // namespace
 
 Pictures render(const std::vector<PresencePoint> &presence, const std::vector<VoteRecord> &votes)
 {

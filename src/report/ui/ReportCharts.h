@@ -23,7 +23,9 @@ struct Pictures
 inline constexpr QSizeF kPresenceSize{523, 210};
 inline constexpr QSizeF kVoteSize{523, 170};
 
-// GUI thread only.
+// GUI thread only. One chart at a time, so a caller can spread many over event-loop turns.
+QPicture presenceChart(const std::vector<PresencePoint> &points); // empty without points
+QPicture voteChart(const VoteRecord &vote);                       // empty without answers
 Pictures render(const std::vector<PresencePoint> &presence, const std::vector<VoteRecord> &votes);
 
 } // namespace ReportCharts

@@ -98,8 +98,9 @@ public:
         ensure(height);
         m_painter.setFont(font);
         m_painter.setPen(color);
-        m_painter.drawText(QRectF(kLeft, m_y, kWidth, height),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        // One line each: a text longer than the page (a long question) is cut with "…".
+        const QString shown = QFontMetricsF(font, &m_pdf).elidedText(text, Qt::ElideRight, kWidth);
+        m_painter.drawText(QRectF(kLeft, m_y, kWidth, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
         m_y += height;
     }
     // keepWith: what must follow the title on its page.
@@ -268,6 +269,10 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
 
     // The question-and-answer period, in the order people queued.
     doc.section(QStringLiteral("질의응답"));
+    if (s.questionsCut)
+        doc.line(QStringLiteral("질문자가 너무 많아 처음 %1명까지만 기록했습니다.")
+                     .arg(count(qint64(s.questions.size()))),
+                 ReportFonts::font(8, true), 14, QColor(0xA0, 0x30, 0x30));
     if (s.questions.empty())
         doc.line(QStringLiteral("질문자가 없었습니다."), ReportFonts::font(8), 14);
     else {
@@ -293,6 +298,10 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
                                             ? 14
                                             : 60 + kRow * qreal(s.votes.front().answers.size() + 1) +
                                                   ReportCharts::kVoteSize.height());
+    if (s.votesCut)
+        doc.line(QStringLiteral("투표가 너무 많아 처음 %1건까지만 기록했습니다.")
+                     .arg(count(qint64(s.votes.size()))),
+                 ReportFonts::font(8, true), 14, QColor(0xA0, 0x30, 0x30));
     if (s.votes.empty()) doc.line(QStringLiteral("투표가 없었습니다."), ReportFonts::font(8), 14);
     for (size_t v = 0; v < s.votes.size(); ++v) {
         const VoteRecord &vote = s.votes[v];
