@@ -1,6 +1,7 @@
 #include "ShortTexts.h"
 
 #include <QHash>
+#include <array>
 
 namespace ShortTexts {
 
@@ -33,6 +34,15 @@ QHash<quint32, QString> &pool()
 
 template <typename Make> QString pooled(quint32 key, Make make)
 {
+    if (key < 128) {
+        // One character, the commonest code of all: a fixed table, no hashing.
+        static const std::array<QString, 128> single = [] {
+            std::array<QString, 128> a;
+            for (char16_t c = 1; c < 128; ++c) a[c] = QString(QChar(c));
+            return a;
+        }();
+        return single[key];
+    }
     QHash<quint32, QString> &texts = pool();
     const auto it = texts.constFind(key);
     if (it != texts.cend()) return *it;
