@@ -47,6 +47,8 @@ void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
     QObject::connect(w.bt_party, &QPushButton::clicked, b, guarded([&core, &w, &boxes] {
                          TfmConf2::bt_partyClick(core.requests, core.values, core.settings, boxes, core.log, &w);
                      }));
+    // The report is saved when the conference ends whichever view the console shows.
+    auto *report = new ReportSaving(core.report, core.header, core.conferenceEnd, core.reporter, core.dialogs, w);
     if (!w.partyMenu) return;
     QObject::connect(w.partyMenu->menuAddParty, &QAction::triggered, b, guarded([b] { b->entry.menuAddPartyClick(); }));
     QObject::connect(w.partyMenu->menuEditParty, &QAction::triggered, b,
@@ -57,7 +59,6 @@ void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
                                                                            QStringLiteral("CSV (*.csv)"));
                          if (!path.isEmpty()) core.attendance.save(path);
                      }));
-    auto *report = new ReportSaving(core.report, core.header, core.conferenceEnd, core.reporter, core.dialogs, w);
     report->bind(*w.partyMenu->saveReport);
 }
 // The vote run lives as long as the window: it asks its setup through the window's
