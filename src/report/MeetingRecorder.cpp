@@ -23,13 +23,12 @@ void MeetingRecorder::talkerChanged(const PartyRow &row, bool talking)
 void MeetingRecorder::rowLeft(const PartyRow &row)
 {
     // Kept for the report's list even if never present; the latest details win.
-    if (!m_departedIds.insert(row.PartyId).second) {
-        for (auto &p : m_departed)
-            if (FoldedIdEqual()(p.partyId, row.PartyId))
-                p = {row.PartyId, row.PartyName, row.Phone, row.UserDefined};
-        return;
-    }
-    m_departed.push_back({row.PartyId, row.PartyName, row.Phone, row.UserDefined});
+    const auto [at, added] = m_departedIds.try_emplace(row.PartyId, m_departed.size());
+    MeetingCapture::Person person{row.PartyId, row.PartyName, row.Phone, row.UserDefined};
+    if (added)
+        m_departed.push_back(std::move(person));
+    else
+        m_departed[at->second] = std::move(person);
 }
 
 void MeetingRecorder::viewBegins(bool rebuilding)

@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QTimer>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 
 class Attendance;
 class ConferenceHeader;
@@ -82,7 +82,7 @@ private:
     VoteLog m_votes;
     PresenceSeries m_presence;
     std::vector<MeetingCapture::Person> m_departed;
-    std::unordered_set<QString, FoldedIdHash, FoldedIdEqual> m_departedIds;
+    std::unordered_map<QString, size_t, FoldedIdHash, FoldedIdEqual> m_departedIds; // -> m_departed
     QString m_floorId;
     bool m_periodOpen = false;
     bool m_queueRebuilding = false; // a reconnection emptied the queue: its callers still wait
