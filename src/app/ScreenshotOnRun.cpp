@@ -31,6 +31,8 @@ ScreenshotOnRun::ScreenshotOnRun(TfmConf &window, ConsoleCore &core)
     if (ok && delay >= 0) m_delayMs = delay;
 }
 
+ScreenshotOnRun::~ScreenshotOnRun() = default;
+
 void ScreenshotOnRun::startupFinished(bool running)
 {
     if (!enabled()) return;
@@ -56,11 +58,14 @@ void ScreenshotOnRun::startupFinished(bool running)
     if (m_scene == QLatin1String("directory"))
         QTimer::singleShot(std::max(0, m_delayMs - 1500), this, [this] { m_window.bt_party->click(); });
     QTimer::singleShot(m_delayMs, this, [this] {
+        // The report scene's picture shows the header's mark while the report is built.
+        if (m_scene == QLatin1String("report")) startReport();
         shoot();
         // The attendance of the run, as "참석현황 저장" writes it, for a look at its text.
         const QString csv = qEnvironmentVariable("ORVANTA_ATTENDANCE_CSV");
         if (!csv.isEmpty()) m_core.reporter.guard([&] { m_core.attendance.save(csv); });
-        saveReport();
+        startReport();
+        finishReport();
         // A question left open by the scene is answered "아니요": the picture asks nothing of the bridge.
         if (QWidget *box = QApplication::activeModalWidget()) box->close();
         QApplication::exit(m_core.header.confName().isEmpty() ? 3 : 0);
@@ -115,16 +120,21 @@ void ScreenshotOnRun::prepareReportScene()
     QTimer::singleShot(std::max(0, m_delayMs - 800), this, [this] { m_core.questionCommands.bt_qaendClick(); });
 }
 
-void ScreenshotOnRun::saveReport()
+void ScreenshotOnRun::startReport()
 {
     // The meeting report of the run, as "회의 보고서 저장" writes it, for a look at its pages.
     const QString pdf = qEnvironmentVariable("ORVANTA_REPORT_PDF");
-    if (pdf.isEmpty()) return;
-    ReportBuilder builder(m_core.report, m_core.header);
-    builder.start(pdf);
-    const std::optional<ConsoleError> failed = builder.waitForFinished();
+    if (pdf.isEmpty() || m_report) return;
+    m_report = std::make_unique<ReportBuilder>(m_core.report, m_core.header);
+    m_report->start(pdf);
+}
+
+void ScreenshotOnRun::finishReport()
+{
+    if (!m_report) return;
+    const std::optional<ConsoleError> failed = m_report->waitForFinished();
     std::fprintf(stderr, "%s %s\n", failed ? "report FAILED:" : "report saved:",
-                 qPrintable(failed ? failed->message() : pdf));
+                 qPrintable(failed ? failed->message() : m_report->lastPath()));
 }
 
 void ScreenshotOnRun::shoot()

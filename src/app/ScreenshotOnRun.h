@@ -13,15 +13,18 @@
 // ORVANTA_REPORT_PDF one its meeting report is saved to (the JSON beside it).
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class TfmConf;
 class ConsoleCore;
+class ReportBuilder;
 
 class ScreenshotOnRun : public QObject
 {
     Q_OBJECT
 public:
     ScreenshotOnRun(TfmConf &window, ConsoleCore &core);
+    ~ScreenshotOnRun() override;
     void startupFinished(bool running);
     bool enabled() const { return !m_path.isEmpty(); }
 
@@ -31,10 +34,12 @@ private:
     void prepareHangUpScene();
     void prepareQuestionScene();
     void prepareReportScene();
-    void saveReport();
+    void startReport();
+    void finishReport();
     TfmConf &m_window;
     ConsoleCore &m_core;
     QString m_path;
     int m_delayMs = 1500;
     QString m_scene;
+    std::unique_ptr<ReportBuilder> m_report;
 };
