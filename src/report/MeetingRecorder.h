@@ -49,8 +49,6 @@ public:
     void samplePresence();
     // The bridge no longer runs the conference: the report's end time.
     void conferenceEnded();
-    // A quiet minute's point comes from this timer (tests drive it by hand).
-    void setQuietInterval(int ms) { m_minute.setInterval(ms); }
 
     // --- what the report reads ---------------------------------------------------
     const SpeakerTimes &speakers() const { return m_speakers; }
