@@ -42,14 +42,13 @@ Attendance::~Attendance()
 
 void Attendance::presenceChanged(const PartyRow &row, bool present)
 {
-    const QString key = row.PartyId.toCaseFolded();
-    auto it = m_byId.constFind(key);
-    if (it == m_byId.cend()) {
+    auto it = m_byId.find(row.PartyId);
+    if (it == m_byId.end()) {
         if (!present) return; // never present: nothing attended
         m_records.push_back({row.PartyId, row.PartyName, row.Phone, row.UserDefined, {}, {}, 0, {}});
-        it = m_byId.insert(key, qsizetype(m_records.size()) - 1);
+        it = m_byId.emplace(row.PartyId, qsizetype(m_records.size()) - 1).first;
     }
-    AttendanceRecord &r = m_records[size_t(*it)];
+    AttendanceRecord &r = m_records[size_t(it->second)];
     // The latest details the console knows, kept when the row has gone.
     if (!row.PartyName.isEmpty()) r.name = row.PartyName;
     if (!row.Phone.isEmpty()) r.phone = row.Phone;

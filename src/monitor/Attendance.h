@@ -4,10 +4,12 @@
 // the total time present, accumulated over every reconnection. Kept from the state
 // messages the table already receives; a participant who leaves and is added again
 // keeps their record.
+#include "monitor/FoldedId.h"
+
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class PartyTable;
@@ -59,7 +61,7 @@ private:
     PartyTable &m_table;
     Clock m_clock;
     std::vector<AttendanceRecord> m_records;
-    QHash<QString, qsizetype> m_byId; // case-folded id -> record
+    std::unordered_map<QString, qsizetype, FoldedIdHash, FoldedIdEqual> m_byId; // id (any letter case) -> record
     bool m_holding = false;
     QDateTime m_holdSince;
 };

@@ -5,17 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 
-size_t PartyTable::FoldedHash::operator()(QStringView id) const noexcept
-{
-    size_t h = 1469598103934665603ull;
-    for (QChar c : id) {
-        char16_t u = c.unicode();
-        u = u < 128 ? char16_t((u >= 'A' && u <= 'Z') ? u + 32 : u) : c.toCaseFolded().unicode();
-        h = (h ^ u) * 1099511628211ull;
-    }
-    return h;
-}
-
 PartyRow *PartyTable::find(QStringView partyId)
 {
     const auto it = m_index.find(partyId);

@@ -3,6 +3,7 @@
 // plus an index by case-folded PartyId, so finding a row, storing a change, the
 // present count and the talker mark each cost O(1) in the size of the table.
 // The table tells its observer exactly what changed, so a grid repaints only that.
+#include "monitor/FoldedId.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyRow.h"
 
@@ -121,21 +122,6 @@ public:
     static QString columnText(const PartyRow &row, PartyColumn column);
 
 private:
-    // Ids are found without regard to letter case, without building a folded copy per lookup.
-    // Transparent, so an id read from a message is looked up without a QString of its own.
-    struct FoldedHash
-    {
-        using is_transparent = void;
-        size_t operator()(QStringView id) const noexcept;
-    };
-    struct FoldedEqual
-    {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept
-        {
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        }
-    };
     bool less(const PartyRow &a, const PartyRow &b) const;
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
@@ -150,7 +136,7 @@ private:
     // The rows of one id in table order, so the first answers a lookup at once even
     // when a bridge sends one id many times. One row (the usual case) needs no allocation.
     using SameIdRows = QVarLengthArray<PartyRow *, 1>;
-    std::unordered_map<QString, SameIdRows, FoldedHash, FoldedEqual> m_index;
+    std::unordered_map<QString, SameIdRows, FoldedIdHash, FoldedIdEqual> m_index;
     std::vector<PartyRow *> m_talkers;
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves

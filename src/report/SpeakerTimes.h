@@ -2,7 +2,7 @@
 // Who spoke and for how long: for each participant the time they carried the
 // talker mark, summed over every stretch, and how often the host gave them the
 // floor. One lookup per talker change; only the few current talkers are walked.
-#include "report/FoldedId.h"
+#include "monitor/FoldedId.h"
 
 #include <QDateTime>
 #include <QString>
