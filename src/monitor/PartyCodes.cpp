@@ -63,9 +63,14 @@ constexpr StatusName kStatusNames[] = {
 
 LineStatus lineStatus(const QString &conStatus)
 {
+    // Asked on every stored change: the two characters are compared directly.
+    if (conStatus.size() == 2) {
+        const char16_t first = conStatus.at(0).unicode(), second = conStatus.at(1).unicode();
+        for (const StatusName &n : kStatusNames)
+            if (n.text[0] == first && n.text[1] == second) return n.status;
+        return LineStatus::Other;
+    }
     if (conStatus == QStringView(u"OP대화")) return LineStatus::Talk; // the operator's line talking
-    for (const StatusName &n : kStatusNames)
-        if (conStatus == QStringView(n.text)) return n.status;
     return LineStatus::Other;
 }
 
