@@ -1,6 +1,8 @@
 #pragma once
-// What every benchmark needs beside its own work: boxes that are counted instead of
-// shown (a modal box would stop the run) and the median of repeated rounds.
+// What every benchmark needs beside its own work: its command line, boxes that are
+// counted instead of shown (a modal box would stop the run), the median of repeated
+// rounds and the figures for the comparing script.
+#include "BenchArgs.h"
 #include "startup/Dialogs.h"
 #include "startup/StartupSequence.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the benchmarks that run the whole console share: the console as the
 // application builds it (core, boxes, host window shown), the simulator or another
-// helper in a process of its own, waits that keep the event loop turning, the
-// event loop's stalls and the process's resident memory.
+// helper in a process of its own, waits that keep the event loop turning and the
+// process's resident memory; the event loop's stalls come with it.
 #include "BenchSupport.h"
+#include "StallMonitor.h"
 #include "app/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
 #include "monitor/ui/TfmConf.h"
@@ -19,11 +20,9 @@
 
 #include <sys/prctl.h>
 #include <csignal>
-#include <ctime>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -181,85 +180,6 @@ public:
 private:
     QProcess m_process;
     quint16 m_port = 0;
-};
-
-// Lateness of a short repeating timer: how long the event loop stood still. Kept as
-// a histogram of 0.1 ms steps, so that a run of hours measures without growing.
-class StallMonitor
-{
-public:
-    static constexpr int kIntervalMs = 2;
-    static constexpr double kStepMs = 0.1;
-    static constexpr size_t kSteps = 20000; // up to 2 s; longer stalls count in the last step
-
-    StallMonitor()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kIntervalMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            const double cpu = threadCpuMs();
-            const double late = std::max(0.0, std::chrono::duration<double, std::milli>(now - m_last).count() - kIntervalMs);
-            if (m_ticks == 0 || late > m_max) {
-                m_max = late;
-                m_cpuAtMax = cpu - m_lastCpu;
-            }
-            ++m_histogram[std::min(kSteps - 1, size_t(late / kStepMs))];
-            ++m_ticks;
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-    }
-    void start()
-    {
-        m_histogram.assign(kSteps, 0);
-        m_ticks = 0;
-        m_max = m_cpuAtMax = 0;
-        resume();
-    }
-    void stop() { m_timer.stop(); }
-    // Goes on after a stop, keeping what was measured before it.
-    void resume()
-    {
-        m_last = Clock::now();
-        m_lastCpu = threadCpuMs();
-        m_timer.start();
-    }
-    double max() const { return m_max; }
-    // The console thread's own CPU time in the longest interval: what of the stall was its work.
-    double cpuAtMax() const { return m_cpuAtMax; }
-    // The upper edge of the step that holds the p-th tick (p from 0 to 1).
-    double percentile(double p) const
-    {
-        if (m_ticks == 0) return 0;
-        const auto at = qsizetype(p * double(m_ticks - 1) + 0.5);
-        qsizetype seen = 0;
-        for (size_t i = 0; i < kSteps; ++i) {
-            seen += m_histogram[i];
-            if (seen > at) return std::min(m_max, double(i + 1) * kStepMs);
-        }
-        return m_max;
-    }
-    qsizetype over(double ms) const
-    {
-        qsizetype n = 0;
-        for (size_t i = size_t(std::min(double(kSteps), std::ceil(ms / kStepMs))); i < kSteps; ++i) n += m_histogram[i];
-        return n;
-    }
-    qsizetype ticks() const { return m_ticks; }
-
-private:
-    static double threadCpuMs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    }
-    QTimer m_timer;
-    Clock::time_point m_last;
-    double m_lastCpu = 0, m_cpuAtMax = 0, m_max = 0;
-    std::vector<qsizetype> m_histogram = std::vector<qsizetype>(kSteps, 0);
-    qsizetype m_ticks = 0;
 };
 
 } // namespace WindowedConsole

@@ -31,8 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -488,22 +487,13 @@ int main(int argc, char **argv)
 
     bool quick = false, oursOnly = false;
     int rounds = 5, naiveTalkers = -1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--quick") {
-            quick = true;
-        } else if (a == "--rounds" && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--naive-talkers" && i + 1 < argc) {
-            naiveTalkers = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--only" && i + 1 < argc && std::string(argv[i + 1]) == "ours") {
-            oursOnly = true;
-            ++i;
-        } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--rounds N] [--naive-talkers N] [--only ours]\n", argv[0]);
-            return 2;
-        }
-    }
+    const bool known = BenchArgs("[--quick] [--rounds N] [--naive-talkers N] [--only ours]")
+                           .flag("--quick", quick)
+                           .integer("--rounds", rounds, 1)
+                           .integer("--naive-talkers", naiveTalkers, 1)
+                           .option("--only", 1, [&](char **v) { return oursOnly = std::strcmp(v[0], "ours") == 0; })
+                           .parse(argc, argv);
+    if (!known) return 2;
     const int participants = quick ? 2'000 : 10'000;
     const int talkerMessages = quick ? 200 : 1'000;
     if (naiveTalkers < 0) naiveTalkers = quick ? 20 : 3;

@@ -32,9 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -257,17 +255,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     bool quick = false;
     int rounds = 5;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--quick") {
-            quick = true;
-        } else if (a == "--rounds" && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--rounds N]\n", argv[0]);
-            return 2;
-        }
-    }
+    if (!BenchArgs("[--quick] [--rounds N]").flag("--quick", quick).integer("--rounds", rounds, 1).parse(argc, argv))
+        return 2;
     const int people = quick ? 10'000 : 100'000;
     const auto tBuild = Clock::now();
     const Directory d = makeDirectory(people);

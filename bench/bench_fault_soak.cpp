@@ -35,7 +35,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -87,28 +86,29 @@ qsizetype differences(const PartyTable &table, const QHash<QString, RosterEntry>
     return wrong;
 }
 
+// Read in order: --quick sets the smaller run, options after it change it.
 bool parse(int argc, char **argv, Options &o)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&] { return i + 1 < argc ? std::atof(argv[++i]) : -1.0; };
-        if (a == "--quick") {
-            o = {1'000, 200, 4, 40, o.seed};
-        } else if (a == "--participants") {
-            o.participants = std::max(1, int(value()));
-        } else if (a == "--rate") {
-            o.rate = std::max(0.0, value());
-        } else if (a == "--faults") {
-            o.faults = std::max(0.0, value());
-        } else if (a == "--seconds") {
-            o.seconds = std::max(5.0, value());
-        } else if (a == "--seed") {
-            o.seed = quint32(std::max(0.0, value()));
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return BenchArgs("[--quick] [--participants N] [--rate R] [--faults F] [--seconds S] [--seed N]")
+        .option("--quick", 0,
+                [&](char **) {
+                    o = {1'000, 200, 4, 40, o.seed};
+                    return true;
+                })
+        .option("--participants", 1,
+                [&](char **v) {
+                    o.participants = std::max(1, int(std::atof(v[0])));
+                    return true;
+                })
+        .real("--rate", o.rate, 0)
+        .real("--faults", o.faults, 0)
+        .real("--seconds", o.seconds, 5)
+        .option("--seed", 1,
+                [&](char **v) {
+                    o.seed = quint32(std::max(0.0, std::atof(v[0])));
+                    return true;
+                })
+        .parse(argc, argv);
 }
 
 } // namespace
@@ -118,11 +118,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Options opt;
-    if (!parse(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: %s [--quick] [--participants N] [--rate R] [--faults F] [--seconds S] [--seed N]\n",
-                     argv[0]);
-        return 2;
-    }
+    if (!parse(argc, argv, opt)) return 2;
     std::printf("bench_fault_soak: %d participants, %.0f changes/s, %.2f faults/s for %.0f s, seed %u; window on the "
                 "\"%s\" platform, simulator on a thread of its own\n\n",
                 opt.participants, opt.rate, opt.faults, opt.seconds, opt.seed, qPrintable(QGuiApplication::platformName()));
@@ -371,7 +367,7 @@ int main(int argc, char **argv)
     std::printf("  most rows different in one check: %lld; longest catch-up %.0f ms\n", (long long)checks.worstDifference,
                 checks.longestCatchUpMs);
 
-    std::printf("\nevent-loop stalls (ms, lateness of a %d ms timer)\n", StallMonitor::kIntervalMs);
+    std::printf("\nevent-loop stalls (ms, lateness of a %d ms timer)\n", stalls.intervalMs());
     std::printf("  %-34s %8s %8s %8s %8s %9s\n", "", "ticks", "p99", "max", ">50ms", "cpu@max");
     std::printf("  %-34s %8lld %8.1f %8.1f %8lld %9.1f\n", "idle console (baseline)", (long long)idle.ticks(),
                 idle.percentile(0.99), idle.max(), (long long)idle.over(50), idle.cpuAtMax());

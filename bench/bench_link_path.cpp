@@ -22,9 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -392,19 +390,16 @@ int main(int argc, char **argv)
     bool quick = false;
     int rounds = 5;
     char only = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--quick") {
-            quick = true;
-        } else if (a == "--rounds" && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--only" && i + 1 < argc) {
-            only = argv[++i][0];
-        } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--rounds N] [--only a|b|c|d|e]\n", argv[0]);
-            return 2;
-        }
-    }
+    const bool known = BenchArgs("[--quick] [--rounds N] [--only a|b|c|d|e]")
+                           .flag("--quick", quick)
+                           .integer("--rounds", rounds, 1)
+                           .option("--only", 1,
+                                   [&](char **v) {
+                                       only = v[0][0];
+                                       return true;
+                                   })
+                           .parse(argc, argv);
+    if (!known) return 2;
 
     const qsizetype total = quick ? 100'000 : 1'000'000;
     const auto tBuild = Clock::now();

@@ -72,11 +72,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #ifndef ORVANTA_SIM_PATH
@@ -961,15 +960,6 @@ void printReconnect(const ReconnectFigures &f)
     std::fflush(stdout);
 }
 
-int usage(const char *program)
-{
-    std::fprintf(stderr,
-                 "usage: %s [--quick] [--sizes A,B] [--reconnect-size M] [--rounds R] [--reconnect-rounds R] "
-                 "[--rate R] [--only find|reconnect] [--sim PATH]\n",
-                 program);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -982,32 +972,28 @@ int main(int argc, char **argv)
     int reconnectSize = 0, rounds = 0, reconnectRounds = 0;
     double rate = 2000;
     QString simPath = QString::fromLocal8Bit(ORVANTA_SIM_PATH);
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool more = i + 1 < argc;
-        if (a == "--quick") {
-            quick = true;
-        } else if (a == "--sizes" && more) {
-            for (const QByteArray &s : QByteArray(argv[++i]).split(',')) sizes.push_back(std::max(1, s.toInt()));
-        } else if (a == "--reconnect-size" && more) {
-            reconnectSize = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--rounds" && more) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--reconnect-rounds" && more) {
-            reconnectRounds = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--rate" && more) {
-            rate = std::max(1.0, std::atof(argv[++i]));
-        } else if (a == "--only" && more) {
-            const std::string what = argv[++i];
-            if (what != "find" && what != "reconnect") return usage(argv[0]);
-            doFind = what == "find";
-            doReconnect = what == "reconnect";
-        } else if (a == "--sim" && more) {
-            simPath = QString::fromLocal8Bit(argv[++i]);
-        } else {
-            return usage(argv[0]);
-        }
-    }
+    const bool known = BenchArgs("[--quick] [--sizes A,B] [--reconnect-size M] [--rounds R] [--reconnect-rounds R] "
+                                 "[--rate R] [--only find|reconnect] [--sim PATH]")
+                           .flag("--quick", quick)
+                           .option("--sizes", 1,
+                                   [&](char **v) {
+                                       for (const QByteArray &s : QByteArray(v[0]).split(','))
+                                           sizes.push_back(std::max(1, s.toInt()));
+                                       return true;
+                                   })
+                           .integer("--reconnect-size", reconnectSize, 1)
+                           .integer("--rounds", rounds, 1)
+                           .integer("--reconnect-rounds", reconnectRounds, 1)
+                           .real("--rate", rate, 1)
+                           .option("--only", 1,
+                                   [&](char **v) {
+                                       doFind = std::strcmp(v[0], "find") == 0;
+                                       doReconnect = std::strcmp(v[0], "reconnect") == 0;
+                                       return doFind || doReconnect;
+                                   })
+                           .text("--sim", simPath)
+                           .parse(argc, argv);
+    if (!known) return 2;
     if (sizes.empty()) sizes = quick ? std::vector<int>{2'000} : std::vector<int>{10'000, 100'000};
     if (!reconnectSize) reconnectSize = quick ? 2'000 : 10'000;
     if (!rounds) rounds = quick ? 2 : 5;

@@ -25,6 +25,7 @@
 //   bench_scale --sizes A,B --flood-seconds S --valid V   other figures
 //   bench_scale --sim PATH      the simulator to run (default: the one built beside)
 #include "BenchSupport.h"
+#include "TimedApplication.h"
 #include "WindowedConsole.h"
 #include "app/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
@@ -57,7 +58,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #ifndef ORVANTA_SIM_PATH
@@ -68,104 +68,24 @@ namespace {
 
 using namespace WindowedConsole;
 
-
 // What the bad part of the flood is made of, in turn.
 const QByteArray kNoCommand = "KV";
 const QByteArray kBadPage = "KV~1~ACV.PL~x~0~0";
 const QByteArray kUnknownFamily = "KV~3~ZZQ.NOTHING~1~2";
 const QByteArray kUnknownCommand = "KV~4~ACV.P.NOTHING~p1~1";
 
+TimedApplication *timedApp() { return TimedApplication::instance(); }
 
-
-
-
-
-
-// The application, timing every event it delivers at the outermost level, so the
-// longest stall can be put down to the work that made it.
-class TimedApplication : public QApplication
+// The kinds of event that took longest while recording, and the single longest event.
+void printSlowest(int n)
 {
-public:
-    using QApplication::QApplication;
-
-    struct Slowest
-    {
-        double ms = 0;
-        qsizetype count = 0;
-        double totalMs = 0;
-    };
-    bool recording = false;
-    QHash<QString, Slowest> slowest; // "event type -> receiver class"
-
-    // The single longest event, with what the console routed and added in it.
-    std::function<quint64()> routedCounter;
-    std::function<qsizetype()> rowCounter;
-    struct Longest
-    {
-        double ms = 0;
-        QString what;
-        quint64 envelopes = 0;
-        qsizetype rows = 0;
-    } longest;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (!recording || m_depth > 0) {
-            ++m_depth;
-            const bool r = QApplication::notify(receiver, event);
-            --m_depth;
-            return r;
-        }
-        const QEvent::Type type = event->type(); // the event may be gone afterwards
-        const char *cls = receiver->metaObject()->className();
-        const quint64 routedBefore = routedCounter ? routedCounter() : 0;
-        const qsizetype rowsBefore = rowCounter ? rowCounter() : 0;
-        ++m_depth;
-        const auto t0 = Clock::now();
-        const bool r = QApplication::notify(receiver, event);
-        const double ms = msSince(t0);
-        --m_depth;
-        const QString what = QStringLiteral("%1 -> %2").arg(eventName(type), QLatin1String(cls));
-        if (ms > longest.ms)
-            longest = {ms, what, routedCounter ? routedCounter() - routedBefore : 0,
-                       rowCounter ? rowCounter() - rowsBefore : 0};
-        Slowest &s = slowest[what];
-        s.ms = std::max(s.ms, ms);
-        s.totalMs += ms;
-        ++s.count;
-        return r;
-    }
-
-    void printSlowest(int n) const
-    {
-        QList<QString> keys = slowest.keys();
-        std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) { return slowest[a].ms > slowest[b].ms; });
-        std::printf("  %-52s %7s %11s %10s\n", "longest events delivered", "count", "longest ms", "total ms");
-        for (const QString &k : keys.mid(0, n)) {
-            const Slowest &e = slowest[k];
-            std::printf("  %-52s %7lld %11.1f %10.1f\n", qPrintable(k.left(52)), (long long)e.count, e.ms, e.totalMs);
-        }
-        std::printf("  the longest, %s (%.1f ms), routed %llu envelopes and added %lld rows\n", qPrintable(longest.what),
-                    longest.ms, (unsigned long long)longest.envelopes, (long long)longest.rows);
-    }
-
-private:
-    static QString eventName(QEvent::Type t)
-    {
-        switch (t) {
-        case QEvent::MetaCall: return QStringLiteral("queued call");
-        case QEvent::SockAct: return QStringLiteral("socket");
-        case QEvent::Timer: return QStringLiteral("timer");
-        case QEvent::UpdateRequest: return QStringLiteral("repaint");
-        case QEvent::LayoutRequest: return QStringLiteral("layout");
-        case QEvent::Paint: return QStringLiteral("paint");
-        default: return QStringLiteral("event %1").arg(int(t));
-        }
-    }
-    int m_depth = 0;
-};
-
-TimedApplication *timedApp() { return static_cast<TimedApplication *>(QCoreApplication::instance()); }
+    const TimedApplication &app = *timedApp();
+    std::printf("  %-52s %7s %11s %10s\n", "longest events delivered", "count", "longest ms", "total ms");
+    for (const auto &[what, e] : app.slowestFirst(n))
+        std::printf("  %-52s %7lld %11.1f %10.1f\n", qPrintable(what.left(52)), (long long)e.count, e.ms, e.totalMs);
+    std::printf("  the longest, %s (%.1f ms), routed %llu envelopes and added %lld rows\n", qPrintable(app.longest.what),
+                app.longest.ms, (unsigned long long)app.longest.envelopes, (long long)app.longest.rows);
+}
 
 void watchCounters(Console &c)
 {
@@ -175,7 +95,6 @@ void watchCounters(Console &c)
 
 // Lines the orchestrating process reads: "@key=value".
 void result(const char *key, double value) { std::printf("@%s=%.12g\n", key, value); }
-
 
 struct StartupRun
 {
@@ -277,7 +196,7 @@ int scaleWorker(int n, const QString &simPath)
                 "thread CPU in it %.1f ms), %lld over 50 ms\n",
                 idle.max(), (long long)stalls.ticks(), stalls.percentile(0.5), stalls.percentile(0.99), stalls.max(),
                 stalls.cpuAtMax(), (long long)stalls.over(50));
-    timedApp()->printSlowest(5);
+    printSlowest(5);
 
     result("n", n);
     result("demo_rows", double(demo.rows));
@@ -467,7 +386,7 @@ int floodWorker(double seconds, int valid)
                 (long long)mostQueued, (long long)mostQueuedBytes, paused ? "yes" : "no");
     std::printf("  stalls (2 ms timer): p99 %.1f ms, max %.1f ms, %lld over 50 ms\n", stalls.percentile(0.99),
                 stalls.max(), (long long)stalls.over(50));
-    timedApp()->printSlowest(4);
+    printSlowest(4);
 
     result("seconds", seconds);
     result("sent_bad", double(sentBad));
@@ -669,13 +588,6 @@ int orchestrate(bool quick, std::vector<int> sizes, int rounds, double floodSeco
     return 0;
 }
 
-int usage(const char *program)
-{
-    std::fprintf(stderr, "usage: %s [--quick] [--sizes A,B] [--rounds R] [--flood-seconds S] [--valid V] [--sim PATH]\n",
-                 program);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -686,38 +598,39 @@ int main(int argc, char **argv)
     double floodSeconds = 0;
     int valid = 10'000, workerSize = 0, rounds = 0;
     QString simPath = QString::fromLocal8Bit(ORVANTA_SIM_PATH);
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool more = i + 1 < argc;
-        if (a == "--quick") {
-            quick = true;
-        } else if (a == "--sizes" && more) {
-            sizes.clear();
-            for (const QByteArray &s : QByteArray(argv[++i]).split(',')) sizes.push_back(std::max(1, s.toInt()));
-            if (sizes.size() != 2) return usage(argv[0]);
-        } else if (a == "--rounds" && more) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--flood-seconds" && more) {
-            floodSeconds = std::max(0.1, std::atof(argv[++i]));
-        } else if (a == "--valid" && more) {
-            valid = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--sim" && more) {
-            simPath = QString::fromLocal8Bit(argv[++i]);
-        } else if (a == "--scale-worker" && more) { // hidden: one measurement of the orchestration
-            mode = Mode::ScaleWorker;
-            workerSize = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--flood-worker" && i + 2 < argc) {
-            mode = Mode::FloodWorker;
-            floodSeconds = std::max(0.1, std::atof(argv[++i]));
-            valid = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--flood-server" && i + 2 < argc) {
-            mode = Mode::FloodServer;
-            floodSeconds = std::max(0.1, std::atof(argv[++i]));
-            valid = std::max(1, std::atoi(argv[++i]));
-        } else {
-            return usage(argv[0]);
-        }
-    }
+    // Reads a flood's seconds and valid additions (the two hidden modes take both).
+    auto flood = [&](Mode m) {
+        return [&, m](char **v) {
+            mode = m;
+            floodSeconds = std::max(0.1, std::atof(v[0]));
+            valid = std::max(1, std::atoi(v[1]));
+            return true;
+        };
+    };
+    const bool known =
+        BenchArgs("[--quick] [--sizes A,B] [--rounds R] [--flood-seconds S] [--valid V] [--sim PATH]")
+            .flag("--quick", quick)
+            .option("--sizes", 1,
+                    [&](char **v) {
+                        sizes.clear();
+                        for (const QByteArray &s : QByteArray(v[0]).split(',')) sizes.push_back(std::max(1, s.toInt()));
+                        return sizes.size() == 2;
+                    })
+            .integer("--rounds", rounds, 1)
+            .real("--flood-seconds", floodSeconds, 0.1)
+            .integer("--valid", valid, 1)
+            .text("--sim", simPath)
+            // hidden: one measurement of the orchestration, in a process of its own
+            .option("--scale-worker", 1,
+                    [&](char **v) {
+                        mode = Mode::ScaleWorker;
+                        workerSize = std::max(1, std::atoi(v[0]));
+                        return true;
+                    })
+            .option("--flood-worker", 2, flood(Mode::FloodWorker))
+            .option("--flood-server", 2, flood(Mode::FloodServer))
+            .parse(argc, argv);
+    if (!known) return 2;
 
     if (mode == Mode::FloodServer) {
         QCoreApplication app(argc, argv);

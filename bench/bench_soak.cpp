@@ -17,6 +17,7 @@
 //   bench_soak --participants N --rate R --duration S   another load (for a profiler)
 #include "BenchSupport.h"
 #include "SimOnThread.h"
+#include "TimedApplication.h"
 #include "WindowedConsole.h"
 #include "BridgeSimulator.h"
 #include "link/TzevSock.h"
@@ -47,10 +48,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -65,96 +64,9 @@ double since(Clock::time_point t0)
 using WindowedConsole::Console;
 using WindowedConsole::statusKb;
 
-// Lateness of a 10 ms repeating timer, per phase of the run.
-class StallMonitor
-{
-public:
-    static constexpr int kPhases = 5;
-    static constexpr double kIntervalMs = 10;
-
-    StallMonitor()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(int(kIntervalMs));
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_last = Clock::now();
-        m_lastCpu = threadCpuMs();
-        m_lastPreempt = preemptions();
-        m_lastFaults = majorFaults();
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    void setPhase(int phase) { m_phase = phase; }
-
-    struct Phase
-    {
-        std::vector<double> late; // ms, one per tick
-        std::vector<double> busy; // ms of the console thread's own CPU time between two ticks
-        long preempted = 0;       // times the scheduler took the CPU from the console thread
-        long faults = 0;          // major page faults (pages read back from disk) of the console thread
-        long faultsAtMax = 0;     // ... in the longest interval
-        double max() const { return late.empty() ? 0 : *std::max_element(late.begin(), late.end()); }
-        double maxBusy() const { return busy.empty() ? 0 : *std::max_element(busy.begin(), busy.end()); }
-        double percentile(double p) const
-        {
-            if (late.empty()) return 0;
-            std::vector<double> v = late;
-            const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-            std::nth_element(v.begin(), v.begin() + long(at), v.end());
-            return v[at];
-        }
-        qsizetype over(double ms) const { return std::count_if(late.begin(), late.end(), [&](double x) { return x > ms; }); }
-    };
-    const Phase &phase(int p) const { return m_data[size_t(p)]; }
-
-private:
-    static double threadCpuMs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    }
-    static long preemptions()
-    {
-        rusage u{};
-        getrusage(RUSAGE_THREAD, &u);
-        return u.ru_nivcsw;
-    }
-    static long majorFaults()
-    {
-        rusage u{};
-        getrusage(RUSAGE_THREAD, &u);
-        return u.ru_majflt;
-    }
-    void tick()
-    {
-        const auto now = Clock::now();
-        const double gapMs = std::chrono::duration<double, std::milli>(now - m_last).count();
-        const double cpu = threadCpuMs();
-        const long pre = preemptions();
-        Phase &ph = m_data[size_t(m_phase)];
-        ph.late.push_back(std::max(0.0, gapMs - kIntervalMs));
-        ph.busy.push_back(cpu - m_lastCpu);
-        ph.preempted += pre - m_lastPreempt;
-        const long faults = majorFaults();
-        ph.faults += faults - m_lastFaults;
-        if (gapMs - kIntervalMs >= ph.max()) ph.faultsAtMax = faults - m_lastFaults;
-        m_lastFaults = faults;
-        m_last = now;
-        m_lastCpu = cpu;
-        m_lastPreempt = pre;
-    }
-    QTimer m_timer;
-    Clock::time_point m_last;
-    double m_lastCpu = 0;
-    long m_lastPreempt = 0;
-    long m_lastFaults = 0;
-    int m_phase = 0;
-    std::array<Phase, kPhases> m_data;
-};
+// The phases of the run, for the stalls and the drains: idle, start-up sequence,
+// initial list, steady load, drain.
+constexpr int kPhases = 5;
 
 // The console's drains of its receive queue: how long each took and how many
 // envelopes it routed. A drain is one uninterrupted turn of the event loop, so the
@@ -208,61 +120,7 @@ private:
     Clock::time_point m_start;
     quint64 m_routedAtStart = 0;
     int m_phase = 0;
-    std::array<Phase, 5> m_data;
-};
-
-// The application, timing every event it delivers at the outermost level: the
-// longest of them, by kind and receiver, say which work made a stall.
-class TimedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    struct Slowest
-    {
-        double ms = 0;
-        qsizetype count = 0;
-        double totalMs = 0;
-    };
-    bool recording = false;
-    QHash<QString, Slowest> slowest; // "event type -> receiver class"
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (!recording || m_depth > 0) {
-            ++m_depth;
-            const bool r = QApplication::notify(receiver, event);
-            --m_depth;
-            return r;
-        }
-        const QEvent::Type type = event->type(); // the event may be gone afterwards
-        const char *cls = receiver->metaObject()->className();
-        ++m_depth;
-        const auto t0 = Clock::now();
-        const bool r = QApplication::notify(receiver, event);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        --m_depth;
-        Slowest &s = slowest[QStringLiteral("%1 -> %2").arg(eventName(type), QLatin1String(cls))];
-        s.ms = std::max(s.ms, ms);
-        s.totalMs += ms;
-        ++s.count;
-        return r;
-    }
-
-private:
-    static QString eventName(QEvent::Type t)
-    {
-        switch (t) {
-        case QEvent::MetaCall: return QStringLiteral("queued call");
-        case QEvent::SockAct: return QStringLiteral("socket");
-        case QEvent::Timer: return QStringLiteral("timer");
-        case QEvent::UpdateRequest: return QStringLiteral("repaint");
-        case QEvent::LayoutRequest: return QStringLiteral("layout");
-        case QEvent::Paint: return QStringLiteral("paint");
-        default: return QStringLiteral("event %1").arg(int(t));
-        }
-    }
-    int m_depth = 0;
+    std::array<Phase, kPhases> m_data;
 };
 
 using WindowedConsole::runUntil;
@@ -319,26 +177,16 @@ int main(int argc, char **argv)
     bool quick = false, sharedLoop = false;
     int demoRounds = -1, participantsArg = 0;
     double rateArg = 0, durationArg = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--quick") {
-            quick = true;
-        } else if (a == "--shared-loop") {
-            sharedLoop = true;
-        } else if (a == "--demo-rounds" && i + 1 < argc) {
-            demoRounds = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--participants" && i + 1 < argc) {
-            participantsArg = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--rate" && i + 1 < argc) {
-            rateArg = std::max(1.0, std::atof(argv[++i]));
-        } else if (a == "--duration" && i + 1 < argc) {
-            durationArg = std::max(0.1, std::atof(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--shared-loop] [--demo-rounds N] [--participants N] [--rate R] "
-                                 "[--duration S]\n", argv[0]);
-            return 2;
-        }
-    }
+    const bool known =
+        BenchArgs("[--quick] [--shared-loop] [--demo-rounds N] [--participants N] [--rate R] [--duration S]")
+            .flag("--quick", quick)
+            .flag("--shared-loop", sharedLoop)
+            .integer("--demo-rounds", demoRounds, 1)
+            .integer("--participants", participantsArg, 1)
+            .real("--rate", rateArg, 1)
+            .real("--duration", durationArg, 0.1)
+            .parse(argc, argv);
+    if (!known) return 2;
     if (demoRounds < 0) demoRounds = quick ? 1 : 3;
     const int participants = participantsArg ? participantsArg : quick ? 1'000 : 10'000;
     const double rate = rateArg ? rateArg : quick ? 200 : 2'000;
@@ -391,12 +239,13 @@ int main(int argc, char **argv)
         QObject::connect(s, &sim::BridgeSimulator::loadFinished, &guard, [&] { loadFinished = true; });
     });
     Console c;
+    // Lateness of a 10 ms timer in each phase of the run; made before the memory is read.
+    StallMonitor stalls(10, kPhases);
     runUntil([] { return false; }, 200); // the window's first paint, before anything is measured
     const long rssBefore = statusKb("VmRSS:");
 
     // Baseline for the stalls: the same timer on the same loop, window open, nothing
     // arriving, for as long as the load will run. What it shows is the machine's.
-    StallMonitor stalls;
     stalls.start();
     runUntil([] { return false; }, int(duration * 1000));
     stalls.setPhase(1);
@@ -485,14 +334,14 @@ int main(int argc, char **argv)
     const char *names[] = {"a  idle: window open, nothing arriving (baseline)", "b  start-up sequence (connect, logins)",
                            "b  initial list, details, states", "b  steady load", "b  drain after the load"};
     double loadMax = 0, loadBusy = 0;
-    for (int p = 0; p < StallMonitor::kPhases; ++p) {
+    for (int p = 0; p < kPhases; ++p) {
         const auto &ph = stalls.phase(p);
-        std::printf("  %-50s %6zu %7.1f %7.1f %7.1f %7lld %8.1f %8ld %7ld\n", names[p], ph.late.size(),
-                    ph.percentile(0.5), ph.percentile(0.99), ph.max(), (long long)ph.over(50), ph.maxBusy(),
-                    ph.preempted, ph.faults);
+        std::printf("  %-50s %6lld %7.1f %7.1f %7.1f %7lld %8.1f %8ld %7ld\n", names[p], (long long)ph.ticks,
+                    ph.percentile(0.5), ph.percentile(0.99), ph.max, (long long)ph.over(50), ph.maxBusy, ph.preempted,
+                    ph.faults);
         if (p == 2 || p == 3) {
-            loadMax = std::max(loadMax, ph.max());
-            loadBusy = std::max(loadBusy, ph.maxBusy());
+            loadMax = std::max(loadMax, ph.max);
+            loadBusy = std::max(loadBusy, ph.maxBusy);
         }
     }
     double longestDrain = 0;
@@ -504,20 +353,14 @@ int main(int argc, char **argv)
                     (unsigned long long)d.longestEnvelopes, (unsigned long long)d.mostEnvelopes);
         if (p == 2 || p == 3) longestDrain = std::max(longestDrain, d.longestMs);
     }
-    {
-        QList<QString> keys = app.slowest.keys();
-        std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) { return app.slowest[a].ms > app.slowest[b].ms; });
-        std::printf("\n  %-50s %6s %11s %14s\n", "longest events delivered (start-up to drained)", "count", "longest ms",
-                    "total ms");
-        for (const QString &k : keys.mid(0, 6)) {
-            const auto &e = app.slowest[k];
-            std::printf("  %-50s %6lld %11.1f %14.1f\n", qPrintable(k.left(50)), (long long)e.count, e.ms, e.totalMs);
-        }
-    }
+    std::printf("\n  %-50s %6s %11s %14s\n", "longest events delivered (start-up to drained)", "count", "longest ms",
+                "total ms");
+    for (const auto &[what, e] : app.slowestFirst(6))
+        std::printf("  %-50s %6lld %11.1f %14.1f\n", qPrintable(what.left(50)), (long long)e.count, e.ms, e.totalMs);
     std::printf("\n  longest stall while the load ran: %.1f ms (wall); target under 50 ms: %s\n", loadMax,
                 loadMax < 50 ? "met" : "MISSED");
-    std::printf("  idle baseline's longest stall, same run: %.1f ms; load / idle: %.1fx\n", stalls.phase(0).max(),
-                stalls.phase(0).max() > 0 ? loadMax / stalls.phase(0).max() : 0.0);
+    std::printf("  idle baseline's longest stall, same run: %.1f ms; load / idle: %.1fx\n", stalls.phase(0).max,
+                stalls.phase(0).max > 0 ? loadMax / stalls.phase(0).max : 0.0);
     std::printf("  the console's own share: most CPU between two ticks %.1f ms, longest drain %.1f ms: %s\n", loadBusy,
                 longestDrain, std::max(loadBusy, longestDrain) < 50 ? "under 50 ms" : "50 ms or more");
 
@@ -569,8 +412,8 @@ int main(int argc, char **argv)
             reportFigure("soak.startup_filled_vs_demo", st.filled / demoBest, "x", Better::Lower);
         }
         reportFigure("soak.longest_stall_ms", loadMax, "ms", Better::Lower, 50);
-        if (stalls.phase(0).max() > 0)
-            reportFigure("soak.stall_vs_idle", loadMax / stalls.phase(0).max(), "x", Better::Lower);
+        if (stalls.phase(0).max > 0)
+            reportFigure("soak.stall_vs_idle", loadMax / stalls.phase(0).max, "x", Better::Lower);
         reportFigure("soak.console_share_ms", std::max(loadBusy, longestDrain), "ms", Better::Lower, 50);
         // Envelopes the bridge sent that the console never routed.
         const double lost = sent > routed ? double(sent - routed) : 0.0;

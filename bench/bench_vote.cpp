@@ -28,7 +28,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -194,15 +193,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--quick") {
-            quick = true;
-        } else {
-            std::fprintf(stderr, "usage: %s [--quick]\n", argv[0]);
-            return 2;
-        }
-    }
+    if (!BenchArgs("[--quick]").flag("--quick", quick).parse(argc, argv)) return 2;
     const int voters = quick ? 1'000 : 10'000;
     const int participants = quick ? 2'000 : 10'000;
     const Workload w = makeWorkload(voters, participants);
