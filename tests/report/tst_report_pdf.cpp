@@ -161,7 +161,9 @@ void TstReportPdf::savedWhenTheConferenceEnds()
     QFile old(earlier);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("earlier"));
-    QVERIFY(pdfText(QDir::fromNativeSeparators(saved)).contains(QStringLiteral("종료: ") + m.at(300).toLocalTime().toString(QStringLiteral("HH:mm:ss"))));
+    QVERIFY(pdfText(QDir::fromNativeSeparators(saved))
+                .contains(QStringLiteral("종료: ") +
+                          m.at(300).toLocalTime().toString(QStringLiteral("HH:mm:ss"))));
     QFile json(ReportFiles::jsonPathFor(QDir::fromNativeSeparators(saved)));
     QVERIFY(json.open(QIODevice::ReadOnly));
     QCOMPARE(QDateTime::fromString(
