@@ -139,7 +139,6 @@ void reset(ConsoleCore &s)
     s.table.keepArrivalOrder();
     s.directory.tbBridges.clear();
     s.directory.tbActiveConf.clear();
-    s.operators.tbOp.clear();
     s.operators.FACCOper.ACCOperClear();
     s.musicOnConnect.enabled = false;
     s.values.confId = QStringLiteral("C1");
@@ -226,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // stay small enough for the fuzzer to keep its pace and failures stay replayable.
     if (fresh || ++inputs % kResetEvery == 0 || s.table.size() > kMaxRows ||
         s.directory.tbBridges.size() > kMaxDirectory || s.directory.tbActiveConf.size() > kMaxDirectory ||
-        s.operators.tbOp.size() > kMaxDirectory || !history.fits(size)) {
+        !history.fits(size)) {
         reset(s);
         history.restart();
     }

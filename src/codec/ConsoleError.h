@@ -12,10 +12,6 @@ public:
         Conversion, // a text that should be a number, or a non-hex group
         InOut,      // files and folders
         Range,      // a field number beyond the envelope
-        Overflow,
-        DivByZero,
-        OutOfMemory,
-        InvalidCast,
         Database,
     };
 

@@ -54,9 +54,10 @@ void ConfViewHandler::ZEVACV_Work(QByteArrayView command, const FieldList &f)
     } else if (command == "ACV.OL") {
         operatorList(f);
     } else if (command == "ACV.O.ADD") {
-        m_operators.wk_OperAdd(f.trimmed(3), f.trimmed(4), f.trimmed(5));
+        f.raw(5); // the location is shown nowhere, but an addition that cannot reach it is refused
+        m_operators.wk_OperAdd(f.trimmed(3), f.trimmed(4));
     } else if (command == "ACV.O.DEL") {
-        m_operators.wk_OperRemove(f.trimmed(3));
+        // The record keeps the last operator heard of, even one who has left.
     } else {
         // The question queue, the vote state and whatever else a subsystem
         // registered; "ACV.CHAT" and unknown messages change nothing here.
@@ -168,13 +169,13 @@ void ConfViewHandler::talkers(const FieldList &f)
 
 void ConfViewHandler::operatorList(const FieldList &f)
 {
-    const int page = f.integer(3);
+    f.integer(3); // page number and page count: a page without them is refused
     f.integer(4);
-    if (page == 1) m_operators.tbOp.clear();
     const int n = f.integerOrZero(5);
     for (int k = 0; k < n; ++k) {
         const qsizetype at = 6 + 3 * qsizetype(k);
-        const QString id = f.trimmed(at), name = f.wide(at + 1), location = f.trimmed(at + 2);
-        m_operators.wk_OperAdd(id, name, location);
+        const QString id = f.trimmed(at), name = f.wide(at + 1);
+        f.raw(at + 2); // the location is shown nowhere, but a record that cannot reach it is refused
+        m_operators.wk_OperAdd(id, name);
     }
 }

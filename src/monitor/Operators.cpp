@@ -3,7 +3,7 @@
 #include "codec/FieldList.h"
 #include "monitor/PartyTable.h"
 
-void Operators::wk_OperAdd(const QString &operId, const QString &operName, const QString &)
+void Operators::wk_OperAdd(const QString &operId, const QString &operName)
 {
     FACCOper.operatorId = operId;
     FACCOper.operatorName = operName;

@@ -1,23 +1,15 @@
 #pragma once
 // What the console knows of operators: the last one reported (FACCOper), the
-// operator table of the list pages, the five operator-dependent entries they
-// unlock, and the operator line's participant, found by its category letter "O".
+// five operator-dependent entries the first of them unlocks, and the operator
+// line's participant, found by its category letter "O".
 #include "monitor/OperatorRecord.h"
 
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
-#include <vector>
 
 class FieldList;
 class PartyTable;
-
-struct OperRow
-{
-    QString OperId;   // 16
-    QString OperName; // 30
-    int Location = 0;
-};
 
 class Operators : public QObject
 {
@@ -26,11 +18,9 @@ public:
     explicit Operators(PartyTable &table, QObject *parent = nullptr) : QObject(parent), m_table(table) {}
 
     OperatorRecord FACCOper;
-    std::vector<OperRow> tbOp;
 
     // Records the operator and unlocks the operator-dependent entries for good.
-    void wk_OperAdd(const QString &operId, const QString &operName, const QString &location);
-    void wk_OperRemove(const QString &) {}
+    void wk_OperAdd(const QString &operId, const QString &operName);
     // A participant left: the record forgets it if it was the operator.
     void partyRemoved(const QString &partyId);
 

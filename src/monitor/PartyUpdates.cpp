@@ -71,7 +71,7 @@ void PartyUpdates::wk_PartyAddMany(const QStringList &ids, const QStringList &na
     m_table.append(std::move(rows));
     for (qsizetype i = 0; i < ids.size(); ++i)
         if (names.value(i) == PartyCodes::kOperatorLineName)
-            m_operators.wk_OperAdd(ids[i], names[i], QStringLiteral("0")); // the operator line has joined
+            m_operators.wk_OperAdd(ids[i], names[i]); // the operator line has joined
 }
 
 void PartyUpdates::wk_PartyRemove(const QString &partyId)

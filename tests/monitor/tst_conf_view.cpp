@@ -409,6 +409,11 @@ void TstConfView::operatorAddAndDelete()
     QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("4FF850F8"));
     QVERIFY(c.session.operators.operatorEntriesEnabled());
     QCOMPARE(c.errors(), 0);
+
+    // An addition too short to reach its location is refused whole.
+    c.feed("KV~7~ACV.O.ADD~O6");
+    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O5"));
+    QCOMPARE(c.errors(), 1);
 }
 
 void TstConfView::operatorLineParticipantUnlocksTheEntries_data()
