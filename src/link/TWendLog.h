@@ -1,12 +1,13 @@
 #pragma once
-// Append-only daily log files in the folder "Log" beside the executable. Each line
+// Append-only daily log files in the folder "Log" of the console's files (beside the
+// executable when that can be written, else the user's data folder). Each line
 // opens, appends and closes its file, so nothing stays open between lines.
 //
-// The logs are written on every envelope, so a write that fails (a full disk, a
-// folder that cannot be made) never throws into the work that logged it: the
-// failure is announced once through writeFailed, and again only after a write to
-// that file has succeeded in between. A line that cannot be added whole leaves
-// the file as it was.
+// While tracing or logging is on, a line is written for every envelope or read, so
+// a write that fails (a full disk, a folder that cannot be made) never throws into
+// the work that logged it: the failure is announced once through writeFailed, and
+// again only after a write to that file has succeeded in between. A line that
+// cannot be added whole leaves the file as it was.
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
@@ -24,7 +25,7 @@ public:
     // The line as CP949 bytes already (raw frames go to the trace as they crossed the wire).
     static bool appendBytes(const QString &folder, const QString &fileName, const QByteArray &line);
 
-    static QString logFolder();      // ExeFolder() + "Log"
+    static QString logFolder();      // ConsoleFolders::files() + "Log"
     static QString sockTraceName();  // "zevweb_yyyymmdd_sock.log", today
     static QString diagnosticName(); // "WEB_yyyymmdd.log", today
 
