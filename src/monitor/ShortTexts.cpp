@@ -1,6 +1,5 @@
 #include "ShortTexts.h"
 
-#include <QHash>
 #include <array>
 
 namespace ShortTexts {
@@ -26,11 +25,37 @@ template <typename Units> bool packedKey(Units text, quint32 &key)
     return true;
 }
 
-QHash<quint32, QString> &pool()
+// Open addressing over a fixed table twice the pool's bound: a lookup is a multiply
+// and, nearly always, one key compared. Keys are never zero, so zero marks a free slot.
+class Pool
 {
-    static QHash<quint32, QString> texts;
-    return texts;
-}
+public:
+    const QString *find(quint32 key) const
+    {
+        for (quint32 i = slot(key);; i = (i + 1) & kMask) {
+            if (m_keys[i] == key) return &m_texts[i];
+            if (m_keys[i] == 0) return nullptr;
+        }
+    }
+    void insert(quint32 key, const QString &text)
+    {
+        if (m_size >= kPoolLimit) return;
+        quint32 i = slot(key);
+        while (m_keys[i] != 0) i = (i + 1) & kMask;
+        m_keys[i] = key;
+        m_texts[i] = text;
+        ++m_size;
+    }
+
+private:
+    static constexpr quint32 kSlots = 2 * kPoolLimit;
+    static constexpr quint32 kMask = kSlots - 1;
+    static_assert((kSlots & kMask) == 0, "a power of two");
+    static quint32 slot(quint32 key) { return (key * 2654435761u) >> 19 & kMask; }
+    std::array<quint32, kSlots> m_keys{};
+    std::array<QString, kSlots> m_texts;
+    qsizetype m_size = 0;
+};
 
 template <typename Make> QString pooled(quint32 key, Make make)
 {
@@ -43,11 +68,10 @@ template <typename Make> QString pooled(quint32 key, Make make)
         }();
         return single[key];
     }
-    QHash<quint32, QString> &texts = pool();
-    const auto it = texts.constFind(key);
-    if (it != texts.cend()) return *it;
+    static Pool pool;
+    if (const QString *text = pool.find(key)) return *text;
     QString text = make();
-    if (texts.size() < kPoolLimit) texts.insert(key, text);
+    pool.insert(key, text);
     return text;
 }
 } // namespace
