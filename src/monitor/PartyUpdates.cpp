@@ -25,6 +25,7 @@ public:
     void add(QString &field, const IncomingText &incoming, qsizetype width, IncomingText::Adjust adjust = nullptr)
     {
         if (std::optional<QString> value = incoming.changeFrom(field, width, adjust)) {
+            Q_ASSERT(m_count < qsizetype(m_changes.size())); // one slot per field a message may change
             m_changes[m_count].field = &field;
             m_changes[m_count].value = std::move(*value);
             ++m_count;
