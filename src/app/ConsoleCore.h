@@ -37,7 +37,7 @@
 #include "startup/StartupSequence.h"
 #include "vote/VoteBoard.h"
 #include "report/MeetingRecorder.h"
-#include "report/SliceClock.h"
+#include "startup/SliceClock.h"
 
 class Dialogs;
 class Settings;

@@ -7,7 +7,7 @@
 #include "report/MeetingSnapshot.h"
 #include "report/PresenceSeries.h"
 #include "report/QuestionLog.h"
-#include "report/SliceClock.h"
+#include "startup/SliceClock.h"
 #include "report/SpeakerTimes.h"
 #include "report/VoteLog.h"
 
