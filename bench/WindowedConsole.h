@@ -5,9 +5,9 @@
 // process's resident memory; the event loop's stalls come with it.
 #include "BenchSupport.h"
 #include "StallMonitor.h"
-#include "app/ConsoleCore.h"
+#include "core/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
-#include "monitor/ui/TfmConf.h"
+#include "monitor/ui/ConferenceWindow.h"
 #include "startup/Settings.h"
 #include "startup/ui/MessageBoxes.h"
 
@@ -122,7 +122,7 @@ struct Console
     Settings settings;
     ConsoleCore core;
     RecordingBoxes boxes;
-    std::unique_ptr<TfmConf> window;
+    std::unique_ptr<ConferenceWindow> window;
 };
 
 // A helper process (the simulator, a flood server): ends with this one, announces

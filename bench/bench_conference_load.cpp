@@ -14,16 +14,16 @@
 //   bench_conference_load --naive-talkers N  talker messages the plain console runs; default 3 (quick 20)
 //   bench_conference_load --only ours        the console path only (for a profiler)
 #include "BenchSupport.h"
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyRow.h"
 #include "monitor/ui/PartyGridModel.h"
-#include "app/ConsoleCore.h"
+#include "core/ConsoleCore.h"
 #include "startup/Dialogs.h"
-#include "codec/FieldList.h"
+#include "wire/FieldList.h"
 #include "startup/Settings.h"
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -87,14 +87,14 @@ Workload makeWorkload(int participants, int talkerMessages)
     for (int i = 0; i < participants; ++i) {
         Person p;
         p.id = "P" + QByteArray::number(4000 + i * 7).rightJustified(6, '0');
-        p.name = WideText::wk_SetUnicode(hangul(rng, 2, 4));
-        p.phone = WideText::wk_SetUnicode(QString::fromLatin1((rng.below(4) == 0 ? "-031" : "010") + digits(rng, 8)));
-        p.company = WideText::wk_SetUnicode(hangul(rng, 3, 8));
+        p.name = WideText::encode(hangul(rng, 2, 4));
+        p.phone = WideText::encode(QString::fromLatin1((rng.below(4) == 0 ? "-031" : "010") + digits(rng, 8)));
+        p.company = WideText::encode(hangul(rng, 3, 8));
         w.ids.push_back(p.id);
         people.push_back(std::move(p));
     }
 
-    w.load.push_back(envelope("ACV.A~1~" + WideText::wk_SetUnicode(QStringLiteral("대규모 전사 회의")) +
+    w.load.push_back(envelope("ACV.A~1~" + WideText::encode(QStringLiteral("대규모 전사 회의")) +
                               "~C0047~K11~G1~20261212090000~0~0~0~" + QByteArray::number(participants)));
     const int perPage = 50;
     const int pages = (participants + perPage - 1) / perPage;
@@ -323,7 +323,7 @@ LoadOutcome loadOurs(const Workload &w, Console &c)
     const auto t0 = Clock::now();
     Clock::time_point tList{};
     for (size_t i = 0; i < w.load.size(); ++i) {
-        c.session.router.ZEVWEB_Work(w.load[i]);
+        c.session.router.routeEnvelope(w.load[i]);
         if (i == size_t(w.listPages)) tList = Clock::now();
     }
     QCoreApplication::sendPostedEvents();
@@ -387,7 +387,7 @@ TalkOutcome talkOurs(const Workload &w, Console &c, int messages)
     const quint64 routedBefore = c.session.router.routedCount();
     const qint64 changedBefore = c.dataChanged;
     const auto t0 = Clock::now();
-    for (int k = 0; k < messages; ++k) c.session.router.ZEVWEB_Work(w.talkers[size_t(k)]);
+    for (int k = 0; k < messages; ++k) c.session.router.routeEnvelope(w.talkers[size_t(k)]);
     QCoreApplication::sendPostedEvents();
     o.seconds = since(t0);
     int marked = 0;

@@ -9,13 +9,13 @@
 //   bench_directory --quick    10,000 people, import of 1,000 (smoke check)
 //   bench_directory --rounds N
 #include "BenchSupport.h"
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
+#include "wire/WideText.h"
 #include "entry/DirectoryImport.h"
 #include "entry/DirectoryReader.h"
 #include "entry/ui/DirectoryModel.h"
-#include "link/FrameCodec.h"
+#include "wire/FrameCodec.h"
 #include "link/LinkChannel.h"
 #include "startup/ConsoleValues.h"
 #include "startup/LogPane.h"
@@ -211,9 +211,9 @@ ImportFigures runImport(const Directory &d, int people, const QString &url)
     }
     core.cbGroupChange(3);
     auto t0 = Clock::now();
-    core.Button2Click();
+    core.tickAll();
     f.selectAll = since(t0);
-    if (!core.Button3Click()) return f;
+    if (!core.confirm()) return f;
     t0 = Clock::now();
     f.sent = core.importTicked();
     f.import = since(t0);

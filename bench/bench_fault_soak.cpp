@@ -24,7 +24,7 @@
 #include "WindowedConsole.h"
 #include "entry/DirectoryImport.h"
 #include "faults/FaultInjector.h"
-#include "link/TzevSock.h"
+#include "link/BridgeLink.h"
 #include "model/Conference.h"
 #include "server/SessionStats.h"
 #include "startup/RequestPath.h"
@@ -193,7 +193,7 @@ int main(int argc, char **argv)
         });
         // The view's login answered: the bridge sends the whole picture with its answer,
         // so once that is in and nothing is left waiting, the console holds all of it.
-        TzevSock *sock = core.connection.sock();
+        BridgeLink *sock = core.connection.sock();
         return sock && core.connection.linkConnected() && !sock->GetKey(Slot::ConfView).isEmpty() &&
                sock->envelopesQueued() == sent && sock->queueCount() == 0 && !core.connection.draining();
     };
@@ -256,7 +256,7 @@ int main(int argc, char **argv)
     auto askDirectory = [&] {
         if (directory && directory->loading()) {
             ++directoryClosedWaiting;
-            directory->Button1Click();
+            directory->cancel();
         }
         directory = std::make_unique<DirectoryImport>(core.requests, directoryValues, directorySettings,
                                                       directoryDialogs, core.log);

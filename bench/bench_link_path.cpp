@@ -8,12 +8,12 @@
 //   bench_link_path --only c   one variant only (for a profiler), a..e
 //   bench_link_path --rounds N
 #include "BenchSupport.h"
-#include "link/FrameCodec.h"
-#include "link/TzevSock.h"
-#include "codec/WideText.h"
-#include "app/ConsoleCore.h"
+#include "wire/FrameCodec.h"
+#include "link/BridgeLink.h"
+#include "wire/WideText.h"
+#include "core/ConsoleCore.h"
 #include "startup/Dialogs.h"
-#include "codec/FieldList.h"
+#include "wire/FieldList.h"
 #include "startup/Settings.h"
 
 #include <QCoreApplication>
@@ -48,7 +48,7 @@ QByteArray hangulText(Rng &rng, int minChars, int maxChars)
     QString s;
     const int n = int(rng.between(minChars, maxChars));
     for (int i = 0; i < n; ++i) s.append(QChar(char16_t(0xAC00 + rng.below(11172))));
-    return WideText::wk_SetUnicode(s);
+    return WideText::encode(s);
 }
 
 QByteArray digits(Rng &rng, int n)
@@ -65,7 +65,7 @@ std::vector<Participant> makeParticipants(Rng &rng, int count)
         Participant p;
         p.id = "P" + QByteArray::number(4000 + i * 7).rightJustified(6, '0');
         p.name = hangulText(rng, 2, 4);
-        p.phone = WideText::wk_SetUnicode(QString::fromLatin1("010" + digits(rng, 8)));
+        p.phone = WideText::encode(QString::fromLatin1("010" + digits(rng, 8)));
         p.company = hangulText(rng, 3, 8);
         p.note = hangulText(rng, 4, 12);
         out.push_back(std::move(p));
@@ -178,7 +178,7 @@ Workload makeWorkload(qsizetype envelopes)
     quint32 seq = 1000;
     auto add = [&](const QByteArray &message) {
         const QByteArray e = "KV~" + QByteArray::number(seq++) + '~' + message;
-        w.wire += FrameCodec::wk_SetPacket(e);
+        w.wire += FrameCodec::frameEnvelope(e);
         ++w.envelopes;
         w.envelopeBytes += e.size();
         w.fields += expectedFields(e);
@@ -326,7 +326,7 @@ struct Console
 Outcome runLinkAndRouter(const Workload &w)
 {
     Console console;
-    TzevSock *sock = console.session.connection.createLink(QStringLiteral("127.0.0.1"), 9); // never opened
+    BridgeLink *sock = console.session.connection.createLink(QStringLiteral("127.0.0.1"), 9); // never opened
     const auto t0 = Clock::now();
     forEachRead(w, [&](QByteArrayView read) {
         sock->acceptBytes(read);
@@ -356,7 +356,7 @@ Outcome runCutRoute(const Workload &w)
     forEachRead(w, [&](QByteArrayView read) {
         cutter.feed(read, [&](QByteArrayView payload) {
             if (!FrameCodec::acceptPayload(payload, envelope)) return;
-            console.session.router.ZEVWEB_Work(envelope);
+            console.session.router.routeEnvelope(envelope);
             ++envelopes;
         });
         QCoreApplication::sendPostedEvents(); // what the handlers posted, as the loop would deliver it
@@ -422,8 +422,8 @@ int main(int argc, char **argv)
         {'a', "a  memchr scan for ETX (baseline)", runMemchr, {}, {}},
         {'b', "b  FrameCutter + acceptPayload", runCut, {}, {}},
         {'c', "c  b + FieldList::assign", runCutSplit, {}, {}},
-        {'d', "d  TzevSock::acceptBytes + onDataReady", runLinkAndRouter, {}, {}},
-        {'e', "e  b + ZEVWEB_Work per envelope", runCutRoute, {}, {}},
+        {'d', "d  BridgeLink::acceptBytes + onDataReady", runLinkAndRouter, {}, {}},
+        {'e', "e  b + routeEnvelope per envelope", runCutRoute, {}, {}},
     };
     if (only) {
         std::erase_if(variants, [&](const Variant &v) { return v.key != only; });

@@ -36,16 +36,16 @@
 //   bench_operator_view --sim PATH      the simulator to run (default: the one built beside)
 #include "BenchSupport.h"
 #include "WindowedConsole.h"
-#include "app/ConsoleCore.h"
+#include "core/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
-#include "codec/WideText.h"
-#include "link/FrameCodec.h"
-#include "link/TzevSock.h"
+#include "wire/WideText.h"
+#include "wire/FrameCodec.h"
+#include "link/BridgeLink.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/ui/FindBar.h"
 #include "monitor/ui/PartyFilterModel.h"
 #include "monitor/ui/PartyGridModel.h"
-#include "monitor/ui/TfmConf.h"
+#include "monitor/ui/ConferenceWindow.h"
 #include "startup/Settings.h"
 #include "startup/StartupSequence.h"
 #include "startup/ui/MessageBoxes.h"
@@ -185,10 +185,10 @@ Conference makeConference(int participants)
     }
 
     auto add = [&](const QByteArray &message) {
-        c.fill += FrameCodec::wk_SetPacket("KV~" + QByteArray::number(c.seq++) + '~' + message);
+        c.fill += FrameCodec::frameEnvelope("KV~" + QByteArray::number(c.seq++) + '~' + message);
         ++c.fillEnvelopes;
     };
-    add("ACV.A~1~" + WideText::wk_SetUnicode(QStringLiteral("대규모 전사 회의")) + "~C0047~K11~G1~20261212090000~0~0~0~" +
+    add("ACV.A~1~" + WideText::encode(QStringLiteral("대규모 전사 회의")) + "~C0047~K11~G1~20261212090000~0~0~0~" +
         QByteArray::number(participants));
     const int perPage = 50;
     const int pages = (participants + perPage - 1) / perPage;
@@ -197,21 +197,21 @@ Conference makeConference(int participants)
         QByteArray e = "ACV.PL~" + QByteArray::number(page + 1) + '~' + QByteArray::number(pages) + '~' +
                        QByteArray::number(n);
         for (int i = first; i < first + n; ++i)
-            e += '~' + c.people[size_t(i)].id + '~' + WideText::wk_SetUnicode(c.people[size_t(i)].name);
+            e += '~' + c.people[size_t(i)].id + '~' + WideText::encode(c.people[size_t(i)].name);
         add(e);
     }
     c.state.resize(size_t(participants));
     c.location.resize(size_t(participants));
     for (int i = 0; i < participants; ++i) {
         const Person &p = c.people[size_t(i)];
-        add("ACV.P.A~" + p.id + "~1~1~" + WideText::wk_SetUnicode(p.name) + '~' + WideText::wk_SetUnicode(p.phone) +
-            "~OP" + digits(rng, 2).toLatin1() + '~' + WideText::wk_SetUnicode(p.company) + '~' +
+        add("ACV.P.A~" + p.id + "~1~1~" + WideText::encode(p.name) + '~' + WideText::encode(p.phone) +
+            "~OP" + digits(rng, 2).toLatin1() + '~' + WideText::encode(p.company) + '~' +
             digits(rng, 4).toLatin1() + "~02" + digits(rng, 8).toLatin1() + "~010" + digits(rng, 8).toLatin1() + '~' +
             digits(rng, 6).toLatin1() + "~B~" + QByteArray::number(rng.below(3)) + '~' + QByteArray::number(rng.below(2)));
         randomState(rng, c.state[size_t(i)], c.location[size_t(i)]);
     }
     for (int i = 0; i < participants; ++i) {
-        c.fill += FrameCodec::wk_SetPacket(stateEnvelope(c.seq++, c.people[size_t(i)].id, c.state[size_t(i)], c.location[size_t(i)]));
+        c.fill += FrameCodec::frameEnvelope(stateEnvelope(c.seq++, c.people[size_t(i)].id, c.state[size_t(i)], c.location[size_t(i)]));
         ++c.fillEnvelopes;
     }
     return c;
@@ -279,7 +279,7 @@ private:
         for (; m_sent < due; ++m_sent) {
             const size_t row = m_rng.below(rows);
             randomState(m_rng, m_conf.state[row], m_conf.location[row]);
-            batch += FrameCodec::wk_SetPacket(
+            batch += FrameCodec::frameEnvelope(
                 stateEnvelope(m_conf.seq++, m_conf.people[row].id, m_conf.state[row], m_conf.location[row]));
         }
         if (batch.isEmpty()) return;
@@ -408,7 +408,7 @@ void sendKey(QWidget *to, int key, const QString &text)
 
 // One keystroke as the operator makes it; returns when the line edit, the find bar
 // and the grid's model have all taken it.
-void applyStep(TfmConf &w, const Step &s, FindState &expect)
+void applyStep(ConferenceWindow &w, const Step &s, FindState &expect)
 {
     QLineEdit *edit = w.findBar->text;
     switch (s.kind) {
@@ -437,7 +437,7 @@ void applyStep(TfmConf &w, const Step &s, FindState &expect)
 }
 
 // The grid shows exactly the rows of the scan, in table order, and says how many.
-bool gridShows(TfmConf &w, const PartyTable &t, const FindState &expect, const std::vector<int> &rows, QString &why)
+bool gridShows(ConferenceWindow &w, const PartyTable &t, const FindState &expect, const std::vector<int> &rows, QString &why)
 {
     const QAbstractItemModel *m = w.dg->model();
     const bool filtered = m == w.filterModel;
@@ -519,11 +519,11 @@ FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
     std::fflush(stdout);
 
     Console c;
-    TfmConf &w = *c.window;
+    ConferenceWindow &w = *c.window;
     settle(300); // the window's first paint
     FeederHost feeder(conf);
     const quint16 port = feeder.call([](Feeder &f) { return f.listen(); });
-    TzevSock *sock = c.core.connection.createLink(QStringLiteral("127.0.0.1"), port);
+    BridgeLink *sock = c.core.connection.createLink(QStringLiteral("127.0.0.1"), port);
     sock->Open();
     if (!runUntil([&] { return sock->isConnected() && feeder.call([](Feeder &f) { return f.connected(); }); }, 10000)) {
         fail(fig, QStringLiteral("the console did not connect to the feeder"));

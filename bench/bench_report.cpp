@@ -10,8 +10,8 @@
 //   bench_report           10,000 and 100,000 participants, 200,000 changes
 //   bench_report --quick   2,000 participants, 20,000 changes (smoke check)
 #include "BenchSupport.h"
-#include "app/ConsoleCore.h"
-#include "codec/WideText.h"
+#include "core/ConsoleCore.h"
+#include "wire/WideText.h"
 #include "report/ReportFiles.h"
 #include "report/ui/ReportBuilder.h"
 #include "report/ui/ReportCharts.h"
@@ -39,7 +39,7 @@ double millisSince(Clock::time_point t0)
 
 QByteArray wide(const QString &text)
 {
-    return WideText::wk_SetUnicode(text);
+    return WideText::encode(text);
 }
 
 QByteArray id(int i)
@@ -67,7 +67,7 @@ struct Console
     {
         inSlice = true;
         for (size_t i = from; i < to; ++i)
-            core.router.ZEVWEB_Work(envelopes[i]);
+            core.router.routeEnvelope(envelopes[i]);
         inSlice = false;
         emit core.connection.drainFinished();
     }
@@ -152,8 +152,8 @@ Built buildReport(int participants)
     env.push_back("KV~9~ACV.V.A~2~1~10~" + QByteArray::number(participants / 2) + "~" +
                   QByteArray::number(participants / 3) + "~5");
     c.routeAll(env);
-    c.core.questionCommands.bt_qastartClick();
-    c.core.questionCommands.bt_nextClick();
+    c.core.questionCommands.startQuestions();
+    c.core.questionCommands.giveFloorToNext();
     Built b;
 
     ReportBuilder builder(c.core.report, c.core.header);

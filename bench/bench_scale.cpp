@@ -27,12 +27,12 @@
 #include "BenchSupport.h"
 #include "TimedApplication.h"
 #include "WindowedConsole.h"
-#include "app/ConsoleCore.h"
+#include "core/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
-#include "codec/WideText.h"
-#include "link/FrameCodec.h"
-#include "link/TzevSock.h"
-#include "monitor/ui/TfmConf.h"
+#include "wire/WideText.h"
+#include "wire/FrameCodec.h"
+#include "link/BridgeLink.h"
+#include "monitor/ui/ConferenceWindow.h"
 #include "startup/Settings.h"
 #include "startup/StartupSequence.h"
 #include "startup/ui/MessageBoxes.h"
@@ -242,7 +242,7 @@ int floodServer(double seconds, int valid)
     QByteArray chunk;
     quint64 roundsPerChunk = 0; // one of each kind per round
     while (chunk.size() < 64 * 1024) {
-        for (const QByteArray &k : kinds) chunk += FrameCodec::wk_SetPacket(k);
+        for (const QByteArray &k : kinds) chunk += FrameCodec::frameEnvelope(k);
         ++roundsPerChunk;
     }
     constexpr qint64 kHighWater = 512 * 1024; // what waits in this process; TCP holds the rest
@@ -265,8 +265,8 @@ int floodServer(double seconds, int valid)
             while (nextValid < valid && peer->bytesToWrite() < kHighWater) {
                 QByteArray batch;
                 for (int end = std::min(valid, nextValid + 500); nextValid < end; ++nextValid)
-                    batch += FrameCodec::wk_SetPacket("KV~2~ACV.P.ADD~p" + QByteArray::number(nextValid) + "~" +
-                                                      WideText::wk_SetUnicode(QStringLiteral("참석자 %1").arg(nextValid)));
+                    batch += FrameCodec::frameEnvelope("KV~2~ACV.P.ADD~p" + QByteArray::number(nextValid) + "~" +
+                                                      WideText::encode(QStringLiteral("참석자 %1").arg(nextValid)));
                 peer->write(batch);
             }
             if (nextValid == valid) {
@@ -315,7 +315,7 @@ int floodWorker(double seconds, int valid)
         std::printf("the flood server did not start\n");
         return 1;
     }
-    TzevSock *sock = c.core.connection.createLink(QStringLiteral("127.0.0.1"), server.port());
+    BridgeLink *sock = c.core.connection.createLink(QStringLiteral("127.0.0.1"), server.port());
     sock->Open();
     if (!runUntil([&] { return sock->isConnected(); }, 10000)) {
         std::printf("the console did not connect to the flood server\n");
@@ -343,12 +343,12 @@ int floodWorker(double seconds, int valid)
         mostQueuedBytes = std::max(mostQueuedBytes, sock->queuedBytes());
         paused = paused || sock->readingPaused();
     };
-    QObject::connect(sock, &TzevSock::dataReady, queueWatch); // right after a read, when the queue is fullest
+    QObject::connect(sock, &BridgeLink::dataReady, queueWatch); // right after a read, when the queue is fullest
     sample.start(100);
     StallMonitor stalls;
     stalls.start();
     timedApp()->recording = true;
-    sock->SendData(FrameCodec::wk_SetPacket("GO"));
+    sock->SendData(FrameCodec::frameEnvelope("GO"));
 
     const PartyTable &t = c.core.table;
     const bool full = runUntil([&] { return t.size() == valid; }, int(seconds * 1000) + 180000);

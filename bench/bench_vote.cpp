@@ -11,9 +11,9 @@
 //   bench_vote           10,000 voters, 400,000 participant changes on 10,000 rows
 //   bench_vote --quick   1,000 voters, 40,000 changes on 2,000 rows (smoke check)
 #include "BenchSupport.h"
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
-#include "codec/TextUtil.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
+#include "base/TextUtil.h"
 #include "monitor/PartyTable.h"
 #include "vote/VoteBoard.h"
 #include "vote/ui/VoteChart.h"

@@ -2,11 +2,11 @@
 // ConsoleError is how they refuse input; any other exception, a crash or a broken
 // promise (round trips, width limits, strict integers) is a finding.
 #include "FuzzChecks.h"
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
-#include "codec/ConsoleError.h"
-#include "startup/LaunchCipher.h"
-#include "codec/TextUtil.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
+#include "base/ConsoleError.h"
+#include "wire/LaunchCipher.h"
+#include "base/TextUtil.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Wide text: refuses non-hex groups, otherwise one unit per group.
     refusesOnlyWithConsoleError([&] {
-        const QString s = WideText::wk_GetUnicode(bytes);
+        const QString s = WideText::decode(bytes);
         check(s.size() == bytes.size() / 4, "wide text gave a unit count other than one per group");
     });
     if (wideRepresentable(text16))
-        check(WideText::wk_GetUnicode(WideText::wk_SetUnicode(text16)) == text16, "wide text round trip");
+        check(WideText::decode(WideText::encode(text16)) == text16, "wide text round trip");
 
     // Launch cipher: refuses non-hex pairs; what it scrambles it gives back, as CP949 would.
     refusesOnlyWithConsoleError([&] { (void)LaunchCipher::decode(bytes); });

@@ -4,9 +4,9 @@
 // the stream was split into reads, payloads never hold an ETX nor exceed the frame
 // limit once split across reads, and a field list covers exactly its envelope.
 #include "FuzzChecks.h"
-#include "link/FrameCodec.h"
-#include "codec/ConsoleError.h"
-#include "codec/FieldList.h"
+#include "wire/FrameCodec.h"
+#include "base/ConsoleError.h"
+#include "wire/FieldList.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,9 +5,9 @@
 // not four characters, a role not taken as given, a scrambled text that does not
 // decode to what was scrambled.
 #include "FuzzChecks.h"
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "startup/LaunchCipher.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "wire/LaunchCipher.h"
 #include "startup/LaunchLink.h"
 #include "startup/LaunchParams.h"
 

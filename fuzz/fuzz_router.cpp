@@ -20,7 +20,7 @@
 #include "link/LinkChannel.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
-#include "app/ConsoleCore.h"
+#include "core/ConsoleCore.h"
 #include "startup/Dialogs.h"
 #include "startup/Settings.h"
 
@@ -139,7 +139,7 @@ void reset(ConsoleCore &s)
     s.table.keepArrivalOrder();
     s.directory.tbBridges.clear();
     s.directory.tbActiveConf.clear();
-    s.operators.FACCOper.ACCOperClear();
+    s.operators.currentOperator.clear();
     s.musicOnConnect.enabled = false;
     s.values.confId = QStringLiteral("C1");
 }
@@ -150,15 +150,15 @@ void operatorAction(ConsoleCore &s, QByteArrayView piece)
     const quint8 arg = piece.size() > 2 ? quint8(piece[2]) : 0;
     switch (op % 15) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 6:
-        s.grid.dgTitleClick(PartyColumn(op % 15));
+        s.grid.sortByColumn(PartyColumn(op % 15));
         break;
     case 7: s.grid.toggleCurrentChk(); break;
     case 8: s.table.setCurrentPos(arg); break;
     case 9: s.musicOnConnect.enabled = !s.musicOnConnect.enabled; break;
     case 10: s.grid.menu_accPopup(); break;
-    case 11: (void)s.operators.wk_FindOpid(); break;
-    case 12: s.modes.N11Click(); break;
-    case 13: s.modes.wk_ConfMute(QStringLiteral("0"), QStringLiteral("1")); break;
+    case 11: (void)s.operators.selectOperatorLine(); break;
+    case 12: s.modes.musicForAll(); break;
+    case 13: s.modes.setListenMode(QStringLiteral("0"), QStringLiteral("1")); break;
     case 14: reset(s); break; // the history still holds this input: replaying it resets here too
     }
 }
@@ -243,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         }
         const int before = s.reporter.reportedCount();
-        s.router.ZEVWEB_Work(piece.toByteArray());
+        s.router.routeEnvelope(piece.toByteArray());
         if (s.reporter.reportedCount() != before) {
             // Only ConsoleErrors are expected; anything else is reported under these captions.
             const QString last = s.reporter.lastMessages().value(s.reporter.lastMessages().size() - 1);

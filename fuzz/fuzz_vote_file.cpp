@@ -3,8 +3,8 @@
 // from it is written back and read again as the dialog would show it.
 // A ConsoleError is how the loader refuses a file; anything else is a finding.
 #include "FuzzChecks.h"
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
 #include "vote/VoteFile.h"
 
 #include <QCoreApplication>

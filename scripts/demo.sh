@@ -42,6 +42,8 @@ fi
 
 SIM=$BUILD_DIR/sim/orvanta-bridge-sim
 CONSOLE=$BUILD_DIR/src/orvanta-console
+# The same console with the screenshot scenes attached; never installed.
+DEMO_CONSOLE=$BUILD_DIR/demo/orvanta-console-demo
 
 "$SIM" --host 127.0.0.1 --port 0 --http-port 0 --key "$KEY" --passcode "$PASSCODE" ${SIM_ARGS:-} >out/sim.log 2>&1 &
 SIM_PID=$!
@@ -56,7 +58,7 @@ for _ in $(seq 1 100); do
 done
 [ -n "$PORT" ] && [ -n "$HTTP" ] || { echo "the simulator did not start:"; cat out/sim.log; exit 1; }
 
-cat >"$(dirname "$CONSOLE")/orvanta-console.ini" <<INI
+for dir in "$(dirname "$CONSOLE")" "$(dirname "$DEMO_CONSOLE")"; do cat >"$dir/orvanta-console.ini" <<INI
 [WebConf]
 opPhone=010-5555-0100
 
@@ -67,6 +69,7 @@ Port=$PORT
 [Directory]
 Url=http://127.0.0.1:$HTTP/
 INI
+done
 
 # The reconnect scene takes the bridge down for 3 s shortly before the picture.
 if [ "${SCENE:-}" = "reconnect" ]; then (sleep "$(( ${DELAY_MS:-6000} / 1000 - 2 ))"; kill -USR2 $SIM_PID) & fi
@@ -79,7 +82,7 @@ if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
 else
   ORVANTA_ATTENDANCE_CSV="${ATTENDANCE_CSV:-out/attendance.csv}" ORVANTA_REPORT_PDF="${REPORT_PDF:-out/report.pdf}" \
   ORVANTA_SCREENSHOT="$SHOT" ORVANTA_SCREENSHOT_DELAY_MS="${DELAY_MS:-2500}" ORVANTA_SCREENSHOT_SCENE="${SCENE:-}" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
+    xvfb-run -a -s "-screen 0 1024x768x24" "$DEMO_CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
   echo "screenshot: $SHOT"
   if [ "${SCENE:-}" = "report" ]; then
     pdftoppm -png -r 110 -f 1 -l 1 -singlefile "${REPORT_PDF:-out/report.pdf}" out/report-page1

@@ -1,6 +1,6 @@
 #include "SimOptions.h"
 
-#include "startup/LaunchCipher.h"
+#include "wire/LaunchCipher.h"
 
 #include <QCommandLineParser>
 

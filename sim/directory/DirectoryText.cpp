@@ -1,6 +1,6 @@
 #include "directory/DirectoryText.h"
 
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "directory/Directory.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "faults/FaultInjector.h"
 
-#include "link/FrameCodec.h"
+#include "wire/FrameCodec.h"
 
 #include <cmath>
 #include <numeric>

@@ -1,6 +1,6 @@
 #include "model/Conference.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <algorithm>
 

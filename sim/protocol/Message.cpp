@@ -1,7 +1,7 @@
 #include "protocol/Message.h"
 
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
 
 namespace sim {
 
@@ -37,7 +37,7 @@ Message &Message::add(qint64 number)
 Message &Message::addWide(const QString &text)
 {
     m_body.append('~');
-    m_body.append(WideText::wk_SetUnicode(text));
+    m_body.append(WideText::encode(text));
     return *this;
 }
 

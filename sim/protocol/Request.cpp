@@ -1,9 +1,9 @@
 #include "protocol/Request.h"
 
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
-#include "codec/ConsoleError.h"
-#include "codec/TextUtil.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
+#include "base/ConsoleError.h"
+#include "base/TextUtil.h"
 
 namespace sim {
 
@@ -42,7 +42,7 @@ std::optional<int> Request::integer(qsizetype index) const
 std::optional<QString> Request::wide(qsizetype index) const
 {
     try {
-        return WideText::wk_GetUnicode(field(index));
+        return WideText::decode(field(index));
     } catch (const ConsoleError &) {
         return std::nullopt;
     }

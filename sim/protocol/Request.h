@@ -2,7 +2,7 @@
 // A received envelope, read defensively: a console is not trusted, so a missing field
 // reads as empty, numbers are checked, and wide texts that are not hex are refused
 // rather than thrown about.
-#include "codec/FieldList.h"
+#include "wire/FieldList.h"
 
 #include <QStringList>
 #include <optional>

@@ -2,7 +2,7 @@
 // conference, and the roster: new participants (the operator line among them) and
 // edits of their details.
 #include "activity/Dialer.h"
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 #include "model/Bridge.h"
 #include "protocol/AccMessages.h"
 #include "server/ConsoleSession.h"

@@ -1,6 +1,6 @@
 #include "server/ConsoleSession.h"
 
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "faults/FaultInjector.h"
 #include "faults/FaultMessages.h"
 #include "protocol/Message.h"
@@ -87,14 +87,14 @@ void ConsoleSession::sendEnvelope(const QByteArray &envelope, QByteArrayView com
     if (m_closing) return;
     if (m_config.faults && m_config.faults->take(Fault::Drop)) {
         // This frame never arrives whole, so it does not count as sent.
-        const QByteArray frame = FrameCodec::wk_SetPacket(envelope);
+        const QByteArray frame = FrameCodec::frameEnvelope(envelope);
         closeMidFrame(frame.left(m_config.faults->between(1, int(frame.size()) - 1)));
         return;
     }
     ++m_stats.envelopesSent;
     ++m_stats.sentByCommand[command.toByteArray()];
     m_log.traffic(id(), 'S', envelope);
-    writeFrame(FrameCodec::wk_SetPacket(envelope));
+    writeFrame(FrameCodec::frameEnvelope(envelope));
 }
 
 void ConsoleSession::writeFrame(QByteArray frame)

@@ -2,7 +2,7 @@
 // One console connection: cuts and checks its frames, keeps its three channels (key,
 // sequence counter, watched conference) and sends it framed envelopes and keep-alives,
 // counting every one.
-#include "link/FrameCodec.h"
+#include "wire/FrameCodec.h"
 #include "server/SessionStats.h"
 
 #include <QObject>

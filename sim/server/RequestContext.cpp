@@ -1,6 +1,6 @@
 #include "server/RequestContext.h"
 
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "model/Bridge.h"
 #include "server/ConsoleSession.h"
 #include "server/SimLog.h"

@@ -1,6 +1,6 @@
 #include "server/SimLog.h"
 
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 #include "web/ConsoleLink.h"
 
-#include "startup/LaunchCipher.h"
+#include "wire/LaunchCipher.h"
 
 #include <QUrl>
 

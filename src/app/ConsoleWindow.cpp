@@ -1,13 +1,13 @@
 #include "ConsoleWindow.h"
 
-#include "app/ConsoleCore.h"
+#include "core/ConsoleCore.h"
 #include "control/ui/HostControls.h"
 #include "control/ui/PartyMenu.h"
 #include "control/ui/QuestionTab.h"
 #include "entry/PartyEntry.h"
-#include "entry/ui/TPopParty.h"
-#include "entry/ui/TfmConf2.h"
-#include "monitor/ui/TfmConf.h"
+#include "entry/ui/ParticipantDialog.h"
+#include "entry/ui/DirectoryWindow.h"
+#include "monitor/ui/ConferenceWindow.h"
 #include "report/ui/ReportSaving.h"
 #include "startup/ui/MessageBoxes.h"
 #include "vote/VoteFolder.h"
@@ -30,29 +30,29 @@ namespace {
 // details and the commands that send them.
 struct EntryBinding : QObject
 {
-    EntryBinding(ConsoleCore &core, TfmConf &window)
+    EntryBinding(ConsoleCore &core, ConferenceWindow &window)
         : QObject(&window), asker(&window), entry(core.table, core.requests, core.values, asker, core.dialogs)
     {
     }
-    PopPartyAsker asker;
+    ParticipantDialogAsker asker;
     PartyEntry entry;
 };
 
-void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
+void bindEntry(ConsoleCore &core, ConferenceWindow &w, MessageBoxes &boxes)
 {
     auto *b = new EntryBinding(core, w);
     ErrorReporter &reporter = core.reporter;
     auto guarded = [&reporter](auto work) { return [&reporter, work] { reporter.guard(work); }; };
-    QObject::connect(w.bt_myinfo, &QPushButton::clicked, b, guarded([b] { b->entry.bt_myinfoClick(); }));
+    QObject::connect(w.bt_myinfo, &QPushButton::clicked, b, guarded([b] { b->entry.editOwnDetails(); }));
     QObject::connect(w.bt_party, &QPushButton::clicked, b, guarded([&core, &w, &boxes] {
-                         TfmConf2::bt_partyClick(core.requests, core.values, core.settings, boxes, core.log, &w);
+                         DirectoryWindow::openDirectory(core.requests, core.values, core.settings, boxes, core.log, &w);
                      }));
     // The report is saved when the conference ends whichever view the console shows.
     auto *report = new ReportSaving(core.report, core.header, core.conferenceEnd, core.reporter, core.dialogs, w);
     if (!w.partyMenu) return;
-    QObject::connect(w.partyMenu->menuAddParty, &QAction::triggered, b, guarded([b] { b->entry.menuAddPartyClick(); }));
+    QObject::connect(w.partyMenu->menuAddParty, &QAction::triggered, b, guarded([b] { b->entry.addParticipant(); }));
     QObject::connect(w.partyMenu->menuEditParty, &QAction::triggered, b,
-                     guarded([b] { b->entry.menuEditPartyClick(); }));
+                     guarded([b] { b->entry.editCurrentParticipant(); }));
     QObject::connect(w.partyMenu->saveAttendance, &QAction::triggered, b, guarded([&core, &w] {
                          const QString name = Attendance::defaultFileName(core.header.confName(), QDate::currentDate());
                          const QString path = QFileDialog::getSaveFileName(&w, QStringLiteral("참석현황 저장"), name,
@@ -65,7 +65,7 @@ void bindEntry(ConsoleCore &core, TfmConf &w, MessageBoxes &boxes)
 // dialog and opens results in the desktop's viewer.
 struct VoteBinding : QObject
 {
-    VoteBinding(ConsoleCore &core, TfmConf &window)
+    VoteBinding(ConsoleCore &core, ConferenceWindow &window)
         : QObject(&window), setup(core.dialogs, VoteFolder::path()), prompt(setup, core.reporter, &window),
           run(core.requests, core.dialogs, core.log, core.voteBoard, prompt, viewer)
     {
@@ -86,7 +86,7 @@ void fillTab(QWidget *tab, QWidget *content)
     layout->addWidget(content);
 }
 
-void bindQuestionsAndVotes(ConsoleCore &core, TfmConf &w)
+void bindQuestionsAndVotes(ConsoleCore &core, ConferenceWindow &w)
 {
     fillTab(w.tab2, new QuestionTab(core.questions, core.questionCommands));
     auto *votes = new VoteBinding(core, w);
@@ -100,10 +100,10 @@ void bindQuestionsAndVotes(ConsoleCore &core, TfmConf &w)
 }
 } // namespace
 
-std::unique_ptr<TfmConf> build(ConsoleCore &core, MessageBoxes &boxes)
+std::unique_ptr<ConferenceWindow> build(ConsoleCore &core, MessageBoxes &boxes)
 {
     const bool host = core.values.launch.isHost();
-    auto window = std::make_unique<TfmConf>(core.windowParts(), boxes);
+    auto window = std::make_unique<ConferenceWindow>(core.windowParts(), boxes);
     window->applyRole(host);
     HostControls::bind(*window, core.controlParts(), host);
     bindEntry(core, *window, boxes);

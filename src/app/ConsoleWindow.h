@@ -5,10 +5,10 @@
 
 class ConsoleCore;
 class MessageBoxes;
-class TfmConf;
+class ConferenceWindow;
 
 namespace ConsoleWindow {
 
-std::unique_ptr<TfmConf> build(ConsoleCore &core, MessageBoxes &boxes);
+std::unique_ptr<ConferenceWindow> build(ConsoleCore &core, MessageBoxes &boxes);
 
 } // namespace ConsoleWindow

@@ -8,7 +8,7 @@
 
 using Echo = RequestPath::Echo;
 
-void CallControl::mnConnPartyClick()
+void CallControl::dialCurrent()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
@@ -16,7 +16,7 @@ void CallControl::mnConnPartyClick()
     m_requests.send(Slot::Control, Request("ACC.P.CONNECT").arg(row->PartyId), Echo::Yes);
 }
 
-void CallControl::mnMovePartyClick()
+void CallControl::moveCurrentToRoom()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
@@ -28,7 +28,7 @@ void CallControl::mnMovePartyClick()
     m_requests.send(Slot::Control, Batch::move("1", {row->PartyId}), Echo::Yes);
 }
 
-void CallControl::menuDisconnPartyClick()
+void CallControl::hangUpCurrent()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
@@ -42,7 +42,7 @@ void CallControl::menuDisconnPartyClick()
     m_requests.send(Slot::Control, Request("ACC.P.DESTROY").arg(id).arg("1"), Echo::Yes);
 }
 
-void CallControl::menuDisconnAllClick()
+void CallControl::hangUpEveryone()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (!m_dialogs.ask(QStringLiteral("모든연결이 끊어지고 회의가 종료됩니다!!\r전체연결을 종료하시겠습니까?")))
@@ -58,13 +58,13 @@ void CallControl::menuDisconnAllClick()
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }
 
-void CallControl::mnBlastDialAllClick()
+void CallControl::dialAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.P.Blast"), Echo::No);
 }
 
-void CallControl::mnBlastDialGroupClick()
+void CallControl::dialTicked()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QStringList ids = m_table.selectedIds();

@@ -13,12 +13,12 @@ public:
     {
     }
 
-    void mnConnPartyClick();      // F10
-    void mnMovePartyClick();      // F9
-    void menuDisconnPartyClick(); // Delete
-    void menuDisconnAllClick();
-    void mnBlastDialAllClick();   // F11
-    void mnBlastDialGroupClick(); // F12
+    void dialCurrent();      // F10
+    void moveCurrentToRoom();      // F9
+    void hangUpCurrent(); // Delete
+    void hangUpEveryone();
+    void dialAll();   // F11
+    void dialTicked(); // F12
 
 private:
     RequestPath &m_requests;

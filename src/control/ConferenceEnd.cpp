@@ -1,6 +1,6 @@
 #include "ConferenceEnd.h"
 
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 #include "control/CallControl.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/PartyTable.h"
@@ -21,7 +21,7 @@ QString ConferenceEnd::conferenceEnded()
     }
 }
 
-void ConferenceEnd::bt_endClick()
+void ConferenceEnd::endConference()
 {
     if (m_header.confName().isEmpty()) { // no conference view was ever received
         m_lifecycle.requestClose();
@@ -36,5 +36,5 @@ void ConferenceEnd::bt_endClick()
         return;
     }
     if (m_dialogs.ask(QStringLiteral("회의를 종료하시겠습니까? 현재 연결된 사용자들도 같이 종료됩니다.")))
-        m_calls.menuDisconnAllClick();
+        m_calls.hangUpEveryone();
 }

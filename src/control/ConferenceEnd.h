@@ -22,7 +22,7 @@ public:
           m_lifecycle(lifecycle), m_calls(calls)
     {
     }
-    void bt_endClick();
+    void endConference();
 
     // Writes the report where reports go and returns its path; throws ConsoleError.
     using ReportSaver = std::function<QString()>;

@@ -8,7 +8,7 @@
 
 using Echo = RequestPath::Echo;
 
-void ModeControl::wk_ConfMute(const QString &mode, const QString &group)
+void ModeControl::setListenMode(const QString &mode, const QString &group)
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QString ment = chkMent ? QStringLiteral("1") : QStringLiteral("0");
@@ -24,19 +24,19 @@ void ModeControl::wk_ConfMute(const QString &mode, const QString &group)
     m_requests.send(Slot::Control, Batch::append(Request("ACC.P.MODE").arg(mode).arg(ment), ids), Echo::Yes);
 }
 
-void ModeControl::menuMuteClick()
+void ModeControl::listenAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), Echo::Yes);
 }
 
-void ModeControl::menuUnmuteClick()
+void ModeControl::talkAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("0"), Echo::Yes);
 }
 
-void ModeControl::N8Click()
+void ModeControl::musicForCurrent()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
@@ -45,22 +45,22 @@ void ModeControl::N8Click()
         m_dialogs.error(QStringLiteral("현재 음악모드 입니다."));
         return;
     }
-    wk_SetMusic(row->PartyId);
+    musicFor(row->PartyId);
 }
 
-void ModeControl::menuModeConfClick()
+void ModeControl::roomForCurrent()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    if (const PartyRow *row = m_table.current()) wk_SetConf(row->PartyId);
+    if (const PartyRow *row = m_table.current()) roomFor(row->PartyId);
 }
 
-void ModeControl::N11Click()
+void ModeControl::musicForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    for (const QString &id : Batch::liveIds(m_table)) wk_SetMusic(id);
+    for (const QString &id : Batch::liveIds(m_table)) musicFor(id);
 }
 
-void ModeControl::N12Click()
+void ModeControl::roomForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QStringList ids = Batch::liveIds(m_table);
@@ -68,12 +68,12 @@ void ModeControl::N12Click()
     m_requests.send(Slot::Control, Batch::move("1", ids), Echo::Yes);
 }
 
-void ModeControl::wk_SetMusic(const QString &partyId)
+void ModeControl::musicFor(const QString &partyId)
 {
     m_requests.send(Slot::Control, Batch::move("1026", {partyId}), Echo::Yes);
 }
 
-void ModeControl::wk_SetConf(const QString &partyId)
+void ModeControl::roomFor(const QString &partyId)
 {
     m_requests.send(Slot::Control, Batch::move("1", {partyId}), Echo::Yes);
 }

@@ -19,15 +19,15 @@ public:
     bool chkMent = false;
 
     // mode "0" listen, "1" talk; group "1" the ticked rows, anything else the current row.
-    void wk_ConfMute(const QString &mode, const QString &group);
-    void menuMuteClick();   // F4, "전체듣기"
-    void menuUnmuteClick(); // "전체듣기해제"
-    void N8Click();         // music for the current row
-    void menuModeConfClick();
-    void N11Click();        // every live call to music, one request each
-    void N12Click();        // every live call to the room, one request
-    void wk_SetMusic(const QString &partyId);
-    void wk_SetConf(const QString &partyId);
+    void setListenMode(const QString &mode, const QString &group);
+    void listenAll();   // F4, "전체듣기"
+    void talkAll(); // "전체듣기해제"
+    void musicForCurrent();         // music for the current row
+    void roomForCurrent();
+    void musicForAll();        // every live call to music, one request each
+    void roomForAll();        // every live call to the room, one request
+    void musicFor(const QString &partyId);
+    void roomFor(const QString &partyId);
 
 private:
     RequestPath &m_requests;

@@ -6,5 +6,5 @@
 void MusicOnConnect::partyJoined(const QString &partyId, const QString &name)
 {
     if (!enabled || name == PartyCodes::kOperatorLineName) return;
-    m_modes.wk_SetMusic(partyId);
+    m_modes.musicFor(partyId);
 }

@@ -1,6 +1,6 @@
 #include "OperatorLine.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 #include "control/Batch.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
@@ -20,7 +20,7 @@ void OperatorLine::setTag(int tag)
     emit opLineChanged(tag);
 }
 
-void OperatorLine::bt_opClick(const QString &opPhoneText)
+void OperatorLine::toggleOperatorLine(const QString &opPhoneText)
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // A pasted phone with line breaks would add lines to the settings file: refused
@@ -61,22 +61,22 @@ void OperatorLine::bt_opClick(const QString &opPhoneText)
     m_requests.send(Slot::Control, Request("ACC.P.DESTROY").arg(lineId).arg("1"), Echo::Yes);
 }
 
-void OperatorLine::mnOpJoinClick()
+void OperatorLine::joinOperatorLine()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    wk_OpConn(m_operators.wk_FindOpid());
+    connectOperatorLine(m_operators.selectOperatorLine());
 }
 
-void OperatorLine::wk_OpConn(const QString &partyId)
+void OperatorLine::connectOperatorLine(const QString &partyId)
 {
     m_requests.send(Slot::Control, Request("ACC.C.ASSOC").arg(m_values.confId), Echo::Yes);
     m_requests.send(Slot::Control, Request("ACC.O.AA").arg(partyId).arg("0"), Echo::Yes);
 }
 
-void OperatorLine::N9Click()
+void OperatorLine::operatorLineToRoom()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    const QString id = m_operators.wk_FindOpid();
+    const QString id = m_operators.selectOperatorLine();
     if (id.isEmpty()) return;
     const PartyRow *row = m_table.current();
     if (row && row->Location == QLatin1String("1")) {

@@ -26,10 +26,10 @@ public:
     int opLineTag() const { return m_tag; }
 
     // "라인연결" / "라인끊기" (also "관리자추가"): writes the phone to the settings first.
-    void bt_opClick(const QString &opPhoneText);
-    void mnOpJoinClick(); // "관리자연결"
-    void N9Click();       // "관리자회의실로"
-    void wk_OpConn(const QString &partyId);
+    void toggleOperatorLine(const QString &opPhoneText);
+    void joinOperatorLine(); // "관리자연결"
+    void operatorLineToRoom();       // "관리자회의실로"
+    void connectOperatorLine(const QString &partyId);
 
 signals:
     void opLineChanged(int tag);

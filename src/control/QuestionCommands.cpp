@@ -30,7 +30,7 @@ void QuestionCommands::sendMode(const char *mode, const QString &partyId)
     m_requests.send(Slot::Control, Request("ACC.P.MODE").arg(mode).arg("0").arg("1").arg(partyId), Echo::Yes);
 }
 
-void QuestionCommands::bt_qastartClick()
+void QuestionCommands::startQuestions()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), Echo::Yes);
@@ -40,7 +40,7 @@ void QuestionCommands::bt_qastartClick()
     emit changed();
 }
 
-void QuestionCommands::bt_nextClick()
+void QuestionCommands::giveFloorToNext()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // The previous questioner goes back to listening; the new one is only promoted.
@@ -59,7 +59,7 @@ void QuestionCommands::bt_nextClick()
     emit changed();
 }
 
-void QuestionCommands::bt_qadelClick()
+void QuestionCommands::removeQuestioner()
 {
     const QuestionRow *row = m_queue.current();
     if (!row) return; // nobody to remove
@@ -78,7 +78,7 @@ QString QuestionCommands::removeQuestion(const QString &name, const QString &com
     return QStringLiteral("선택한 질문대기자를 삭제하시겠습니까?\r\r") + who;
 }
 
-void QuestionCommands::bt_qaendClick()
+void QuestionCommands::endQuestions()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     m_requests.send(Slot::Control, Request("ACC.Q.STOP"), Echo::Yes);
@@ -87,7 +87,7 @@ void QuestionCommands::bt_qaendClick()
     emit changed();
 }
 
-void QuestionCommands::qa_opmuteClick()
+void QuestionCommands::toggleOperatorMute()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *op = operatorLine(m_party);

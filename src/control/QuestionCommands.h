@@ -17,11 +17,11 @@ public:
     QuestionCommands(RequestPath &requests, Dialogs &dialogs, PartyTable &party, QuestionQueue &queue,
                      QObject *parent = nullptr);
 
-    void bt_qastartClick(); // "질의응답시작"
-    void bt_nextClick();    // "질문자 지정"
-    void bt_qadelClick();   // "질문대기자 삭제 "
-    void bt_qaendClick();   // "질의응답종료"
-    void qa_opmuteClick();  // "OP Mute" / "OP Talk"
+    void startQuestions(); // "질의응답시작"
+    void giveFloorToNext();    // "질문자 지정"
+    void removeQuestioner();   // "질문대기자 삭제 "
+    void endQuestions();   // "질의응답종료"
+    void toggleOperatorMute();  // "OP Mute" / "OP Talk"
 
     // The questioner who has the floor (edNowComp, edNowName and the hidden edId).
     const QString &nowCompany() const { return m_nowComp; }

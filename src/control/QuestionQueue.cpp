@@ -1,7 +1,7 @@
 #include "QuestionQueue.h"
 
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
 #include "monitor/PartyTable.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ void QuestionQueue::clear()
     emit currentChanged(-1);
 }
 
-void QuestionQueue::wk_QAAdd(const QString &partyId, int position)
+void QuestionQueue::enqueueQuestioner(const QString &partyId, int position)
 {
     const PartyRow *party = m_party.find(partyId);
     if (!party) return; // not a participant of this console: its position stays used up
@@ -88,5 +88,5 @@ void QuestionQueue::onQueueMessage(const FieldList &f)
     // The count is the bridge's word only: ids are read one field at a time, and a
     // message that carries fewer stops at its end.
     for (int k = 0; k < count; ++k)
-        wk_QAAdd(f.text(6 + k), k + 1);
+        enqueueQuestioner(f.text(6 + k), k + 1);
 }

@@ -44,7 +44,7 @@ signals:
     void currentChanged(int pos);
 
 private:
-    void wk_QAAdd(const QString &partyId, int position);
+    void enqueueQuestioner(const QString &partyId, int position);
 
     const PartyTable &m_party;
     std::vector<QuestionRow> m_rows;

@@ -1,6 +1,6 @@
 #include "DirectoryFetch.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>

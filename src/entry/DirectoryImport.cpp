@@ -1,6 +1,6 @@
 #include "DirectoryImport.h"
 
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 #include "entry/NewParty.h"
 #include "startup/BridgeReadiness.h"
 #include "startup/ConsoleValues.h"
@@ -107,17 +107,17 @@ void DirectoryImport::cbGroupChange(int pickerIndex)
     m_people.showGroup(m_groups[size_t(pickerIndex - 1)].number);
 }
 
-void DirectoryImport::wk_SetCheck(qsizetype shownRow)
+void DirectoryImport::toggleTick(qsizetype shownRow)
 {
     m_people.toggleShown(shownRow);
 }
 
-void DirectoryImport::Button2Click()
+void DirectoryImport::tickAll()
 {
     m_people.toggleAllShown();
 }
 
-bool DirectoryImport::Button3Click()
+bool DirectoryImport::confirm()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return false;
     m_asking = true;
@@ -128,7 +128,7 @@ bool DirectoryImport::Button3Click()
     return yes && !refusedWhileUnready(m_requests.readiness(), m_dialogs);
 }
 
-void DirectoryImport::Button1Click()
+void DirectoryImport::cancel()
 {
     m_fetch.abort();
     m_reports.clear(); // the operator is leaving; nothing more to tell

@@ -31,10 +31,10 @@ public:
     // --- the window's handlers -----------------------------------------------------------
     void FormShow();                      // first showing: the groups, then the people
     void cbGroupChange(int pickerIndex);  // 0 ("전체보기") or none shows every row
-    void wk_SetCheck(qsizetype shownRow); // Space or a double click on a row
-    void Button2Click();                  // "전체선택"
-    bool Button3Click();                  // "확인": true when the window closes with OK
-    void Button1Click();                  // "취소", the frame's close, or any closing: stops loading
+    void toggleTick(qsizetype shownRow); // Space or a double click on a row
+    void tickAll();                  // "전체선택"
+    bool confirm();                  // "확인": true when the window closes with OK
+    void cancel();                  // "취소", the frame's close, or any closing: stops loading
 
     // The console, after the window closed with OK. Returns the number of requests sent.
     int importTicked();

@@ -1,6 +1,6 @@
 #include "DirectoryLines.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace DirectoryLines {
 

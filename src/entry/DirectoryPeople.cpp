@@ -1,6 +1,6 @@
 #include "DirectoryPeople.h"
 
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 
 void DirectoryPeople::load(PeopleRead read)
 {

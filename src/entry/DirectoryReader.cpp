@@ -1,7 +1,7 @@
 #include "DirectoryReader.h"
 
-#include "codec/Cp949.h"
-#include "codec/TextUtil.h"
+#include "base/Cp949.h"
+#include "base/TextUtil.h"
 #include "entry/DirectoryLines.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "NewParty.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 Request NewParty::request(const QString &confId) const
 {

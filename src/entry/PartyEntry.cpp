@@ -1,8 +1,8 @@
 #include "PartyEntry.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "codec/TextUtil.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "base/TextUtil.h"
 #include "entry/NewParty.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
@@ -13,7 +13,7 @@
 using Echo = RequestPath::Echo;
 namespace W = PartyCodes::Width;
 
-void PartyEntry::menuAddPartyClick()
+void PartyEntry::addParticipant()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     PartyForm form;
@@ -29,7 +29,7 @@ void PartyEntry::menuAddPartyClick()
     m_requests.send(Slot::Control, party.request(m_values.confId), Echo::Yes);
 }
 
-void PartyEntry::menuEditPartyClick()
+void PartyEntry::editCurrentParticipant()
 {
     const PartyRow *shown = m_table.current();
     if (!shown) return; // an empty table has no one to edit

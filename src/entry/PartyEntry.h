@@ -19,9 +19,9 @@ public:
     {
     }
 
-    void menuAddPartyClick();  // "참석자 추가" (Insert): one creation request
-    void menuEditPartyClick(); // "참석자 수정" (Enter): the current row; nothing on an empty table
-    void bt_myinfoClick() { menuEditPartyClick(); } // "정보수정" of the participant view
+    void addParticipant();  // "참석자 추가" (Insert): one creation request
+    void editCurrentParticipant(); // "참석자 수정" (Enter): the current row; nothing on an empty table
+    void editOwnDetails() { editCurrentParticipant(); } // "정보수정" of the participant view
 
 private:
     // Throws ConsoleError (conversion) naming the first edited text the bridge could not take.

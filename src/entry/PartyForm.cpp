@@ -1,6 +1,6 @@
 #include "PartyForm.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 const QString &PartyForm::text(int i) const
 {

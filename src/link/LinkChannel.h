@@ -1,7 +1,7 @@
 #pragma once
 // What the console's request path needs of the link: the four channel slots with
 // their keys and sequence counters, and a way to send ready-made frames. The real
-// link is TzevSock; tests record what would have been sent.
+// link is BridgeLink; tests record what would have been sent.
 #include <QByteArray>
 #include <QString>
 #include <array>

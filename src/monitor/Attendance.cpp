@@ -1,8 +1,8 @@
 #include "Attendance.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/CsvCell.h"
-#include "codec/SafeFileWrite.h"
+#include "base/ConsoleError.h"
+#include "base/CsvCell.h"
+#include "base/SafeFileWrite.h"
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
 

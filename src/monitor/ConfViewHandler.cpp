@@ -1,6 +1,6 @@
 #include "ConfViewHandler.h"
 
-#include "codec/FieldList.h"
+#include "wire/FieldList.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
@@ -13,7 +13,7 @@
 
 void ConfViewHandler::registerWith(Router &router)
 {
-    router.registerFamily("ACV", [this](QByteArrayView command, const FieldList &f) { ZEVACV_Work(command, f); });
+    router.registerFamily("ACV", [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
 }
 
 void ConfViewHandler::registerMessage(QByteArray command, MessageHandler handler)
@@ -31,7 +31,7 @@ bool ConfViewHandler::dispatchRegistered(QByteArrayView command, const FieldList
     return false;
 }
 
-void ConfViewHandler::ZEVACV_Work(QByteArrayView command, const FieldList &f)
+void ConfViewHandler::handleMessage(QByteArrayView command, const FieldList &f)
 {
     if (command == "ACV.P.A") {
         participantAttributes(f);
@@ -46,16 +46,16 @@ void ConfViewHandler::ZEVACV_Work(QByteArrayView command, const FieldList &f)
     } else if (command == "ACV.P.ADD") {
         participantJoined(f);
     } else if (command == "ACV.P.DEL") {
-        m_updates.wk_PartyRemove(f.trimmed(3));
+        m_updates.removeRow(f.trimmed(3));
     } else if (command == "ACV.P.DTMF") {
-        m_updates.wk_PartyDTMF(f.trimmed(3), f.trimmed(4));
+        m_updates.appendDigits(f.trimmed(3), f.trimmed(4));
     } else if (command == "ACV.P.VET.ALERT") {
-        m_updates.wk_PartyVET(f.trimmed(3));
+        m_updates.markBeingVetted(f.trimmed(3));
     } else if (command == "ACV.OL") {
         operatorList(f);
     } else if (command == "ACV.O.ADD") {
         f.raw(5); // the location is shown nowhere, but an addition that cannot reach it is refused
-        m_operators.wk_OperAdd(f.trimmed(3), f.trimmed(4));
+        m_operators.noteOperator(f.trimmed(3), f.trimmed(4));
     } else if (command == "ACV.O.DEL") {
         // The record keeps the last operator heard of, even one who has left.
     } else {
@@ -75,7 +75,7 @@ void ConfViewHandler::participantJoined(const FieldList &f)
 {
     const QString id = f.trimmed(3);
     const QString name = f.wide(4);
-    m_updates.wk_PartyAdd(id, name);
+    m_updates.addRow(id, name);
     for (const JoinListener &l : m_joinListeners) l(id, name);
 }
 
@@ -101,10 +101,10 @@ void ConfViewHandler::participantList(const FieldList &f)
             names << name;
         }
     } catch (...) {
-        m_updates.wk_PartyAddMany(ids, names);
+        m_updates.addRows(ids, names);
         throw;
     }
-    m_updates.wk_PartyAddMany(ids, names);
+    m_updates.addRows(ids, names);
     if (!m_picks.isEmpty()) m_table.restorePicks(m_picks, ids);
     if (m_pageListener) m_pageListener(page, pageCount);
 }
@@ -138,7 +138,7 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         d.BillingField = cp949(13);
         d.BillingType = cp949(14);
         d.HostCtrlLevel = cp949(16);
-        m_updates.wk_PartyUpdates1(*row, d);
+        m_updates.applyDetails(*row, d);
     } else {
         PartyState s;
         s.Location = cp949(5);
@@ -153,7 +153,7 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         s.UserDefined4 = wide(11);
         s.BeingVetted = cp949(12);
         s.DataConfId = cp949(13);
-        m_updates.wk_PartyUpdates2(*row, s);
+        m_updates.applyState(*row, s);
     }
 }
 
@@ -162,7 +162,7 @@ void ConfViewHandler::talkers(const FieldList &f)
     const qsizetype pairs = (f.count() - 3) / 2;
     for (qsizetype k = 0; k < pairs; ++k) {
         IncomingText::Scratch id, state;
-        m_updates.wk_TalkUpdate(IncomingText::cp949(f.trimmedRaw(3 + 2 * k)).view(id),
+        m_updates.updateTalker(IncomingText::cp949(f.trimmedRaw(3 + 2 * k)).view(id),
                                 IncomingText::cp949(f.trimmedRaw(4 + 2 * k)).view(state));
     }
 }
@@ -176,6 +176,6 @@ void ConfViewHandler::operatorList(const FieldList &f)
         const qsizetype at = 6 + 3 * qsizetype(k);
         const QString id = f.trimmed(at), name = f.wide(at + 1);
         f.raw(at + 2); // the location is shown nowhere, but a record that cannot reach it is refused
-        m_operators.wk_OperAdd(id, name);
+        m_operators.noteOperator(id, name);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// ZEVACV_Work: the conference-view channel's messages about the watched
+// handleMessage: the conference-view channel's messages about the watched
 // conference, its participants, talkers and operators. Other subsystems register
 // for their own messages here (the question queue, the vote state) and hear of
 // participants who join.
@@ -37,7 +37,7 @@ public:
     // page count the bridge gave.
     void onListPage(std::function<void(int page, int pageCount)> listener) { m_pageListener = std::move(listener); }
 
-    void ZEVACV_Work(QByteArrayView command, const FieldList &f);
+    void handleMessage(QByteArrayView command, const FieldList &f);
 
     // The picks to put back as the fresh list of a reconnection arrives.
     void restorePicksFromNextList(PartyTable::Picks picks) { m_picks = std::move(picks); }

@@ -2,7 +2,7 @@
 
 #include "monitor/PartyTable.h"
 
-void GridCommands::dgTitleClick(PartyColumn column)
+void GridCommands::sortByColumn(PartyColumn column)
 {
     const bool ascending = m_table.sortColumn() == column && !m_table.sortAscending();
     m_table.sortBy(column, ascending);

@@ -10,7 +10,7 @@ public:
     explicit GridCommands(PartyTable &table) : m_table(table) {}
 
     // A title click: the first click on a column sorts it descending, the next ascending.
-    void dgTitleClick(PartyColumn column);
+    void sortByColumn(PartyColumn column);
     // Double click, Space or F1 on the grid: toggles the current row's mark.
     void toggleCurrentChk();
 

@@ -1,7 +1,7 @@
 #include "IncomingText.h"
 
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
 #include "monitor/ShortTexts.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
 #pragma once
 #include <QString>
 
-// The last operator the console heard of (FACCOper).
+// The last operator the console heard of (currentOperator).
 struct OperatorRecord
 {
     QString operatorId;
-    QString secondText;
+    QString form1Field7;
     QString operatorName;
-    int firstNumber = 0;
-    int secondNumber = 0;
-    int thirdNumber = 0;
+    int form1Field9 = 0;
+    int form2Field4 = 0;
+    int form2Field5 = 0;
 
-    void ACCOperClear() { *this = OperatorRecord(); }
+    void clear() { *this = OperatorRecord(); }
 };

@@ -1,12 +1,12 @@
 #include "Operators.h"
 
-#include "codec/FieldList.h"
+#include "wire/FieldList.h"
 #include "monitor/PartyTable.h"
 
-void Operators::wk_OperAdd(const QString &operId, const QString &operName)
+void Operators::noteOperator(const QString &operId, const QString &operName)
 {
-    FACCOper.operatorId = operId;
-    FACCOper.operatorName = operName;
+    currentOperator.operatorId = operId;
+    currentOperator.operatorName = operName;
     if (m_entries) return;
     m_entries = true;
     emit operatorEntriesEnabledChanged(true);
@@ -14,22 +14,22 @@ void Operators::wk_OperAdd(const QString &operId, const QString &operName)
 
 void Operators::partyRemoved(const QString &partyId)
 {
-    if (FACCOper.operatorId == partyId) FACCOper.operatorId.clear();
+    if (currentOperator.operatorId == partyId) currentOperator.operatorId.clear();
 }
 
 void Operators::onOperatorReply(const FieldList &f)
 {
-    OperatorRecord &op = FACCOper;
+    OperatorRecord &op = currentOperator;
     const int form = f.trimmedInteger(3);
     if (form == 1) {
-        op.ACCOperClear();
+        op.clear();
         op.operatorId = f.trimmed(6);
-        op.secondText = f.trimmed(7);
+        op.form1Field7 = f.trimmed(7);
         op.operatorName = f.trimmed(8);
-        op.firstNumber = f.trimmedInteger(9);
+        op.form1Field9 = f.trimmedInteger(9);
     } else if (form == 2) {
-        op.secondNumber = f.trimmedInteger(4);
-        op.thirdNumber = f.trimmedInteger(5);
+        op.form2Field4 = f.trimmedInteger(4);
+        op.form2Field5 = f.trimmedInteger(5);
     }
 }
 
@@ -42,7 +42,7 @@ qsizetype operatorLinePos(const PartyTable &t)
 }
 } // namespace
 
-QString Operators::wk_FindOpid()
+QString Operators::selectOperatorLine()
 {
     const qsizetype pos = operatorLinePos(m_table);
     if (pos < 0) return {};

@@ -1,5 +1,5 @@
 #pragma once
-// What the console knows of operators: the last one reported (FACCOper), the
+// What the console knows of operators: the last one reported (currentOperator), the
 // five operator-dependent entries the first of them unlocks, and the operator
 // line's participant, found by its category letter "O".
 #include "monitor/OperatorRecord.h"
@@ -17,10 +17,10 @@ class Operators : public QObject
 public:
     explicit Operators(PartyTable &table, QObject *parent = nullptr) : QObject(parent), m_table(table) {}
 
-    OperatorRecord FACCOper;
+    OperatorRecord currentOperator;
 
     // Records the operator and unlocks the operator-dependent entries for good.
-    void wk_OperAdd(const QString &operId, const QString &operName);
+    void noteOperator(const QString &operId, const QString &operName);
     // A participant left: the record forgets it if it was the operator.
     void partyRemoved(const QString &partyId);
 
@@ -29,7 +29,7 @@ public:
 
     // The operator line's PartyId; the table is positioned on it. Empty (and the
     // cursor left alone) when no row has the category "O".
-    QString wk_FindOpid();
+    QString selectOperatorLine();
     // The same participant, found without moving the operator's cursor.
     QString operatorLineId() const;
 

@@ -1,6 +1,6 @@
 #include "PartyCodes.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace PartyCodes {
 

@@ -1,6 +1,6 @@
 #include "PartyUpdates.h"
 
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
@@ -59,12 +59,12 @@ PartyRow newRow(const QString &partyId, const QString &name)
 }
 } // namespace
 
-void PartyUpdates::wk_PartyAdd(const QString &partyId, const QString &name)
+void PartyUpdates::addRow(const QString &partyId, const QString &name)
 {
-    wk_PartyAddMany({partyId}, {name});
+    addRows({partyId}, {name});
 }
 
-void PartyUpdates::wk_PartyAddMany(const QStringList &ids, const QStringList &names)
+void PartyUpdates::addRows(const QStringList &ids, const QStringList &names)
 {
     std::vector<PartyRow> rows;
     rows.reserve(size_t(ids.size()));
@@ -72,17 +72,17 @@ void PartyUpdates::wk_PartyAddMany(const QStringList &ids, const QStringList &na
     m_table.append(std::move(rows));
     for (qsizetype i = 0; i < ids.size(); ++i)
         if (names.value(i) == PartyCodes::kOperatorLineName)
-            m_operators.wk_OperAdd(ids[i], names[i]); // the operator line has joined
+            m_operators.noteOperator(ids[i], names[i]); // the operator line has joined
 }
 
-void PartyUpdates::wk_PartyRemove(const QString &partyId)
+void PartyUpdates::removeRow(const QString &partyId)
 {
     PartyRow *row = m_table.find(partyId);
     if (row) m_table.remove(row);
     m_operators.partyRemoved(partyId);
 }
 
-void PartyUpdates::wk_PartyUpdates1(PartyRow &row, const PartyDetails &d)
+void PartyUpdates::applyDetails(PartyRow &row, const PartyDetails &d)
 {
     IncomingText::Scratch nameScratch;
     const QString role = PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.text());
@@ -104,7 +104,7 @@ void PartyUpdates::wk_PartyUpdates1(PartyRow &row, const PartyDetails &d)
     if (c.apply()) m_table.stored(&row, PartyColumn::gbModerator, PartyColumn::PIN);
 }
 
-void PartyUpdates::wk_PartyUpdates2(PartyRow &row, const PartyState &s)
+void PartyUpdates::applyState(PartyRow &row, const PartyState &s)
 {
     const QString status = PartyCodes::statusText(s.ConnectState.text(), s.Location.text()); // a bad code stops here
     RowChanges c;
@@ -125,7 +125,7 @@ void PartyUpdates::wk_PartyUpdates2(PartyRow &row, const PartyState &s)
     if (c.apply()) m_table.stored(&row, PartyColumn::ConStatus, PartyColumn::ConStatus);
 }
 
-void PartyUpdates::wk_PartyDTMF(const QString &partyId, const QString &digits)
+void PartyUpdates::appendDigits(const QString &partyId, const QString &digits)
 {
     PartyRow *row = m_table.find(partyId);
     if (!row) return;
@@ -134,7 +134,7 @@ void PartyUpdates::wk_PartyDTMF(const QString &partyId, const QString &digits)
     m_table.drawAttention(row);
 }
 
-void PartyUpdates::wk_PartyVET(const QString &partyId)
+void PartyUpdates::markBeingVetted(const QString &partyId)
 {
     PartyRow *row = m_table.find(partyId);
     if (!row) return;
@@ -143,7 +143,7 @@ void PartyUpdates::wk_PartyVET(const QString &partyId)
     m_table.drawAttention(row);
 }
 
-void PartyUpdates::wk_TalkUpdate(QStringView partyId, QStringView state)
+void PartyUpdates::updateTalker(QStringView partyId, QStringView state)
 {
     m_table.setTalker(partyId, state == QLatin1String("1"));
 }

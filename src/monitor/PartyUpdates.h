@@ -28,17 +28,17 @@ class PartyUpdates
 public:
     PartyUpdates(PartyTable &table, Operators &operators) : m_table(table), m_operators(operators) {}
 
-    void wk_PartyAdd(const QString &partyId, const QString &name);
+    void addRow(const QString &partyId, const QString &name);
     // Several rows in one go (a list page): one grid notification for all of them.
-    void wk_PartyAddMany(const QStringList &ids, const QStringList &names);
-    void wk_PartyRemove(const QString &partyId);
+    void addRows(const QStringList &ids, const QStringList &names);
+    void removeRow(const QString &partyId);
     // The row was found by the caller; codes and texts are checked before anything is
     // stored, and a message that changes nothing stores and announces nothing.
-    void wk_PartyUpdates1(PartyRow &row, const PartyDetails &d);
-    void wk_PartyUpdates2(PartyRow &row, const PartyState &s);
-    void wk_PartyDTMF(const QString &partyId, const QString &digits);
-    void wk_PartyVET(const QString &partyId);
-    void wk_TalkUpdate(QStringView partyId, QStringView state);
+    void applyDetails(PartyRow &row, const PartyDetails &d);
+    void applyState(PartyRow &row, const PartyState &s);
+    void appendDigits(const QString &partyId, const QString &digits);
+    void markBeingVetted(const QString &partyId);
+    void updateTalker(QStringView partyId, QStringView state);
 
 private:
     PartyTable &m_table;

@@ -3,7 +3,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/RequestPath.h"
 
-void TalkSlot::TalkSlot1Click()
+void TalkSlot::toggle()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const char *value = m_mark == 0 ? "1" : "0";

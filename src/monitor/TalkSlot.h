@@ -16,7 +16,7 @@ public:
     }
 
     int mark() const { return m_mark; }
-    void TalkSlot1Click();
+    void toggle();
 
 signals:
     void changed(int mark);

@@ -1,7 +1,7 @@
 #include "ReportFiles.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/SafeFileWrite.h"
+#include "base/ConsoleError.h"
+#include "base/SafeFileWrite.h"
 #include "report/ReportJson.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "BridgeConnection.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "link/TWendLog.h"
-#include "link/TzevSock.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "base/TraceLog.h"
+#include "link/BridgeLink.h"
 #include "startup/ErrorReporter.h"
 #include "startup/Lifecycle.h"
 #include "startup/LogPane.h"
@@ -25,7 +25,7 @@ BridgeConnection::BridgeConnection(Router &router, RequestPath &requests, ErrorR
     connect(&m_lifecycle, &Lifecycle::closingStarted, this, &BridgeConnection::progress);
     // The diagnostic logs are written on every envelope: their first failed write is one box.
     if (m_trace)
-        connect(&TWendLog::events(), &TWendLog::writeFailed, this,
+        connect(&TraceLog::events(), &TraceLog::writeFailed, this,
                 [this](const QString &text) { m_reporter.MyException(ConsoleError::inOut(text)); });
 }
 
@@ -36,20 +36,20 @@ BridgeConnection::~BridgeConnection()
     closeLink();
 }
 
-TzevSock *BridgeConnection::createLink(const QString &address, quint16 port)
+BridgeLink *BridgeConnection::createLink(const QString &address, quint16 port)
 {
     closeLink();
-    m_sock = std::make_unique<TzevSock>(address, port);
+    m_sock = std::make_unique<BridgeLink>(address, port);
     m_sock->setTraceFlag(m_trace);
     m_sock->setSilenceTimeoutMs(m_silenceMs);
     m_linkFailed = false;
-    connect(m_sock.get(), &TzevSock::dataReady, this, &BridgeConnection::onDataReady);
-    connect(m_sock.get(), &TzevSock::connectedChanged, this, [this](bool up) {
+    connect(m_sock.get(), &BridgeLink::dataReady, this, &BridgeConnection::onDataReady);
+    connect(m_sock.get(), &BridgeLink::connectedChanged, this, [this](bool up) {
         emit linkStateChanged(up);
         emit progress();
     });
-    connect(m_sock.get(), &TzevSock::linkError, this, &BridgeConnection::onLinkError);
-    connect(m_sock.get(), &TzevSock::logLine, &m_log, &LogPane::Display);
+    connect(m_sock.get(), &BridgeLink::linkError, this, &BridgeConnection::onLinkError);
+    connect(m_sock.get(), &BridgeLink::logLine, &m_log, &LogPane::Display);
     attachLink(m_sock.get());
     return m_sock.get();
 }
@@ -105,7 +105,7 @@ void BridgeConnection::onDataReady()
     while (m_sock && m_sock->popEnvelope(envelope)) {
         // The view lasts only until the link reads again, which a handler's box allows.
         const QString shown = m_log.enabled() ? Cp949::decode(envelope) : QString();
-        m_router.ZEVWEB_Work(envelope);
+        m_router.routeEnvelope(envelope);
         if (m_log.enabled()) m_log.Display(QString::number(n) + QStringLiteral(" : ") + shown);
         ++n;
         // A burst is drained in slices of a few milliseconds, so the window repaints

@@ -12,7 +12,7 @@ class LinkChannel;
 class LogPane;
 class RequestPath;
 class Router;
-class TzevSock;
+class BridgeLink;
 
 class BridgeConnection : public QObject
 {
@@ -23,11 +23,11 @@ public:
     ~BridgeConnection() override;
 
     // Creates the real link to the bridge (not connected yet).
-    TzevSock *createLink(const QString &address, quint16 port);
+    BridgeLink *createLink(const QString &address, quint16 port);
     // Uses a link the caller owns (tests record what is sent).
     void attachLink(LinkChannel *link);
     LinkChannel *link() const { return m_link; }
-    TzevSock *sock() const { return m_sock.get(); }
+    BridgeLink *sock() const { return m_sock.get(); }
     bool linkConnected() const;
     // The link reported a failure since it was created: a wait for it to come up ends.
     bool linkFailed() const { return m_linkFailed; }
@@ -66,7 +66,7 @@ private:
     LogPane &m_log;
     Lifecycle &m_lifecycle;
     bool m_trace;
-    std::unique_ptr<TzevSock> m_sock;
+    std::unique_ptr<BridgeLink> m_sock;
     LinkChannel *m_link = nullptr;
     int m_drainDepth = 0;
     bool m_quietErrors = false;

@@ -1,6 +1,6 @@
 #include "BridgeDirectory.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "BridgeViewHandler.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/FieldList.h"
+#include "base/ConsoleError.h"
+#include "wire/FieldList.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
@@ -19,10 +19,10 @@ ActiveConfRow entryAt(const FieldList &f, qsizetype first)
 
 void BridgeViewHandler::registerWith(Router &router)
 {
-    router.registerFamily("BV", [this](QByteArrayView command, const FieldList &f) { ZEVBV_Work(command, f); });
+    router.registerFamily("BV", [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
 }
 
-void BridgeViewHandler::ZEVBV_Work(QByteArrayView command, const FieldList &f)
+void BridgeViewHandler::handleMessage(QByteArrayView command, const FieldList &f)
 {
     BridgeDirectory &dir = m_directory;
     if (command == "BV.VER") return;

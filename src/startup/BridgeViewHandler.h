@@ -1,5 +1,5 @@
 #pragma once
-// ZEVBV_Work: the bridge-view channel's messages (its key, the bridges, the
+// handleMessage: the bridge-view channel's messages (its key, the bridges, the
 // running conferences); the removal of the watched conference ends the console.
 #include <QByteArrayView>
 #include <QString>
@@ -21,7 +21,7 @@ public:
     {
     }
     void registerWith(Router &router);
-    void ZEVBV_Work(QByteArrayView command, const FieldList &f);
+    void handleMessage(QByteArrayView command, const FieldList &f);
 
 private:
     void bridgeAttributes(const FieldList &f);

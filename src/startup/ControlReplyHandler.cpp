@@ -1,16 +1,16 @@
 #include "ControlReplyHandler.h"
 
-#include "codec/FieldList.h"
+#include "wire/FieldList.h"
 #include "startup/ConsoleValues.h"
 #include "startup/RequestPath.h"
 #include "startup/Router.h"
 
 void ControlReplyHandler::registerWith(Router &router)
 {
-    router.registerFamily("ACC", [this](QByteArrayView command, const FieldList &f) { ZEVACC_Work(command, f); });
+    router.registerFamily("ACC", [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
 }
 
-void ControlReplyHandler::ZEVACC_Work(QByteArrayView command, const FieldList &f)
+void ControlReplyHandler::handleMessage(QByteArrayView command, const FieldList &f)
 {
     if (command == "ACC.SA")
         m_requests.setChannelKey(Slot::Control, f.trimmed(0));

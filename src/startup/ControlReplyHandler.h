@@ -1,5 +1,5 @@
 #pragma once
-// ZEVACC_Work: the conference-control channel's replies: its key and the id of the
+// handleMessage: the conference-control channel's replies: its key and the id of the
 // conference it created or activated. The operator's attributes ("ACC.A") belong to
 // the operators and are registered there.
 #include <QByteArrayView>
@@ -14,7 +14,7 @@ class ControlReplyHandler
 public:
     ControlReplyHandler(RequestPath &requests, ConsoleValues &values) : m_requests(requests), m_values(values) {}
     void registerWith(Router &router);
-    void ZEVACC_Work(QByteArrayView command, const FieldList &f);
+    void handleMessage(QByteArrayView command, const FieldList &f);
 
 private:
     RequestPath &m_requests;

@@ -1,6 +1,6 @@
 #include "ErrorReporter.h"
 
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 #include "startup/Dialogs.h"
 #include "startup/LogPane.h"
 

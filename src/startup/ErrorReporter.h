@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 class Dialogs;
 class LogPane;
 

@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
-#include "codec/Cp949.h"
-#include "codec/SafeFileWrite.h"
-#include "codec/TextUtil.h"
+#include "base/Cp949.h"
+#include "base/SafeFileWrite.h"
+#include "base/TextUtil.h"
 
 #include <QDir>
 #include <QFile>

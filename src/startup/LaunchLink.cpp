@@ -1,7 +1,7 @@
 #include "LaunchLink.h"
 
-#include "codec/HexDigits.h"
-#include "codec/TextUtil.h"
+#include "base/HexDigits.h"
+#include "base/TextUtil.h"
 
 #include <QStringDecoder>
 #include <array>

@@ -1,8 +1,8 @@
 #include "LaunchParams.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/TextUtil.h"
-#include "startup/LaunchCipher.h"
+#include "base/ConsoleError.h"
+#include "base/TextUtil.h"
+#include "wire/LaunchCipher.h"
 #include "startup/LaunchLink.h"
 
 QString LaunchParams::normalisePasscode(const QString &decoded)

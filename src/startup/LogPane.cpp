@@ -1,8 +1,8 @@
 #include "LogPane.h"
 
-#include "codec/Cp949.h"
-#include "codec/ConsoleError.h"
-#include "codec/SafeFileWrite.h"
+#include "base/Cp949.h"
+#include "base/ConsoleError.h"
+#include "base/SafeFileWrite.h"
 
 void LogPane::Display(const QString &text)
 {

@@ -1,10 +1,10 @@
 #include "RequestPath.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "codec/TextUtil.h"
-#include "codec/WideText.h"
-#include "link/FrameCodec.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "base/TextUtil.h"
+#include "wire/WideText.h"
+#include "wire/FrameCodec.h"
 #include "link/LinkChannel.h"
 #include "startup/LogPane.h"
 
@@ -38,7 +38,7 @@ Request &Request::arg(const QString &field)
 Request &Request::wide(const QString &text)
 {
     const qsizetype at = TextUtil::firstControl(text);
-    const QByteArray hex = WideText::wk_SetUnicode(text);
+    const QByteArray hex = WideText::encode(text);
     arg(QByteArrayView(hex));
     if (at >= 0) refuse(text.at(at).unicode());
     return *this;
@@ -105,7 +105,7 @@ void RequestPath::sendEnvelope(const QByteArray &envelope, Echo echo, const char
             throw ConsoleError::conversion(
                 QStringLiteral("보낼 수 없는 문자(%1)가 있어 요청을 보내지 않았습니다.").arg(hexCode(quint8(b))));
     echoEnvelope(envelope, echo, echoPrefix);
-    sendFrames(FrameCodec::wk_SetPacket(envelope));
+    sendFrames(FrameCodec::frameEnvelope(envelope));
 }
 
 void RequestPath::sendAll(int slot, const QList<Request> &requests, Echo echo)
@@ -115,7 +115,7 @@ void RequestPath::sendAll(int slot, const QList<Request> &requests, Echo echo)
     for (const Request &r : requests) {
         const QByteArray env = envelope(slot, r);
         echoEnvelope(env, echo, "S : ");
-        frames += FrameCodec::wk_SetPacket(env);
+        frames += FrameCodec::frameEnvelope(env);
     }
     if (!frames.isEmpty()) sendFrames(frames);
 }

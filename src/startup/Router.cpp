@@ -1,8 +1,8 @@
 #include "Router.h"
 
-#include "codec/Cp949.h"
-#include "codec/TextUtil.h"
-#include "link/TWendLog.h"
+#include "base/Cp949.h"
+#include "base/TextUtil.h"
+#include "base/TraceLog.h"
 #include "startup/ErrorReporter.h"
 #include "startup/LogPane.h"
 
@@ -19,7 +19,7 @@ void Router::registerCommand(QByteArray command, Handler handler)
     m_commands.push_back({std::move(command), std::move(handler)});
 }
 
-void Router::ZEVWEB_Work(QByteArrayView envelope)
+void Router::routeEnvelope(QByteArrayView envelope)
 {
     if (TextUtil::trimmed(envelope).isEmpty()) return;
     ++m_routed;
@@ -55,7 +55,7 @@ void Router::logEnvelope(QByteArrayView family, QByteArrayView command, QByteArr
 {
     m_log.Display(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
     // A line that cannot be written is told once by the log itself; the envelope is still routed.
-    TWendLog::appendLine(TWendLog::logFolder(), TWendLog::diagnosticName(),
+    TraceLog::appendLine(TraceLog::logFolder(), TraceLog::diagnosticName(),
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +
                              QStringLiteral(" : ") + Cp949::decode(envelope));
 }

@@ -1,9 +1,9 @@
 #pragma once
-// ZEVWEB_Work: every received envelope is split once into the current field list
+// routeEnvelope: every received envelope is split once into the current field list
 // and handed to the handler registered for its command, or else for its command
 // family (the text before the first "."). Subsystems register their own messages,
 // so a new family never means editing the router.
-#include "codec/FieldList.h"
+#include "wire/FieldList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,7 +26,7 @@ public:
 
     // Routes one envelope. A malformed one (no command, a bad number, fewer fields
     // than its count) is reported and dropped; the envelopes after it route as usual.
-    void ZEVWEB_Work(QByteArrayView envelope);
+    void routeEnvelope(QByteArrayView envelope);
 
     quint64 routedCount() const { return m_routed; }
     const FieldList &fields() const { return m_fields; }

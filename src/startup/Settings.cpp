@@ -1,7 +1,7 @@
 #include "Settings.h"
 
-#include "codec/ConsoleFolders.h"
-#include "codec/TextUtil.h"
+#include "base/ConsoleFolders.h"
+#include "base/TextUtil.h"
 #include "startup/IniFile.h"
 
 #include <QHostAddress>

@@ -1,8 +1,8 @@
 #include "StartupSequence.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 #include "link/LinkChannel.h"
-#include "link/TzevSock.h"
+#include "link/BridgeLink.h"
 #include "startup/BridgeConnection.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/ConsoleValues.h"
@@ -45,7 +45,7 @@ StartupSequence::Outcome StartupSequence::FormShow()
     log.Display(QString());
 
     step(QStringLiteral("서버에 연결하는 중…"));
-    TzevSock *sock = c.createLink(m_address, m_port);
+    BridgeLink *sock = c.createLink(m_address, m_port);
     sock->Open();
     // A refused connection ends the wait at once: the next attempt's countdown shows.
     c.waitUntil([&] { return c.linkConnected() || c.linkFailed(); }, m_limits.connectMs);
@@ -57,7 +57,7 @@ StartupSequence::Outcome StartupSequence::FormShow()
 
     v.bridgeId = QStringLiteral("1");
     step(QStringLiteral("진행 중인 회의를 찾는 중…"));
-    wk_GetActiveConference(v.launch.confKey);
+    requestActiveConference(v.launch.confKey);
     if (life.closing()) return Outcome::Interrupted;
 
     RequestPath &req = m_p.requests;
@@ -89,7 +89,7 @@ StartupSequence::Outcome StartupSequence::FormShow()
     return Outcome::Running;
 }
 
-void StartupSequence::wk_GetActiveConference(const QString &confKey)
+void StartupSequence::requestActiveConference(const QString &confKey)
 {
     BridgeDirectory &dir = m_p.directory;
     dir.conferenceListFlag = false;

@@ -70,7 +70,7 @@ public:
     static constexpr int kConferenceListBoundMs = 60000;
 
     // Fetches the running conferences and sets the conference id from them.
-    void wk_GetActiveConference(const QString &confKey);
+    void requestActiveConference(const QString &confKey);
 
 private:
     void step(const QString &text);

@@ -1,7 +1,7 @@
 #include "VoteBoard.h"
 
-#include "codec/FieldList.h"
-#include "codec/TextUtil.h"
+#include "wire/FieldList.h"
+#include "base/TextUtil.h"
 #include "vote/VoteForm.h"
 
 VoteBoard::VoteBoard(QObject *parent) : QObject(parent) {}

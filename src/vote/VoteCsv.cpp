@@ -1,8 +1,8 @@
 #include "VoteCsv.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/CsvCell.h"
-#include "codec/SafeFileWrite.h"
+#include "base/ConsoleError.h"
+#include "base/CsvCell.h"
+#include "base/SafeFileWrite.h"
 #include "vote/VoteNumbers.h"
 #include "vote/VoteTable.h"
 

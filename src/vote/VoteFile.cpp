@@ -1,8 +1,8 @@
 #include "VoteFile.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "codec/SafeFileWrite.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "base/SafeFileWrite.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "VoteFolder.h"
 
-#include "codec/ConsoleFolders.h"
-#include "codec/TextUtil.h"
+#include "base/ConsoleFolders.h"
+#include "base/TextUtil.h"
 
 #include <QDir>
 #include <QStandardPaths>

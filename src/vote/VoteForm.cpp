@@ -1,6 +1,6 @@
 #include "VoteForm.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 QString VoteForm::oneLine(const QString &text)
 {

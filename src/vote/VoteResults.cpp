@@ -1,8 +1,8 @@
 #include "VoteResults.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "codec/SafeFileWrite.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "base/SafeFileWrite.h"
 #include "vote/VoteNumbers.h"
 #include "vote/VoteTable.h"
 

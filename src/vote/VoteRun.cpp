@@ -33,7 +33,7 @@ void VoteRun::flushRelease()
     if (m_releasePending) sendRelease();
 }
 
-void VoteRun::bt_voteConfigClick()
+void VoteRun::configureVote()
 {
     if (m_running) {
         m_dialogs.error(QStringLiteral("투표가 현재 진행중입니다. 재 설정할수 없습니다."));
@@ -64,7 +64,7 @@ void VoteRun::bt_voteConfigClick()
     emit changed();
 }
 
-void VoteRun::bt_voteStartClick()
+void VoteRun::startVote()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const bool first = m_startMark == 0;
@@ -83,7 +83,7 @@ void VoteRun::bt_voteStartClick()
     emit changed();
 }
 
-void VoteRun::bt_voteStopClick()
+void VoteRun::stopVote()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (!m_dialogs.ask(QStringLiteral("투표세션을 종료 하시겠습니까?"), Dialogs::Default::No)) return;
@@ -112,7 +112,7 @@ QString VoteRun::resultsFolder() const
     return m_resultsFolder.isEmpty() ? QDir::currentPath() : m_resultsFolder;
 }
 
-void VoteRun::bt_resultClick()
+void VoteRun::showResults()
 {
     const VoteTable &table = m_board.table();
     if (table.isEmpty()) return;

@@ -22,12 +22,12 @@ public:
     VoteRun(RequestPath &requests, Dialogs &dialogs, LogPane &log, VoteBoard &board, VoteSetupPrompt &prompt,
             FileViewer &viewer, QObject *parent = nullptr);
 
-    void bt_voteConfigClick(); // "투표 설정"
-    void bt_voteStartClick();  // "투표시작" / "다시투표"
-    void bt_voteStopClick();   // "투표종료"
+    void configureVote(); // "투표 설정"
+    void startVote();  // "투표시작" / "다시투표"
+    void stopVote();   // "투표종료"
     // "결과보기": appends the results block to the day's file and opens it. Throws
     // ConsoleError (in/out) when the file cannot be written; the viewer then stays shut.
-    void bt_resultClick();
+    void showResults();
     // "결과 CSV": the same results as CSV into the chosen file. Throws ConsoleError (in/out).
     void writeCsv(const QString &path);
     QString defaultCsvName() const;

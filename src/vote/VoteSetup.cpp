@@ -1,6 +1,6 @@
 #include "VoteSetup.h"
 
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 #include "startup/Dialogs.h"
 #include "vote/VoteFile.h"
 #include "vote/VoteFolder.h"

@@ -1,6 +1,6 @@
 #include "VoteTable.h"
 
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 
 void VoteTable::replace(std::vector<VoteRow> rows)
 {

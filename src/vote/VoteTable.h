@@ -27,7 +27,7 @@ public:
     // Replaces every row in one change (a configuration message).
     void replace(std::vector<VoteRow> rows);
     void clear() { replace({}); }
-    // wk_VoteAdd: a row for the slot, count 0.
+    // A fresh row for an answer slot, its count 0.
     static VoteRow newRow(const QString &text, int number);
     // The row of the slot, or -1.
     qsizetype rowOfSlot(int number) const;

@@ -1,13 +1,13 @@
 // The codecs' worked examples and edges: frames, wide text, launch cipher, text
 // utilities and the splitting of an envelope into fields.
-#include "codec/Cp949.h"
-#include "link/FrameCodec.h"
-#include "codec/WideText.h"
-#include "codec/ConsoleError.h"
-#include "codec/FieldList.h"
-#include "startup/LaunchCipher.h"
+#include "base/Cp949.h"
+#include "wire/FrameCodec.h"
+#include "wire/WideText.h"
+#include "base/ConsoleError.h"
+#include "wire/FieldList.h"
+#include "wire/LaunchCipher.h"
 #include "startup/LaunchParams.h"
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <QtTest>
 
@@ -51,7 +51,7 @@ void TstCodecs::framesCarryBothChecksums()
 {
     QFETCH(QByteArray, envelope);
     QFETCH(QByteArray, checksums);
-    const QByteArray frame = FrameCodec::wk_SetPacket(envelope);
+    const QByteArray frame = FrameCodec::frameEnvelope(envelope);
     QCOMPARE(frame, QByteArray(1, '\x02') + envelope + checksums + QByteArray(1, '\x03'));
     QCOMPARE(frame.size(), envelope.size() + 6);
 }
@@ -91,7 +91,7 @@ void TstCodecs::frameSplitAtEveryBytePosition()
     // Two envelopes with keep-alives between them, cut into two reads at every position.
     const QByteArray a = "K1~7~ACV.P.A~P0001~2~1~2~0~0~~~~0~", b = "K1~8~ACV.P.TALKER~P0001~1";
     const QByteArray ka = QByteArray(1, '\x02') + "LT" + QByteArray(1, '\x03');
-    const QByteArray stream = ka + FrameCodec::wk_SetPacket(a) + ka + ka + FrameCodec::wk_SetPacket(b) + ka;
+    const QByteArray stream = ka + FrameCodec::frameEnvelope(a) + ka + ka + FrameCodec::frameEnvelope(b) + ka;
     for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
         QByteArrayList got;
         FrameCutter cutter;
@@ -114,13 +114,13 @@ void TstCodecs::oversizedFrameIsDroppedAndNextKept()
     auto overflow = [&](qsizetype n) { dropped = n; };
     cutter.feed(QByteArray(1, '\x02') + QByteArray(40, 'x'), sink, overflow);
     cutter.feed(QByteArray(40, 'y'), sink, overflow); // now beyond the bound
-    cutter.feed(QByteArray(10, 'z') + '\x03' + FrameCodec::wk_SetPacket("A~1~B"), sink, overflow);
+    cutter.feed(QByteArray(10, 'z') + '\x03' + FrameCodec::frameEnvelope("A~1~B"), sink, overflow);
     QVERIFY(dropped > 64);
     QCOMPARE(got, QByteArrayList{"A~1~B" + FrameCodec::checksumText("A~1~B")});
     // A long frame that arrives whole in one read is handed over whole.
     FrameCutter big;
     const QByteArray env(100000, 'q');
-    big.feed(FrameCodec::wk_SetPacket(env), [&](QByteArrayView p) { QCOMPARE(p.size(), env.size() + 4); });
+    big.feed(FrameCodec::frameEnvelope(env), [&](QByteArrayView p) { QCOMPARE(p.size(), env.size() + 4); });
 }
 
 void TstCodecs::wideTextEncodes_data()
@@ -138,20 +138,20 @@ void TstCodecs::wideTextEncodes()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, wire);
-    QCOMPARE(WideText::wk_SetUnicode(text), wire);
-    QCOMPARE(WideText::wk_GetUnicode(wire), text);
+    QCOMPARE(WideText::encode(text), wire);
+    QCOMPARE(WideText::decode(wire), text);
 }
 
 void TstCodecs::wideTextDecodesEdges()
 {
-    QCOMPARE(WideText::wk_GetUnicode("41F831F8X"), QStringLiteral("A1")); // a ninth character is ignored
-    QCOMPARE(WideText::wk_GetUnicode("8cd658c7"), QStringLiteral("회의"));  // lower case accepted
+    QCOMPARE(WideText::decode("41F831F8X"), QStringLiteral("A1")); // a ninth character is ignored
+    QCOMPARE(WideText::decode("8cd658c7"), QStringLiteral("회의"));  // lower case accepted
     // Lower-case "f8" is an ordinary high byte, not the zero marker.
-    QCOMPARE(WideText::wk_GetUnicode("41f8"), QString(QChar(char16_t(0xF841))));
+    QCOMPARE(WideText::decode("41f8"), QString(QChar(char16_t(0xF841))));
     // A private-use unit with high byte F8 does not survive the round trip.
-    QVERIFY(WideText::wk_GetUnicode(WideText::wk_SetUnicode(QString(QChar(char16_t(0xF812))))) !=
+    QVERIFY(WideText::decode(WideText::encode(QString(QChar(char16_t(0xF812))))) !=
             QString(QChar(char16_t(0xF812))));
-    QVERIFY_THROWS_EXCEPTION(ConsoleError, WideText::wk_GetUnicode("41G8"));
+    QVERIFY_THROWS_EXCEPTION(ConsoleError, WideText::decode("41G8"));
 }
 
 void TstCodecs::launchCipherRoundTrips_data()

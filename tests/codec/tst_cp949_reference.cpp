@@ -1,6 +1,6 @@
 // The console's CP949 conversion against glibc's iconv, an independent
 // implementation, over every two-byte code.
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 
 #include <QtTest>
 #include <iconv.h>

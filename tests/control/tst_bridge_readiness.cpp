@@ -2,7 +2,7 @@
 // command that acts on the bridge is refused with a box that says why: nothing is
 // sent and nothing of the console's own state changes. Once the list is whole the
 // same commands go, and the operator's picks carried over a rebuild apply once.
-#include "codec/WideText.h"
+#include "wire/WideText.h"
 #include "entry/PartyEntry.h"
 #include "support/SessionFixture.h"
 
@@ -43,7 +43,7 @@ struct Console : SessionFixture
         link.SetKey(Slot::Control, "KC");
         link.SetKey(Slot::ConfView, "KV");
         session.values.confId = "C7";
-        route("KV~1~ACV.A~1~" + WideText::wk_SetUnicode(QStringLiteral("정기총회")) + "~a~b~c~d~e~f~g~50");
+        route("KV~1~ACV.A~1~" + WideText::encode(QStringLiteral("정기총회")) + "~a~b~c~d~e~f~g~50");
         route(page(1, 1, {"p1", "p2"}));
         session.table.setCurrentPos(0);
         session.table.toggleChk(1);
@@ -77,29 +77,29 @@ void TstBridgeReadiness::unreadyBridgeRefusesEveryCommand_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<bool>("linkDown"); // else the list of a fresh view is still arriving
     const QList<QPair<const char *, Command>> commands{
-        {"회의종료", [](ConsoleCore &c) { c.conferenceEnd.bt_endClick(); }},
-        {"전화연결", [](ConsoleCore &c) { c.calls.mnConnPartyClick(); }},
-        {"전체 전화연결", [](ConsoleCore &c) { c.calls.mnBlastDialAllClick(); }},
-        {"선택 전화연결", [](ConsoleCore &c) { c.calls.mnBlastDialGroupClick(); }},
-        {"연결종료", [](ConsoleCore &c) { c.calls.menuDisconnPartyClick(); }},
-        {"전체연결종료", [](ConsoleCore &c) { c.calls.menuDisconnAllClick(); }},
-        {"회의실로", [](ConsoleCore &c) { c.calls.mnMovePartyClick(); }},
-        {"듣기", [](ConsoleCore &c) { c.modes.wk_ConfMute("0", "0"); }},
-        {"전체듣기", [](ConsoleCore &c) { c.modes.menuMuteClick(); }},
-        {"음악", [](ConsoleCore &c) { c.modes.N8Click(); }},
-        {"전체음악", [](ConsoleCore &c) { c.modes.N11Click(); }},
-        {"라인연결", [](ConsoleCore &c) { c.operatorLine.bt_opClick(QStringLiteral("010-5555-0100")); }},
-        {"질문시작", [](ConsoleCore &c) { c.questionCommands.bt_qastartClick(); }},
-        {"질문종료", [](ConsoleCore &c) { c.questionCommands.bt_qaendClick(); }},
-        {"TalkSlot", [](ConsoleCore &c) { c.talkSlot.TalkSlot1Click(); }},
+        {"회의종료", [](ConsoleCore &c) { c.conferenceEnd.endConference(); }},
+        {"전화연결", [](ConsoleCore &c) { c.calls.dialCurrent(); }},
+        {"전체 전화연결", [](ConsoleCore &c) { c.calls.dialAll(); }},
+        {"선택 전화연결", [](ConsoleCore &c) { c.calls.dialTicked(); }},
+        {"연결종료", [](ConsoleCore &c) { c.calls.hangUpCurrent(); }},
+        {"전체연결종료", [](ConsoleCore &c) { c.calls.hangUpEveryone(); }},
+        {"회의실로", [](ConsoleCore &c) { c.calls.moveCurrentToRoom(); }},
+        {"듣기", [](ConsoleCore &c) { c.modes.setListenMode("0", "0"); }},
+        {"전체듣기", [](ConsoleCore &c) { c.modes.listenAll(); }},
+        {"음악", [](ConsoleCore &c) { c.modes.musicForCurrent(); }},
+        {"전체음악", [](ConsoleCore &c) { c.modes.musicForAll(); }},
+        {"라인연결", [](ConsoleCore &c) { c.operatorLine.toggleOperatorLine(QStringLiteral("010-5555-0100")); }},
+        {"질문시작", [](ConsoleCore &c) { c.questionCommands.startQuestions(); }},
+        {"질문종료", [](ConsoleCore &c) { c.questionCommands.endQuestions(); }},
+        {"TalkSlot", [](ConsoleCore &c) { c.talkSlot.toggle(); }},
         {"참석자 추가", [](ConsoleCore &c) {
              CountingAsker asker;
-             PartyEntry(c.table, c.requests, c.values, asker, c.dialogs).menuAddPartyClick();
+             PartyEntry(c.table, c.requests, c.values, asker, c.dialogs).addParticipant();
              QCOMPARE(asker.asked, 0);
          }},
         {"참석자 수정", [](ConsoleCore &c) {
              CountingAsker asker;
-             PartyEntry(c.table, c.requests, c.values, asker, c.dialogs).menuEditPartyClick();
+             PartyEntry(c.table, c.requests, c.values, asker, c.dialogs).editCurrentParticipant();
              QCOMPARE(asker.asked, 0);
          }},
     };
@@ -136,10 +136,10 @@ void TstBridgeReadiness::wholeListLetsCommandsGoAgain()
     Console c;
     c.session.beginConferenceView();
     c.route(page(1, 2, {"p1"}));
-    c.session.conferenceEnd.bt_endClick();
+    c.session.conferenceEnd.endConference();
     QCOMPARE(c.dialogs.errors, QStringList{kListArriving});
     c.route(page(2, 2, {"p2"}));
-    c.session.operatorLine.bt_opClick(QStringLiteral("010-5555-0100"));
+    c.session.operatorLine.toggleOperatorLine(QStringLiteral("010-5555-0100"));
     QCOMPARE(c.dialogs.errors.size(), 1);
     QCOMPARE(c.link.envelopes.last().split('~').value(2), QByteArray("ACC.P.CREATE"));
     QCOMPARE(c.session.operatorLine.opLineTag(), 1);

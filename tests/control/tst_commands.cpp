@@ -5,8 +5,8 @@
 #include "control/ConferenceEnd.h"
 #include "control/ModeControl.h"
 #include "control/OperatorLine.h"
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyUpdates.h"
 #include "support/SentRequests.h"
@@ -35,12 +35,12 @@ struct Console : SessionFixture
     void row(const QString &id, const QString &connectState = QString(), const QString &location = QString(),
              const QString &name = QStringLiteral("참석자"))
     {
-        session.updates.wk_PartyAdd(id, name);
+        session.updates.addRow(id, name);
         if (connectState.isNull()) return;
         PartyState s;
         s.Location = location;
         s.ConnectState = connectState;
-        session.updates.wk_PartyUpdates2(*session.table.find(id), s);
+        session.updates.applyState(*session.table.find(id), s);
     }
     void operatorRow(const QString &id, const QString &location)
     {
@@ -48,7 +48,7 @@ struct Console : SessionFixture
         PartyDetails d;
         d.PartyName = QStringLiteral("##관리자");
         d.isModerator = "0";
-        session.updates.wk_PartyUpdates1(*session.table.find(id), d);
+        session.updates.applyDetails(*session.table.find(id), d);
     }
     void setCurrent(const QString &id) { session.table.setCurrentPos(session.table.find(id)->pos); }
     void tick(const QString &id) { session.table.toggleChk(session.table.find(id)->pos); }
@@ -71,22 +71,22 @@ QStringList texts(const QByteArrayList &envelopes)
     return SentRequests::decoded(envelopes);
 }
 
-Command connect_ = [](ConsoleCore &s) { s.calls.mnConnPartyClick(); };
-Command moveToRoom = [](ConsoleCore &s) { s.calls.mnMovePartyClick(); };
-Command hangUp = [](ConsoleCore &s) { s.calls.menuDisconnPartyClick(); };
-Command hangUpAll = [](ConsoleCore &s) { s.calls.menuDisconnAllClick(); };
-Command dialAll = [](ConsoleCore &s) { s.calls.mnBlastDialAllClick(); };
-Command dialTicked = [](ConsoleCore &s) { s.calls.mnBlastDialGroupClick(); };
-Command listenOne = [](ConsoleCore &s) { s.modes.wk_ConfMute("0", "0"); };
-Command talkOne = [](ConsoleCore &s) { s.modes.wk_ConfMute("1", "0"); };
-Command listenTicked = [](ConsoleCore &s) { s.modes.wk_ConfMute("0", "1"); };
-Command talkTicked = [](ConsoleCore &s) { s.modes.wk_ConfMute("1", "1"); };
-Command listenAll = [](ConsoleCore &s) { s.modes.menuMuteClick(); };
-Command listenAllOff = [](ConsoleCore &s) { s.modes.menuUnmuteClick(); };
-Command music = [](ConsoleCore &s) { s.modes.N8Click(); };
-Command conferenceMode = [](ConsoleCore &s) { s.modes.menuModeConfClick(); };
-Command allMusic = [](ConsoleCore &s) { s.modes.N11Click(); };
-Command allConference = [](ConsoleCore &s) { s.modes.N12Click(); };
+Command connect_ = [](ConsoleCore &s) { s.calls.dialCurrent(); };
+Command moveToRoom = [](ConsoleCore &s) { s.calls.moveCurrentToRoom(); };
+Command hangUp = [](ConsoleCore &s) { s.calls.hangUpCurrent(); };
+Command hangUpAll = [](ConsoleCore &s) { s.calls.hangUpEveryone(); };
+Command dialAll = [](ConsoleCore &s) { s.calls.dialAll(); };
+Command dialTicked = [](ConsoleCore &s) { s.calls.dialTicked(); };
+Command listenOne = [](ConsoleCore &s) { s.modes.setListenMode("0", "0"); };
+Command talkOne = [](ConsoleCore &s) { s.modes.setListenMode("1", "0"); };
+Command listenTicked = [](ConsoleCore &s) { s.modes.setListenMode("0", "1"); };
+Command talkTicked = [](ConsoleCore &s) { s.modes.setListenMode("1", "1"); };
+Command listenAll = [](ConsoleCore &s) { s.modes.listenAll(); };
+Command listenAllOff = [](ConsoleCore &s) { s.modes.talkAll(); };
+Command music = [](ConsoleCore &s) { s.modes.musicForCurrent(); };
+Command conferenceMode = [](ConsoleCore &s) { s.modes.roomForCurrent(); };
+Command allMusic = [](ConsoleCore &s) { s.modes.musicForAll(); };
+Command allConference = [](ConsoleCore &s) { s.modes.roomForAll(); };
 
 const QString kInRoom = QStringLiteral("현재 회의실에 참석중 입니다.");
 const QString kNoneTicked = QStringLiteral("선택된 참석자가 없습니다.");
@@ -245,7 +245,7 @@ void TstCommands::tickedRowsInTableOrder()
     c.row("p3", "2", "1", "다");
     c.row("p4", "5", "1", "라");
     c.row("p5", "2", "1", "마");
-    c.session.grid.dgTitleClick(PartyColumn::PartyName); // table order p5 p4 p3 p2 p1
+    c.session.grid.sortByColumn(PartyColumn::PartyName); // table order p5 p4 p3 p2 p1
     if (anyTicked) {
         c.tick("p1");
         c.tick("p4");
@@ -270,21 +270,21 @@ void TstCommands::endAllIsOneWriteOfConsecutiveRequests()
     c.row("p2", "1", "1", "가");
     c.operatorRow("op", "1");
     c.row("p3", "", "", "나");
-    c.session.grid.dgTitleClick(PartyColumn::PartyName); // table order p1 p3 p2 op, not arrival order
+    c.session.grid.sortByColumn(PartyColumn::PartyName); // table order p1 p3 p2 op, not arrival order
     QStringList order;
     c.session.table.forEach([&](const PartyRow &r) { order << r.PartyId; });
     c.setCurrent(order[1]);
     c.link.NextSeq(Slot::Control); // an earlier request: numbering goes on from there
 
     c.answer("N");
-    c.session.calls.menuDisconnAllClick();
+    c.session.calls.hangUpEveryone();
     QCOMPARE(c.dialogs.questions,
              QStringList{QString::fromUtf8("모든연결이 끊어지고 회의가 종료됩니다!!\r전체연결을 종료하시겠습니까?")});
     QVERIFY(c.link.envelopes.isEmpty());
     QCOMPARE(c.nextControlSeq(), 2);
 
     c.answer("Y");
-    c.session.calls.menuDisconnAllClick();
+    c.session.calls.hangUpEveryone();
     QCOMPARE(c.link.writes, 1);
     QStringList expected;
     for (int i = 0; i < order.size(); ++i) expected << QString("KC~%1~ACC.P.DESTROY~%2~1").arg(i + 2).arg(order[i]);
@@ -304,14 +304,14 @@ void TstCommands::allMusicOneByOneAllConferenceAsOneBatch()
     c.row("p5"); // no state yet: counts as a live call
     c.setCurrent("p3");
 
-    c.session.modes.N11Click();
+    c.session.modes.musicForAll();
     QCOMPARE(texts(c.link.envelopes), QStringList({"KC~1~ACC.P.MOVE~1026~1~1~p2", "KC~2~ACC.P.MOVE~1026~1~1~p4",
                                                    "KC~3~ACC.P.MOVE~1026~1~1~p5"}));
     QCOMPARE(c.link.writes, 3);
     QCOMPARE(c.echoes(), texts(c.link.envelopes));
     QCOMPARE(c.currentId(), QStringLiteral("p3"));
 
-    c.session.modes.N12Click();
+    c.session.modes.roomForAll();
     QCOMPARE(texts(c.link.envelopes.mid(3)), QStringList{"KC~4~ACC.P.MOVE~1~1~3~p2~p4~p5"});
     QCOMPARE(c.link.writes, 4);
     QCOMPARE(c.currentId(), QStringLiteral("p3"));
@@ -320,8 +320,8 @@ void TstCommands::allMusicOneByOneAllConferenceAsOneBatch()
     Console dead;
     dead.row("p1", "0", "1");
     dead.row("p2", "1", "1");
-    dead.session.modes.N11Click();
-    dead.session.modes.N12Click();
+    dead.session.modes.musicForAll();
+    dead.session.modes.roomForAll();
     QVERIFY(dead.link.envelopes.isEmpty());
     QVERIFY(dead.dialogs.errors.isEmpty());
 }
@@ -331,7 +331,7 @@ void TstCommands::musicOnConnect_data()
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QStringList>("sent");
-    const QByteArray name = WideText::wk_SetUnicode(QStringLiteral("홍길동"));
+    const QByteArray name = WideText::encode(QStringLiteral("홍길동"));
     QTest::newRow("joined, ticked") << true << "KV~9~ACV.P.ADD~ p7 ~" + name
                                     << QStringList{"KC~1~ACC.P.MOVE~1026~1~1~p7"};
     QTest::newRow("joined, unticked") << false << "KV~9~ACV.P.ADD~p7~" + name << QStringList{};
@@ -346,7 +346,7 @@ void TstCommands::musicOnConnect()
     QFETCH(QStringList, sent);
     SessionFixture fx; // routed: not diagnostic, so no trace files
     fx.link.SetKey(Slot::Control, "KC");
-    fx.route(Cp949::encode(QStringLiteral("KV~9~ACV.P.ADD~p1~")) + WideText::wk_SetUnicode("가"));
+    fx.route(Cp949::encode(QStringLiteral("KV~9~ACV.P.ADD~p1~")) + WideText::encode("가"));
     fx.session.musicOnConnect.enabled = ticked;
     fx.link.envelopes.clear();
     fx.route(message);
@@ -381,7 +381,7 @@ void TstCommands::operatorLineButton()
     QCOMPARE(c.session.operatorLine.opLineTag(), 0);
 
     // Connect: the phone is kept as typed and sent without its blanks.
-    c.session.operatorLine.bt_opClick(" 031-777 ");
+    c.session.operatorLine.toggleOperatorLine(" 031-777 ");
     const QString create = QStringList{"KC", "1", "ACC.P.CREATE", "C7",
                                        "23F823F8ADF7ACB990C7", // "##관리자"
                                        "30F833F831F82DF837F837F837F8", // "031-777"
@@ -398,18 +398,18 @@ void TstCommands::operatorLineButton()
     // The line's participant arrives; joining leaves the cursor on its row.
     c.operatorRow("op", "1");
     c.setCurrent("p1");
-    c.session.operatorLine.mnOpJoinClick();
+    c.session.operatorLine.joinOperatorLine();
     QCOMPARE(c.currentId(), QStringLiteral("op"));
 
     // Disconnect ("관리자추가" does the same): the edit's new text is written first.
-    c.session.operatorLine.bt_opClick("0209");
+    c.session.operatorLine.toggleOperatorLine("0209");
     QCOMPARE(texts(link.envelopes.mid(3)), QStringList({"KC~4~ACC.O.TA", "KC~5~ACC.P.DESTROY~op~1"}));
     QVERIFY2(link.iniAtSend[3].contains("0209"), qPrintable(link.iniAtSend[3]));
     QCOMPARE(c.session.operatorLine.opLineTag(), 0);
     QCOMPARE(tag.size(), 2);
 
     // Connect again with an empty edit: nothing is checked, field 5 stays empty.
-    c.session.operatorLine.bt_opClick("");
+    c.session.operatorLine.toggleOperatorLine("");
     const QStringList fields = texts(link.envelopes).last().split('~');
     QCOMPARE(fields.size(), 14);
     QCOMPARE(fields[1], QStringLiteral("6"));
@@ -439,7 +439,7 @@ void TstCommands::operatorJoin()
     if (operatorRow) c.operatorRow("op", "1025");
     c.row("p2", "2", "1");
     c.setCurrent("p2");
-    c.session.operatorLine.mnOpJoinClick();
+    c.session.operatorLine.joinOperatorLine();
     QCOMPARE(texts(c.link.envelopes), sent);
     QCOMPARE(c.echoes(), sent);
     QCOMPARE(c.currentId(), current);
@@ -467,7 +467,7 @@ void TstCommands::operatorToRoom()
     if (!operatorAt.isEmpty()) c.operatorRow("op", operatorAt);
     c.row("p2", "2", "1");
     c.setCurrent(operatorAt.isEmpty() ? "p2" : "p1");
-    c.session.operatorLine.N9Click();
+    c.session.operatorLine.operatorLineToRoom();
     QCOMPARE(texts(c.link.envelopes), sent);
     QCOMPARE(c.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(c.currentId(), current);
@@ -507,7 +507,7 @@ void TstCommands::endConference()
         c.row("p2", "0", "1");
     }
     c.answer(answers);
-    c.session.conferenceEnd.bt_endClick();
+    c.session.conferenceEnd.endConference();
     QCOMPARE(texts(c.link.envelopes), sent);
     QCOMPARE(c.link.writes, sent.isEmpty() ? 0 : 1);
     QVERIFY(c.echoes().isEmpty());
@@ -522,11 +522,11 @@ void TstCommands::talkSlotSwitch()
 {
     Console c;
     QSignalSpy mark(&c.session.talkSlot, &TalkSlot::changed);
-    c.session.talkSlot.TalkSlot1Click();
+    c.session.talkSlot.toggle();
     QCOMPARE(c.session.talkSlot.mark(), 1); // the entry now reads "TalkSlot 비활성화"
-    c.session.talkSlot.TalkSlot1Click();
+    c.session.talkSlot.toggle();
     QCOMPARE(c.session.talkSlot.mark(), 0); // back to "TalkSlot 활성화"
-    c.session.talkSlot.TalkSlot1Click();
+    c.session.talkSlot.toggle();
     const QStringList sent{"KV~1~ACV.SA.ALTER~TalkerUpdatesEnabled~1", "KV~2~ACV.SA.ALTER~TalkerUpdatesEnabled~0",
                            "KV~3~ACV.SA.ALTER~TalkerUpdatesEnabled~1"};
     QCOMPARE(texts(c.link.envelopes), sent);
@@ -543,20 +543,20 @@ void TstCommands::longBatchesGoWholeInOneWrite()
         ids << QString("id%1").arg(i, 5, 10, QChar('0'));
         names << QStringLiteral("참석자");
     }
-    c.session.updates.wk_PartyAddMany(ids, names);
+    c.session.updates.addRows(ids, names);
     for (qsizetype i = 0; i < c.session.table.size(); ++i) c.session.table.toggleChk(i);
     const QString batch = "10000~" + ids.join('~');
 
-    c.session.calls.mnBlastDialGroupClick();
-    c.session.modes.wk_ConfMute("0", "1");
-    c.session.modes.N12Click(); // no state yet: every row is live
+    c.session.calls.dialTicked();
+    c.session.modes.setListenMode("0", "1");
+    c.session.modes.roomForAll(); // no state yet: every row is live
     QCOMPARE(c.link.writes, 3);
     QCOMPARE(texts(c.link.envelopes), QStringList({"KC~1~ACC.P.Blast~" + batch, "KC~2~ACC.P.MODE~0~0~" + batch,
                                                    "KC~3~ACC.P.MOVE~1~1~" + batch}));
 
     c.link.envelopes.clear();
     c.answer("Y");
-    c.session.calls.menuDisconnAllClick();
+    c.session.calls.hangUpEveryone();
     QCOMPARE(c.link.writes, 4);
     QCOMPARE(c.link.envelopes.size(), 10000);
     for (int i = 0; i < 10000; ++i)

@@ -7,8 +7,8 @@
 #include "model/Conference.h"
 #include "model/QuestionDesk.h"
 #include "support/ScriptedDialogs.h"
-#include "app/ConsoleCore.h"
-#include "codec/Cp949.h"
+#include "core/ConsoleCore.h"
+#include "base/Cp949.h"
 #include "entry/DirectoryImport.h"
 #include "startup/Settings.h"
 #include "vote/FileViewer.h"
@@ -135,9 +135,9 @@ void TstConsoleFlows::questionPeriodGivesTheFloorInTurn()
     const QString first = c.idOf(QStringLiteral("박지훈")), waiting = c.idOf(QStringLiteral("윤지우")),
                   second = c.idOf(QStringLiteral("김민준"));
     QVERIFY(!first.isEmpty() && !waiting.isEmpty() && !second.isEmpty());
-    core.talkSlot.TalkSlot1Click(); // the bridge marks who talks
+    core.talkSlot.toggle(); // the bridge marks who talks
 
-    core.questionCommands.bt_qastartClick();
+    core.questionCommands.startQuestions();
     QVERIFY(core.questionCommands.periodOpen());
     // The room listens before anyone is given the floor.
     QTRY_VERIFY_WITH_TIMEOUT(c.conf().questions.open, kWaitMs);
@@ -160,7 +160,7 @@ void TstConsoleFlows::questionPeriodGivesTheFloorInTurn()
 
     // The first in the queue gets the floor: heard in the room, marked talking.
     core.questions.setCurrentPos(0);
-    core.questionCommands.bt_nextClick();
+    core.questionCommands.giveFloorToNext();
     QCOMPARE(core.questionCommands.nowId(), first);
     QCOMPARE(core.questionCommands.nowName(), QStringLiteral("박지훈"));
     QTRY_COMPARE_WITH_TIMEOUT(c.queuedIds(), (QStringList{waiting, second}), kWaitMs);
@@ -169,7 +169,7 @@ void TstConsoleFlows::questionPeriodGivesTheFloorInTurn()
 
     // The host picks the last in the queue: the first questioner goes back to listening.
     core.questions.setCurrentPos(1);
-    core.questionCommands.bt_nextClick();
+    core.questionCommands.giveFloorToNext();
     QCOMPARE(core.questionCommands.nowId(), second);
     QCOMPARE(core.questionCommands.nowCompany(), QStringLiteral("한빛전자"));
     QTRY_COMPARE_WITH_TIMEOUT(c.queuedIds(), QStringList{waiting}, kWaitMs);
@@ -179,7 +179,7 @@ void TstConsoleFlows::questionPeriodGivesTheFloorInTurn()
     QTRY_VERIFY_WITH_TIMEOUT(!c.talking(first), kWaitMs);
     QCOMPARE(c.status(waiting), QStringLiteral("듣기"));
 
-    core.questionCommands.bt_qaendClick();
+    core.questionCommands.endQuestions();
     QVERIFY(!core.questionCommands.periodOpen());
     QTRY_VERIFY_WITH_TIMEOUT(core.questions.isEmpty(), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!c.conf().questions.acquired, kWaitMs);
@@ -202,11 +202,11 @@ void TstConsoleFlows::voteCountsMatchTheBridgeAndReachTheResultsFile()
     RecordingViewer viewer;
     VoteRun run(core.requests, core.dialogs, core.log, core.voteBoard, prompt, viewer);
 
-    run.bt_voteConfigClick();
+    run.configureVote();
     QTRY_COMPARE_WITH_TIMEOUT(core.voteBoard.table().size(), qsizetype(3), kWaitMs);
     QCOMPARE(core.voteBoard.question(), question);
     c.dialogs.answers = {true};
-    run.bt_voteStartClick();
+    run.startVote();
     QCOMPARE(c.dialogs.questions.value(0), QStringLiteral("투표를 시작하시겠습니까?"));
     QTRY_VERIFY_WITH_TIMEOUT(c.conf().vote.running, kWaitMs);
     const int entitled = int(c.conf().vote.pending.size());
@@ -232,7 +232,7 @@ void TstConsoleFlows::voteCountsMatchTheBridgeAndReachTheResultsFile()
     QCOMPARE(core.voteBoard.notVoted(), entitled - 6);
 
     c.dialogs.answers = {true};
-    run.bt_voteStopClick();
+    run.stopVote();
     QTRY_COMPARE_WITH_TIMEOUT(core.voteBoard.status(), QStringLiteral("투표가 완료 되었습니다."), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(c.commandsReceived().contains(QStringLiteral("ACC.V.RELEASE")), kWaitMs);
     const QStringList commands = c.commandsReceived();
@@ -246,7 +246,7 @@ void TstConsoleFlows::voteCountsMatchTheBridgeAndReachTheResultsFile()
     QVERIFY(work.isValid());
     {
         WorkingFolder in(work.path());
-        run.bt_resultClick();
+        run.showResults();
     }
     QCOMPARE(viewer.opened.size(), 1);
     const QFileInfo written(viewer.opened.first());
@@ -295,9 +295,9 @@ void TstConsoleFlows::importedPeopleJoinTheConference()
         names << people.text(people.shown(i), PersonText::sname);
         companies << people.text(people.shown(i), PersonText::note1);
     }
-    import.Button2Click();
+    import.tickAll();
     c.dialogs.answers = {true};
-    QVERIFY(import.Button3Click());
+    QVERIFY(import.confirm());
     const qsizetype before = core.table.size();
     QCOMPARE(import.importTicked(), int(names.size()));
 

@@ -65,7 +65,7 @@ void TstEndToEnd::dialledParticipantShowsConnected()
         if (!PartyCodes::isLive(r.fx.session.table.at(i).ConnectState)) idle = r.fx.session.table.at(i).PartyId;
     QVERIFY2(!idle.isEmpty(), "the demo conference has a participant without a call");
     r.fx.session.table.setCurrentPos(r.rowOf(idle));
-    r.fx.session.calls.mnConnPartyClick();
+    r.fx.session.calls.dialCurrent();
     QTRY_COMPARE(r.status(idle), QStringLiteral("연결"));
     QCOMPARE(r.sim->checksumMismatches(), quint64(0));
 }
@@ -74,7 +74,7 @@ void TstEndToEnd::everyoneListensShowsListening()
 {
     Running r;
     QTRY_COMPARE(r.fx.session.table.size(), r.sim->demoConference().count());
-    r.fx.session.modes.menuMuteClick();
+    r.fx.session.modes.listenAll();
     // Everyone talking in the room is now listening; music and waiting stay as they are.
     auto everyoneListens = [&] {
         int talking = 0, listening = 0;
@@ -98,11 +98,11 @@ void TstEndToEnd::endingTheConferenceClosesTheConsole()
     for (int round = 0; round < 4 && !r.fx.session.table.isEmpty(); ++round) {
         r.fx.dialogs.answers = {true, true};
         const qsizetype before = r.fx.session.table.size();
-        r.fx.session.conferenceEnd.bt_endClick();
+        r.fx.session.conferenceEnd.endConference();
         QTRY_VERIFY(r.fx.session.table.size() < before); // the bridge has begun to hang up
     }
     QTRY_VERIFY(r.fx.session.table.isEmpty());
-    r.fx.session.conferenceEnd.bt_endClick();
+    r.fx.session.conferenceEnd.endConference();
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(r.fx.dialogs.informs, QStringList{"회의가 종료되었습니다."});
 }

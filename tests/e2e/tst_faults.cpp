@@ -5,7 +5,7 @@
 // table is the bridge's roster, name and line state alike.
 #include "BridgeSimulator.h"
 #include "faults/FaultInjector.h"
-#include "link/TzevSock.h"
+#include "link/BridgeLink.h"
 #include "model/Conference.h"
 #include "server/SessionStats.h"
 #include "startup/Reconnection.h"
@@ -108,7 +108,7 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     // it), everything the bridge sent on this connection received and routed.
     auto caughtUp = [&] {
         const QList<sim::SessionStats> sessions = bridge.sessionStats();
-        TzevSock *sock = core.connection.sock();
+        BridgeLink *sock = core.connection.sock();
         return sock && core.connection.linkConnected() && !sock->GetKey(Slot::ConfView).isEmpty() &&
                !sessions.isEmpty() && sessions.last().connected &&
                sock->envelopesQueued() == sessions.last().envelopesSent && sock->queueCount() == 0;

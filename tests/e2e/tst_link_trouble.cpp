@@ -3,7 +3,7 @@
 // open, a loss that start-up's last step hides, and an attempt that fails after its
 // login. Each ends the way a dropped link does: a box, and the console tries again.
 #include "BridgeSimulator.h"
-#include "codec/WideText.h"
+#include "wire/WideText.h"
 #include "model/Conference.h"
 #include "startup/Reconnection.h"
 #include "startup/StartupSequence.h"
@@ -17,7 +17,7 @@ namespace {
 QByteArray conferenceListPart(int seq, bool first, const QByteArray &confId, const QByteArray &key)
 {
     return "KB~" + QByteArray::number(seq) + "~BV.B.ACL~1~" + (first ? "1" : "0") + "~2~1~" + confId + '~' +
-           WideText::wk_SetUnicode(QStringLiteral("회의")) + '~' + key + "~G";
+           WideText::encode(QStringLiteral("회의")) + '~' + key + "~G";
 }
 
 bool hasRequest(const QByteArrayList &received, const QByteArray &command)

@@ -3,9 +3,9 @@
 // server can fail while the window keeps what it has.
 #include "DirectoryServer.h"
 #include "ImportFixture.h"
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
+#include "wire/WideText.h"
 
 #include <QtTest>
 
@@ -21,7 +21,7 @@ const QByteArray kPeople = Cp949::encode(QStringLiteral("1|11|영업부|김영�
 
 QString wide(const QString &text)
 {
-    return QString::fromLatin1(WideText::wk_SetUnicode(text));
+    return QString::fromLatin1(WideText::encode(text));
 }
 
 } // namespace
@@ -84,12 +84,12 @@ void TestDirectoryImport::importsTickedPeopleOfTheShownGroup()
     server.bodies["/getUser.php"] = kPeople;
     Import im(server.url());
     QVERIFY(im.load());
-    im.core->wk_SetCheck(0);  // 김영업, group 1: hidden by the filter below, not imported
+    im.core->toggleTick(0);  // 김영업, group 1: hidden by the filter below, not imported
     im.core->cbGroupChange(2); // 개발부
-    im.core->Button2Click();   // both of group 3
+    im.core->tickAll();   // both of group 3
     im.link.NextSeq(Slot::Control);
     im.dialogs.answers = {true};
-    QVERIFY(im.core->Button3Click());
+    QVERIFY(im.core->confirm());
     QCOMPARE(im.core->importTicked(), 2);
 
     const QStringList expected{
@@ -110,9 +110,9 @@ void TestDirectoryImport::answeredNoKeepsTheWindow()
     server.bodies["/getUser.php"] = kPeople;
     Import im(server.url());
     QVERIFY(im.load());
-    im.core->wk_SetCheck(1);
+    im.core->toggleTick(1);
     im.dialogs.answers = {false};
-    QVERIFY(!im.core->Button3Click());
+    QVERIFY(!im.core->confirm());
     QCOMPARE(im.dialogs.questions, QStringList{QStringLiteral("선택한 사용자를 회의에 참석 시키겠습니까?")});
     QVERIFY(im.core->mdUser().shown(1).chk);
     QVERIFY(im.link.envelopes.isEmpty());
@@ -125,10 +125,10 @@ void TestDirectoryImport::okWithNothingTicked()
     server.bodies["/getUser.php"] = kPeople;
     Import im(server.url());
     QVERIFY(im.load());
-    im.core->Button2Click();
-    im.core->Button2Click();
+    im.core->tickAll();
+    im.core->tickAll();
     im.dialogs.answers = {true};
-    QVERIFY(im.core->Button3Click());
+    QVERIFY(im.core->confirm());
     QCOMPARE(im.core->importTicked(), 0);
     QVERIFY(im.link.envelopes.isEmpty());
     QCOMPARE(im.link.lastSeq(Slot::Control), 0);
@@ -145,9 +145,9 @@ void TestDirectoryImport::detailsWithControlCharactersKeepOnlyThatPersonOut()
                                                                  "1|13|영업부|최영업|0101313|||||\r\n"));
     Import im(server.url());
     QVERIFY(im.load());
-    im.core->Button2Click(); // all three
+    im.core->tickAll(); // all three
     im.dialogs.answers = {true};
-    QVERIFY(im.core->Button3Click());
+    QVERIFY(im.core->confirm());
     QCOMPARE(im.core->importTicked(), 2);
     QCOMPARE(im.link.envelopes.size(), 2);
     QCOMPARE(FieldList(im.link.envelopes[0]).wide(4), QStringLiteral("김영업"));
@@ -330,7 +330,7 @@ void TestDirectoryImport::cancelStopsLoading()
     im.core->FormShow();
     QVERIFY(im.core->loading());
     QVERIFY(QTest::qWaitFor([&] { return raw.asked.size() == 1; }, 10000));
-    im.core->Button1Click();
+    im.core->cancel();
     QVERIFY(!im.core->loading());
     QTRY_COMPARE_WITH_TIMEOUT(raw.closed, 1, 10000); // the request is ended on the wire
     // A probe with a longer time-out, started after the cancel: once it has timed out,

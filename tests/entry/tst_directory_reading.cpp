@@ -1,6 +1,6 @@
 // Reading the directory server's answers into groups and people, and the people
 // table's group filter and ticks.
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "entry/DirectoryPeople.h"
 #include "entry/DirectoryReader.h"
 

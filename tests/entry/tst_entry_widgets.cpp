@@ -3,11 +3,11 @@
 // grey ticked rows and closing.
 #include "DirectoryServer.h"
 #include "ImportFixture.h"
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
 #include "entry/ui/DirectoryModel.h"
-#include "entry/ui/TPopParty.h"
-#include "entry/ui/TfmConf2.h"
+#include "entry/ui/ParticipantDialog.h"
+#include "entry/ui/DirectoryWindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -45,7 +45,7 @@ void TestEntryWidgets::popPartyControls_data()
 void TestEntryWidgets::popPartyControls()
 {
     QFETCH(bool, adding);
-    TPopParty dialog;
+    ParticipantDialog dialog;
     PartyForm form;
     form.hostShown = adding;
     form.nameReadOnly = !adding;
@@ -67,10 +67,10 @@ void TestEntryWidgets::popPartyControls()
 
 void TestEntryWidgets::askerReturnsWhatWasTyped()
 {
-    PopPartyAsker asker;
+    ParticipantDialogAsker asker;
     for (const bool ok : {true, false}) {
         QTimer::singleShot(0, [ok] {
-            auto *dialog = qobject_cast<TPopParty *>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<ParticipantDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             dialog->PartyUserDefined2->end(false);
             dialog->PartyUserDefined2->insert(QStringLiteral(" 메모")); // typing takes only ASCII keys
@@ -91,9 +91,9 @@ void TestEntryWidgets::longStoredDetailsSurviveOk()
     // 60 bytes from the directory, more than the 40 characters anyone may type.
     const QString company = QStringLiteral("Orvanta Conference Systems Korea, Seoul Head Office, Dept 12");
     const QString note = QStringLiteral("Quarterly shareholders meeting, proxy holder for 3 members.");
-    PopPartyAsker asker;
+    ParticipantDialogAsker asker;
     QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<TPopParty *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<ParticipantDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->PartyUserDefined->text(), company); // shown whole
         // Typing stays limited: nothing goes past what the field holds.
@@ -121,7 +121,7 @@ void TestEntryWidgets::directoryWindow()
                                                                  "3|31|개발부|이개발|0103|a|b|c|d\r\n"
                                                                  "3|32|개발부|최개발|0104|a|b|c|d\r\n"));
     Import im(server.url());
-    TfmConf2 window(*im.core);
+    DirectoryWindow window(*im.core);
     QAbstractItemModelTester tester(window.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     window.show();
     QVERIFY(im.core->loading());
@@ -171,7 +171,7 @@ void TestEntryWidgets::cancelWhileLoading()
 {
     RawServer silent([](const QByteArray &) { return RawServer::Answer{}; });
     Import im(silent.url());
-    TfmConf2 window(*im.core);
+    DirectoryWindow window(*im.core);
     window.show();
     QVERIFY(im.core->loading());
     QTest::mouseClick(window.Button1, Qt::LeftButton);
@@ -202,7 +202,7 @@ void TestEntryWidgets::directoryImportsOnlyAfterOk()
     bool driven = false;
     // The window is modal: it is driven from inside its own loop, as an operator would.
     QTimer::singleShot(0, [&] {
-        auto *window = qobject_cast<TfmConf2 *>(QApplication::activeModalWidget());
+        auto *window = qobject_cast<DirectoryWindow *>(QApplication::activeModalWidget());
         if (!window) return;
         // A failed check below must not leave the test stuck in the window's loop.
         const auto closeAnyway = qScopeGuard([window] {
@@ -222,11 +222,11 @@ void TestEntryWidgets::directoryImportsOnlyAfterOk()
         if (window->isVisible()) QTest::mouseClick(window->Button1, Qt::LeftButton);
         driven = true;
     });
-    const int result = TfmConf2::bt_partyClick(im.requests, im.values, *im.settings, im.dialogs, im.log, nullptr);
+    const int result = DirectoryWindow::openDirectory(im.requests, im.values, *im.settings, im.dialogs, im.log, nullptr);
     QVERIFY(driven);
     QCOMPARE(result, sent);
     QCOMPARE(im.link.envelopes.size(), sent);
-    if (sent) QVERIFY(im.link.envelopes[0].contains("~ACC.P.CREATE~C7~" + WideText::wk_SetUnicode("Lee") + "~"));
+    if (sent) QVERIFY(im.link.envelopes[0].contains("~ACC.P.CREATE~C7~" + WideText::encode("Lee") + "~"));
     QCOMPARE(im.dialogs.questions.size(), answers.size());
 }
 

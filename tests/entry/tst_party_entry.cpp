@@ -1,9 +1,9 @@
 // Adding and editing participants: the creation request, one attribute change per
 // changed detail in its order, the echoes, and the local write for a row in no room.
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
-#include "codec/WideText.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
+#include "wire/WideText.h"
 #include "entry/PartyEntry.h"
 #include "monitor/PartyTable.h"
 #include "startup/ConsoleValues.h"
@@ -89,7 +89,7 @@ struct Entry
         for (const QByteArray &e : link.envelopes) {
             FieldList f(e);
             if (f.text(2) != "ACC.P.A.ALTER") out << "other:" + Cp949::decode(e);
-            else out << f.text(4) + "=" + WideText::wk_GetUnicode(f.raw(5));
+            else out << f.text(4) + "=" + WideText::decode(f.raw(5));
         }
         return out;
     }
@@ -148,7 +148,7 @@ void TestPartyEntry::addSendsOneCreation()
     QFETCH(QString, envelope);
     Entry e;
     e.form.typing = typing;
-    e.entry.menuAddPartyClick();
+    e.entry.addParticipant();
     QCOMPARE(e.form.shown.size(), 1);
     QVERIFY(e.form.shown[0].hostShown);
     QVERIFY(!e.form.shown[0].isModerator);
@@ -163,7 +163,7 @@ void TestPartyEntry::addCancelledSendsNothing()
     Entry e;
     e.form.ok = false;
     e.form.typing = [](PartyForm &f) { f.PartyName = QStringLiteral("김"); };
-    e.entry.menuAddPartyClick();
+    e.entry.addParticipant();
     QVERIFY(e.link.envelopes.isEmpty());
     QCOMPARE(e.link.lastSeq(Slot::Control), 0);
 }
@@ -262,7 +262,7 @@ void TestPartyEntry::editSendsChangedDetails()
     e.rows({person("P0"), r}, 1);
     e.link.NextSeq(Slot::Control); // an earlier request: numbers continue from there
     e.form.typing = typing;
-    e.entry.menuEditPartyClick();
+    e.entry.editCurrentParticipant();
 
     QCOMPARE(e.form.shown.size(), 1);
     QVERIFY(!e.form.shown[0].hostShown);
@@ -287,7 +287,7 @@ void TestPartyEntry::editShowsTheRow()
     r.UserDefined = QStringLiteral(" 회사 ");
     e.rows({r});
     e.form.ok = false;
-    e.entry.bt_myinfoClick(); // the participant's own button runs the same edit
+    e.entry.editOwnDetails(); // the participant's own button runs the same edit
     QCOMPARE(e.form.shown.size(), 1);
     const PartyForm &f = e.form.shown[0];
     QCOMPARE(f.PartyName, r.PartyName);
@@ -326,7 +326,7 @@ void TestPartyEntry::rowInNoRoomIsRewritten()
     r.Location = QStringLiteral("0");
     e.rows({r});
     e.form.typing = typing;
-    e.entry.menuEditPartyClick();
+    e.entry.editCurrentParticipant();
     const PartyRow &after = e.table.at(0);
     QCOMPARE((QStringList{after.PartyName, after.Phone, after.UserDefined, after.UserDefined2, after.UserDefined3,
                           after.UserDefined4}),
@@ -343,7 +343,7 @@ void TestPartyEntry::cancelledEditChangesNothing()
     e.rows({r});
     e.form.ok = false;
     e.form.typing = [](PartyForm &f) { f.PartyName = QStringLiteral("김철수"); };
-    e.entry.menuEditPartyClick();
+    e.entry.editCurrentParticipant();
     QVERIFY(e.link.envelopes.isEmpty());
     QCOMPARE(e.changes.stored, 0);
     QCOMPARE(e.table.at(0).PartyName, QStringLiteral("홍길동"));
@@ -352,8 +352,8 @@ void TestPartyEntry::cancelledEditChangesNothing()
 void TestPartyEntry::emptyTableOpensNothing()
 {
     Entry e;
-    e.entry.menuEditPartyClick();
-    e.entry.bt_myinfoClick();
+    e.entry.editCurrentParticipant();
+    e.entry.editOwnDetails();
     QVERIFY(e.form.shown.isEmpty());
     QVERIFY(e.link.envelopes.isEmpty());
 }
@@ -369,7 +369,7 @@ void TestPartyEntry::rowLeavingWhileDialogOpen()
         e.table.remove(e.table.find("P1"));
         f.PartyName = QStringLiteral("김철수");
     };
-    e.entry.menuEditPartyClick();
+    e.entry.editCurrentParticipant();
     QCOMPARE(e.alters(), QStringList{QStringLiteral("PartyName=김철수")});
     QCOMPARE(e.table.size(), 1);
     QCOMPARE(e.table.at(0).PartyName, QStringLiteral("홍길동")); // the other participant is not written
@@ -386,7 +386,7 @@ void TestPartyEntry::cursorMovingWhileDialogOpen()
         e.table.setCurrentPos(1);
         f.PartyUserDefined = QStringLiteral("새회사");
     };
-    e.entry.menuEditPartyClick();
+    e.entry.editCurrentParticipant();
     FieldList f(e.link.envelopes.value(0));
     QCOMPARE(f.text(3), QStringLiteral("P1"));
     QCOMPARE(e.table.find("P1")->UserDefined, QStringLiteral("새회사"));
@@ -413,7 +413,7 @@ void TestPartyEntry::longStoredDetailsSurviveAnUntouchedEdit()
         e.table.find("P1")->UserDefined4 = QStringLiteral("새 소식");
         f.PartyName = QStringLiteral("김철수");
     };
-    e.entry.menuEditPartyClick();
+    e.entry.editCurrentParticipant();
     QCOMPARE(e.alters(), QStringList{QStringLiteral("PartyName=김철수")});
     const PartyRow &after = e.table.at(0);
     QCOMPARE(after.PartyName, QStringLiteral("김철수"));
@@ -467,7 +467,7 @@ void TestPartyEntry::controlCharactersAreRefused()
     e.form.typing = typing;
     QString thrown;
     try {
-        adding ? e.entry.menuAddPartyClick() : e.entry.menuEditPartyClick();
+        adding ? e.entry.addParticipant() : e.entry.editCurrentParticipant();
     } catch (const ConsoleError &error) {
         thrown = error.boxText();
     }

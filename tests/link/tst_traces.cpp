@@ -1,8 +1,8 @@
 // Diagnostic mode: the log pane lines, the daily envelope log and the link's frame
 // trace exist only when it is on; a log the disk cannot take is told once, and the
 // envelopes are routed all the same.
-#include "link/TWendLog.h"
-#include "link/TzevSock.h"
+#include "base/TraceLog.h"
+#include "link/BridgeLink.h"
 #include "support/RecordingServer.h"
 #include "support/SessionFixture.h"
 #include "support/SmallDisk.h"
@@ -14,7 +14,7 @@
 
 static QString readLog(const QString &name)
 {
-    QFile f(QDir(TWendLog::logFolder()).filePath(name));
+    QFile f(QDir(TraceLog::logFolder()).filePath(name));
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 
@@ -22,8 +22,8 @@ class TstTraces : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { QDir(TWendLog::logFolder()).removeRecursively(); }
-    void cleanupTestCase() { QDir(TWendLog::logFolder()).removeRecursively(); }
+    void init() { QDir(TraceLog::logFolder()).removeRecursively(); }
+    void cleanupTestCase() { QDir(TraceLog::logFolder()).removeRecursively(); }
     void normalModeLeavesNoTrace();
     void diagnosticModeLogsEveryEnvelope();
     void linkTracesFramesLongerThanEightBytes();
@@ -36,20 +36,20 @@ void TstTraces::normalModeLeavesNoTrace()
 {
     SessionFixture fx(false);
     fx.route({"KB~1~BV.SA", "X~1~WHAT.EVER"});
-    QVERIFY(!QDir(TWendLog::logFolder()).exists());
+    QVERIFY(!QDir(TraceLog::logFolder()).exists());
     QVERIFY(fx.session.log.lines().isEmpty());
 }
 
 void TstTraces::diagnosticModeLogsEveryEnvelope()
 {
     SessionFixture fx(true);
-    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
-    sock->acceptBytes(FrameCodec::wk_SetPacket("KB~1~BV.SA") + FrameCodec::wk_SetPacket("X~2~ODD.CMD"));
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", 9);
+    sock->acceptBytes(FrameCodec::frameEnvelope("KB~1~BV.SA") + FrameCodec::frameEnvelope("X~2~ODD.CMD"));
     QTRY_COMPARE(sock->queueCount(), 0);
     const QStringList lines = fx.session.log.lines();
     QCOMPARE(lines, (QStringList{"BV : BV.SA", "0 : KB~1~BV.SA", "ODD : ODD.CMD",
                                  "ERROR : ODD : ODD.CMD : X~2~ODD.CMD", "1 : X~2~ODD.CMD"}));
-    const QString log = readLog(TWendLog::diagnosticName());
+    const QString log = readLog(TraceLog::diagnosticName());
     QVERIFY2(QRegularExpression("^\\d{8} \\d{6} : KB~1~BV\\.SA\r\n\\d{8} \\d{6} : X~2~ODD\\.CMD\r\n$").match(log).hasMatch(),
              qPrintable(log));
 }
@@ -58,7 +58,7 @@ void TstTraces::linkTracesFramesLongerThanEightBytes()
 {
     SessionFixture fx(true);
     RecordingServer server;
-    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", server.port());
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", server.port());
     sock->Open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
     // A lone keep-alive is not traced. The link's own read handler was connected
@@ -72,7 +72,7 @@ void TstTraces::linkTracesFramesLongerThanEightBytes()
     QTRY_VERIFY(!sock->GetKey(1).isEmpty());
     fx.session.requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
     QTRY_COMPARE(server.received.size(), 1);
-    const QString trace = readLog(TWendLog::sockTraceName());
+    const QString trace = readLog(TraceLog::sockTraceName());
     const QStringList lines = trace.split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(QRegularExpression("^R: \\d\\d:\\d\\d:\\d\\d \x02KB~1~BV\\.SA....\x03$").match(lines[0]).hasMatch(), qPrintable(lines[0]));
@@ -99,20 +99,20 @@ void TstTraces::failedLogWriteIsToldOnceUntilOneSucceeds()
 {
     SmallDisk disk;
     if (!disk.mounted()) QSKIP(disk.skipReason());
-    QSignalSpy failed(&TWendLog::events(), &TWendLog::writeFailed);
+    QSignalSpy failed(&TraceLog::events(), &TraceLog::writeFailed);
     const QString name = QStringLiteral("WEB_20261212.log");
     const QString line(6000, QLatin1Char('x')); // more than the slack of the file's last page
-    QVERIFY(TWendLog::appendLine(disk.path(), name, "before"));
+    QVERIFY(TraceLog::appendLine(disk.path(), name, "before"));
     QVERIFY(disk.fill());
-    QVERIFY(!TWendLog::appendLine(disk.path(), name, line));
-    QVERIFY(!TWendLog::appendLine(disk.path(), name, line));
+    QVERIFY(!TraceLog::appendLine(disk.path(), name, line));
+    QVERIFY(!TraceLog::appendLine(disk.path(), name, line));
     QCOMPARE(failed.size(), 1);
     QVERIFY2(failed.at(0).at(0).toString().contains(disk.filePath(name)), qPrintable(failed.at(0).at(0).toString()));
     // Room again: the next line is written, and a later failure is a new one.
     QVERIFY(disk.freeUp(32 * 1024));
-    QVERIFY(TWendLog::appendLine(disk.path(), name, "after"));
+    QVERIFY(TraceLog::appendLine(disk.path(), name, "after"));
     QVERIFY(disk.fill());
-    QVERIFY(!TWendLog::appendLine(disk.path(), name, line));
+    QVERIFY(!TraceLog::appendLine(disk.path(), name, line));
     QCOMPARE(failed.size(), 2);
     QFile f(disk.filePath(name));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -121,7 +121,7 @@ void TstTraces::failedLogWriteIsToldOnceUntilOneSucceeds()
 
 void TstTraces::diagnosticLogOnAFullDiskIsOneBoxAndRoutingGoesOn()
 {
-    SmallDisk disk(TWendLog::logFolder(), "size=64k");
+    SmallDisk disk(TraceLog::logFolder(), "size=64k");
     if (!disk.mounted()) QSKIP(disk.skipReason());
     QVERIFY(disk.fill());
     SessionFixture fx(true);
@@ -131,7 +131,7 @@ void TstTraces::diagnosticLogOnAFullDiskIsOneBoxAndRoutingGoesOn()
     QCOMPARE(fx.session.reporter.reportedCount(), 1);
     QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1);
     const QString box = fx.dialogs.errorBoxes.at(0);
-    QVERIFY2(box.startsWith(QStringLiteral("입출력 에러|")) && box.contains(TWendLog::diagnosticName()), qPrintable(box));
+    QVERIFY2(box.startsWith(QStringLiteral("입출력 에러|")) && box.contains(TraceLog::diagnosticName()), qPrintable(box));
 }
 
 QTEST_GUILESS_MAIN(TstTraces)

@@ -1,7 +1,7 @@
 #pragma once
 // Conference-view envelopes as the bridge sends them: CP949 text, names and notes
 // in the wide-text hex form.
-#include "codec/WideText.h"
+#include "wire/WideText.h"
 
 #include <QByteArrayList>
 #include <QList>
@@ -10,7 +10,7 @@ namespace AcvWire {
 
 inline QByteArray wide(const QByteArray &utf8)
 {
-    return WideText::wk_SetUnicode(QString::fromUtf8(utf8));
+    return WideText::encode(QString::fromUtf8(utf8));
 }
 
 struct Entry

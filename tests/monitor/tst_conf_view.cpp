@@ -356,11 +356,11 @@ void TstConfView::removalAndTheOperatorRecord()
     QFETCH(int, rowsLeft);
     ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}, {"p2", "김영희"}}), add("op", "##관리자")});
-    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("op"));
-    if (removed == "op2") c.session.operators.FACCOper.operatorId = "op2"; // as "ACC.A" may leave it
+    QCOMPARE(c.session.operators.currentOperator.operatorId, QStringLiteral("op"));
+    if (removed == "op2") c.session.operators.currentOperator.operatorId = "op2"; // as "ACC.A" may leave it
     c.feed(del(removed));
-    QCOMPARE(c.session.operators.FACCOper.operatorId, operatorId);
-    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("##관리자"));
+    QCOMPARE(c.session.operators.currentOperator.operatorId, operatorId);
+    QCOMPARE(c.session.operators.currentOperator.operatorName, QStringLiteral("##관리자"));
     QCOMPARE(int(c.session.table.size()), rowsLeft);
     QVERIFY(c.session.operators.operatorEntriesEnabled()); // once on, for good
 }
@@ -371,23 +371,23 @@ void TstConfView::operatorList()
     QSignalSpy enabled(&c.session.operators, &Operators::operatorEntriesEnabledChanged);
     QVERIFY(!c.session.operators.operatorEntriesEnabled());
     c.feed("KV~7~ACV.OL~1~0~2~O1~" + wide("첫운영자") + "~0~O2~" + wide("둘운영자") + "~1");
-    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O2"));
-    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("둘운영자"));
+    QCOMPARE(c.session.operators.currentOperator.operatorId, QStringLiteral("O2"));
+    QCOMPARE(c.session.operators.currentOperator.operatorName, QStringLiteral("둘운영자"));
     QVERIFY(c.session.operators.operatorEntriesEnabled());
     QCOMPARE(enabled.size(), 1);
 
     // Fewer entries than the count: the first is still applied.
     ViewConsole d;
     d.feed("KV~7~ACV.OL~1~0~2~O1~" + wide("첫운영자") + "~0");
-    QCOMPARE(d.session.operators.FACCOper.operatorId, QStringLiteral("O1"));
-    QCOMPARE(d.session.operators.FACCOper.operatorName, QStringLiteral("첫운영자"));
+    QCOMPARE(d.session.operators.currentOperator.operatorId, QStringLiteral("O1"));
+    QCOMPARE(d.session.operators.currentOperator.operatorName, QStringLiteral("첫운영자"));
     QVERIFY(d.session.operators.operatorEntriesEnabled());
     QCOMPARE(d.errors(), 1);
 
     // A bad page number stops it before any entry.
     ViewConsole e;
     e.feed("KV~7~ACV.OL~x~0~1~O1~" + wide("운영자") + "~0");
-    QVERIFY(e.session.operators.FACCOper.operatorId.isEmpty());
+    QVERIFY(e.session.operators.currentOperator.operatorId.isEmpty());
     QVERIFY(!e.session.operators.operatorEntriesEnabled());
     QCOMPARE(e.errors(), 1);
 }
@@ -399,20 +399,20 @@ void TstConfView::operatorAddAndDelete()
     c.route("KC~1~ACC.A~1~a~b~C9~s~n~3"); // operator attributes on the control channel
     QVERIFY(!c.session.operators.operatorEntriesEnabled());
     c.feed("KV~7~ACV.O.ADD~ O5 ~4FF850F8~2"); // the name is taken as it comes
-    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O5"));
-    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("4FF850F8"));
+    QCOMPARE(c.session.operators.currentOperator.operatorId, QStringLiteral("O5"));
+    QCOMPARE(c.session.operators.currentOperator.operatorName, QStringLiteral("4FF850F8"));
     QVERIFY(c.session.operators.operatorEntriesEnabled());
-    QVERIFY(c.session.operators.wk_FindOpid().isEmpty()); // no operator line among the participants
+    QVERIFY(c.session.operators.selectOperatorLine().isEmpty()); // no operator line among the participants
 
     c.feed("KV~7~ACV.O.DEL~O5");
-    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O5"));
-    QCOMPARE(c.session.operators.FACCOper.operatorName, QStringLiteral("4FF850F8"));
+    QCOMPARE(c.session.operators.currentOperator.operatorId, QStringLiteral("O5"));
+    QCOMPARE(c.session.operators.currentOperator.operatorName, QStringLiteral("4FF850F8"));
     QVERIFY(c.session.operators.operatorEntriesEnabled());
     QCOMPARE(c.errors(), 0);
 
     // An addition too short to reach its location is refused whole.
     c.feed("KV~7~ACV.O.ADD~O6");
-    QCOMPARE(c.session.operators.FACCOper.operatorId, QStringLiteral("O5"));
+    QCOMPARE(c.session.operators.currentOperator.operatorId, QStringLiteral("O5"));
     QCOMPARE(c.errors(), 1);
 }
 
@@ -433,7 +433,7 @@ void TstConfView::operatorLineParticipantUnlocksTheEntries()
     c.feed(list("1", {{"p1", "홍길동"}}));
     c.feed(message);
     QCOMPARE(c.session.operators.operatorEntriesEnabled(), unlocked);
-    QCOMPARE(c.session.operators.FACCOper.operatorId, unlocked ? QStringLiteral("op") : QString());
+    QCOMPARE(c.session.operators.currentOperator.operatorId, unlocked ? QStringLiteral("op") : QString());
 }
 
 void TstConfView::findOpidTakesTheFirstOperatorRowInTableOrder()
@@ -442,19 +442,19 @@ void TstConfView::findOpidTakesTheFirstOperatorRowInTableOrder()
     c.feed({list("1", {{"x", "가"}, {"o1", "나"}, {"y", "다"}, {"o2", "라"}}), details("o1", "나", "", "2"),
             details("o2", "라", "", "2")});
     c.setCurrent("y");
-    QCOMPARE(c.session.operators.wk_FindOpid(), QStringLiteral("o1"));
+    QCOMPARE(c.session.operators.selectOperatorLine(), QStringLiteral("o1"));
     c.watch.settle("first find");
     QCOMPARE(c.currentId(), QStringLiteral("o1"));
 
-    c.session.grid.dgTitleClick(PartyColumn::PartyName); // descending: 라 (o2) before 나 (o1)
+    c.session.grid.sortByColumn(PartyColumn::PartyName); // descending: 라 (o2) before 나 (o1)
     c.setCurrent("x");
-    QCOMPARE(c.session.operators.wk_FindOpid(), QStringLiteral("o2"));
+    QCOMPARE(c.session.operators.selectOperatorLine(), QStringLiteral("o2"));
     c.watch.settle("find after sort");
     QCOMPARE(c.currentId(), QStringLiteral("o2"));
 
     c.feed({details("o1", "나", "", "0"), details("o2", "라", "", "1")});
     c.setCurrent("y");
-    QVERIFY(c.session.operators.wk_FindOpid().isEmpty());
+    QVERIFY(c.session.operators.selectOperatorLine().isEmpty());
     QCOMPARE(c.currentId(), QStringLiteral("y"));
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }

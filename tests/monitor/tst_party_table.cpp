@@ -24,7 +24,7 @@ struct TableConsole : WatchedConsole
     }
     void click(PartyColumn column)
     {
-        session.grid.dgTitleClick(column);
+        session.grid.sortByColumn(column);
         watch.settle(QStringLiteral("title click"));
     }
 };

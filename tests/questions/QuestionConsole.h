@@ -2,8 +2,8 @@
 // A console with just what the question tab's core needs: a recording link behind
 // the request path, scripted boxes and a participant table filled by hand.
 #include "support/SentRequests.h"
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
 #include "control/QuestionCommands.h"
 #include "control/QuestionQueue.h"
 #include "monitor/PartyTable.h"

@@ -3,7 +3,7 @@
 // questioner who has the floor, removal with its question, and the operator's
 // talk switch decided by the line's reported status.
 #include "QuestionConsole.h"
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -152,9 +152,9 @@ void TstQuestionQueue::startAndEnd()
 {
     QuestionConsole c;
     QVERIFY(!c.commands.periodOpen());
-    c.commands.bt_qastartClick();
+    c.commands.startQuestions();
     QVERIFY(c.commands.periodOpen());
-    c.commands.bt_qaendClick();
+    c.commands.endQuestions();
     QVERIFY(!c.commands.periodOpen());
     const QStringList expected{"KC~1~ACC.C.MUTE~1", "KC~2~ACC.Q.ACQUIRE", "KC~3~ACC.Q.START",
                                "KC~4~ACC.Q.STOP", "KC~5~ACC.Q.RELEASE"};
@@ -162,7 +162,7 @@ void TstQuestionQueue::startAndEnd()
     QCOMPARE(c.echoes(), expected);
     QVERIFY(c.dialogs.questions.isEmpty());
     // Pressing start again sends the three requests again.
-    c.commands.bt_qastartClick();
+    c.commands.startQuestions();
     QCOMPARE(c.sent().mid(5), (QStringList{"KC~6~ACC.C.MUTE~1", "KC~7~ACC.Q.ACQUIRE", "KC~8~ACC.Q.START"}));
 }
 
@@ -173,7 +173,7 @@ void TstQuestionQueue::giveTheFloor()
     c.queueMessage({"a", "b"});
 
     // First press: nobody had the floor, so no listen mode; the picked row is promoted.
-    c.commands.bt_nextClick();
+    c.commands.giveFloorToNext();
     QCOMPARE(c.sent(), QStringList{"KC~1~ACC.Q.PROMOTE~a"});
     QCOMPARE(c.commands.nowCompany(), QStringLiteral("한빛상사"));
     QCOMPARE(c.commands.nowName(), QStringLiteral("김철수"));
@@ -181,7 +181,7 @@ void TstQuestionQueue::giveTheFloor()
 
     // Second press: the first questioner listens again, then the newly picked row is promoted.
     c.pick("b");
-    c.commands.bt_nextClick();
+    c.commands.giveFloorToNext();
     QCOMPARE(c.sent().mid(1), (QStringList{"KC~2~ACC.P.MODE~0~0~1~a", "KC~3~ACC.Q.PROMOTE~b"}));
     QCOMPARE(c.echoes(), c.sent());
     QCOMPARE(c.commands.nowName(), QStringLiteral("이영희"));
@@ -192,13 +192,13 @@ void TstQuestionQueue::giveTheFloorWithAnEmptyQueue()
 {
     QuestionConsole c;
     c.standardParticipants();
-    c.commands.bt_nextClick(); // nobody had the floor and nobody waits
+    c.commands.giveFloorToNext(); // nobody had the floor and nobody waits
     QVERIFY(c.sent().isEmpty());
 
     c.queueMessage({"c"});
-    c.commands.bt_nextClick();
+    c.commands.giveFloorToNext();
     c.queueMessage({}, "0");
-    c.commands.bt_nextClick();
+    c.commands.giveFloorToNext();
     QCOMPARE(c.sent(), (QStringList{"KC~1~ACC.Q.PROMOTE~c", "KC~2~ACC.P.MODE~0~0~1~c"}));
     QVERIFY(c.commands.nowCompany().isEmpty());
     QVERIFY(c.commands.nowName().isEmpty());
@@ -222,7 +222,7 @@ void TstQuestionQueue::removeWaitingQuestioner()
     c.queueMessage({"a", "b"});
     c.pick("b");
     c.dialogs.answers.push_back(yes);
-    c.commands.bt_qadelClick();
+    c.commands.removeQuestioner();
     QCOMPARE(c.dialogs.questions,
              QStringList{QStringLiteral("선택한 질문대기자를 삭제하시겠습니까?\r\r이영희 (새솔전자)")});
     QCOMPARE(c.dialogs.presets.at(0), Dialogs::Default::No);
@@ -254,7 +254,7 @@ void TstQuestionQueue::removeTakesTheQuestionerAskedAbout()
     c.pick("b");
     dialogs.answers.push_back(true);
     dialogs.whileAsking = [&] { c.queueMessage({"c", "a"}); };
-    commands.bt_qadelClick();
+    commands.removeQuestioner();
     QCOMPARE(dialogs.questions.at(0).section('\r', -1), QStringLiteral("이영희 (새솔전자)"));
     QCOMPARE(c.sent(), QStringList{"KC~1~ACC.Q.REMOVE~b"});
 }
@@ -263,7 +263,7 @@ void TstQuestionQueue::removeWithAnEmptyQueueAsksNothing()
 {
     QuestionConsole c;
     c.dialogs.answers.push_back(true);
-    c.commands.bt_qadelClick();
+    c.commands.removeQuestioner();
     QVERIFY(c.dialogs.questions.isEmpty());
     QVERIFY(c.sent().isEmpty());
 }
@@ -302,14 +302,14 @@ void TstQuestionQueue::operatorTalkSwitch()
     c.participant("op", QStringLiteral("##관리자"), {}, category, status);
     c.participant("op2", QStringLiteral("##관리자"), {}, "O", QStringLiteral("듣기"));
     c.party.setCurrentPos(c.party.find("a")->pos);
-    c.commands.qa_opmuteClick();
+    c.commands.toggleOperatorMute();
     QCOMPARE(c.sent(), QStringList{request});
     QCOMPARE(c.echoes(), QStringList{request});
     QCOMPARE(c.commands.opMuteCaption(), caption);
     QCOMPARE(c.partyCurrentId(), QStringLiteral("op")); // the grid shows the operator line
 
     // The next press decides again by the reported status, not by the caption.
-    c.commands.qa_opmuteClick();
+    c.commands.toggleOperatorMute();
     QCOMPARE(c.sent().at(1).section('~', 2), request.section('~', 2));
 }
 
@@ -318,7 +318,7 @@ void TstQuestionQueue::operatorTalkSwitchWithoutOperatorLine()
     QuestionConsole c;
     c.standardParticipants();
     c.party.setCurrentPos(c.party.find("b")->pos);
-    c.commands.qa_opmuteClick();
+    c.commands.toggleOperatorMute();
     QVERIFY(c.sent().isEmpty());
     QVERIFY(c.dialogs.errors.isEmpty());
     QCOMPARE(c.commands.opMuteCaption(), QStringLiteral("OP Mute"));

@@ -1,7 +1,7 @@
 #pragma once
 // A console core whose clock the test sets, fed one step at a time: talker, queue,
 // vote and list messages as the bridge sends them, and the host's question commands.
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "monitor/AcvWire.h"
 #include "support/SessionFixture.h"
 
@@ -37,9 +37,9 @@ struct Meeting : SessionFixture
                 e += "~" + id;
             route(e);
         }
-        if (what == "S") session.questionCommands.bt_qastartClick();
-        if (what == "F") session.questionCommands.bt_nextClick();
-        if (what == "E") session.questionCommands.bt_qaendClick();
+        if (what == "S") session.questionCommands.startQuestions();
+        if (what == "F") session.questionCommands.giveFloorToNext();
+        if (what == "E") session.questionCommands.endQuestions();
         if (what == "D") route(AcvWire::del(arg));
         if (what == "C") route(AcvWire::state(arg, "1", "2"));
         if (what == "X") route(AcvWire::state(arg, "1", "1"));

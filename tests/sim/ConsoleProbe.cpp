@@ -12,7 +12,7 @@ ConsoleProbe::ConsoleProbe(quint16 port)
 
 void ConsoleProbe::send(const QByteArray &envelope)
 {
-    sendRaw(FrameCodec::wk_SetPacket(envelope));
+    sendRaw(FrameCodec::frameEnvelope(envelope));
 }
 
 void ConsoleProbe::sendRaw(const QByteArray &bytes)

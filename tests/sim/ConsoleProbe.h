@@ -2,7 +2,7 @@
 // A bare console for the simulator's tests: a plain socket that frames requests,
 // cuts the replies, checks their checksums and keeps them for the test to take, in
 // arrival order, by command.
-#include "link/FrameCodec.h"
+#include "wire/FrameCodec.h"
 
 #include <QByteArrayList>
 #include <QHash>

@@ -2,11 +2,11 @@
 // frames built and checked by the shared codec.
 #include "BridgeSimulator.h"
 #include "ConsoleProbe.h"
-#include "codec/WideText.h"
+#include "wire/WideText.h"
 #include "model/Bridge.h"
 #include "model/Rosters.h"
 #include "protocol/BvMessages.h"
-#include "startup/LaunchCipher.h"
+#include "wire/LaunchCipher.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(acl.size(), 7 + 4 * n);
         const qsizetype demo = acl.indexOf(conf);
         QVERIFY(demo >= 7 && (demo - 7) % 4 == 0);
-        QCOMPARE(WideText::wk_GetUnicode(acl[demo + 1]), Rosters::kDemoName);
+        QCOMPARE(WideText::decode(acl[demo + 1]), Rosters::kDemoName);
         QCOMPARE(acl[demo + 2], "AGM2026");
         QVERIFY(!acl.contains("EXEC-Q2")); // set up, not running
 
@@ -110,7 +110,7 @@ private slots:
         const QByteArray viewKey = c.login("ACV~1~" + conf);
         const Fields attributes = c.next("ACV.A");
         QCOMPARE(attributes.value(3), "1");
-        QCOMPARE(WideText::wk_GetUnicode(attributes.value(4)), Rosters::kDemoName);
+        QCOMPARE(WideText::decode(attributes.value(4)), Rosters::kDemoName);
         QCOMPARE(attributes.value(12), "12");
         const Fields page = c.next("ACV.PL");
         QCOMPARE(page.value(3), "1");
@@ -168,7 +168,7 @@ private slots:
         const Fields added = watcher.next("BV.B.AC.ADD", announced ? 2000 : 0);
         QCOMPARE(!added.isEmpty(), announced);
         if (announced) {
-            QCOMPARE(added.mid(3), (Fields{"1", confId, WideText::wk_SetUnicode(Rosters::kDemoName), "AGM2026", "G" + confId}));
+            QCOMPARE(added.mid(3), (Fields{"1", confId, WideText::encode(Rosters::kDemoName), "AGM2026", "G" + confId}));
             QVERIFY(!c.login("ACV~1~" + confId).isEmpty());
         }
     }
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(m_console);
         QCOMPARE(m_sim->checksumMismatches(), 0u);
 
-        QByteArray frame = FrameCodec::wk_SetPacket(m_console->key("ACC") + "~9~ACC.P.MODE~0~0~1~" + idOf(u"박지훈"_s));
+        QByteArray frame = FrameCodec::frameEnvelope(m_console->key("ACC") + "~9~ACC.P.MODE~0~0~1~" + idOf(u"박지훈"_s));
         frame.replace(frame.size() - 5, 4, "0000");
         m_console->sendRaw(frame);
         m_console->sendRaw("\x02" "ab\x03"); // too short to carry checksums at all
@@ -292,14 +292,14 @@ private slots:
         m_console = hostConsole();
         QVERIFY(m_console);
         const QByteArray conf = m_sim->demoConference().id().toLatin1();
-        m_console->control("ACC.P.CREATE~" + conf + '~' + WideText::wk_SetUnicode(u"##관리자"_s) + '~'
-                           + WideText::wk_SetUnicode(u" 010-1111-2222 "_s) + "~1~0~~~~~~" + WideText::wk_SetUnicode(u"OP"_s));
+        m_console->control("ACC.P.CREATE~" + conf + '~' + WideText::encode(u"##관리자"_s) + '~'
+                           + WideText::encode(u" 010-1111-2222 "_s) + "~1~0~~~~~~" + WideText::encode(u"OP"_s));
         const Fields added = m_console->next("ACV.P.ADD");
-        QCOMPARE(WideText::wk_GetUnicode(added.value(4)), u"##관리자"_s);
+        QCOMPARE(WideText::decode(added.value(4)), u"##관리자"_s);
         const QByteArray id = added.value(3);
         const Fields details = m_console->next("ACV.P.A", 2000, [&](const Fields &f) { return f[3] == id && f[4] == "1"; });
         QCOMPARE(details.value(15), "2");
-        QCOMPARE(WideText::wk_GetUnicode(details.value(7)), u"010-1111-2222"_s);
+        QCOMPARE(WideText::decode(details.value(7)), u"010-1111-2222"_s);
         QCOMPARE(m_console->next("ACV.O.ADD").value(3), id);
         QCOMPARE(placesOf(*m_console, id, 3), (QList<QPair<QByteArray, QByteArray>>{{"0", "0"}, {"1024", "3"}, {"1", "2"}}));
 
@@ -374,7 +374,7 @@ private slots:
         m_console = hostConsole();
         QVERIFY(m_console);
         const QByteArray id = m_sim->joinParticipant(u"서지민"_s, u"010-5555-0101"_s).toLatin1();
-        QCOMPARE(WideText::wk_GetUnicode(m_console->next("ACV.P.ADD").value(4)), u"서지민"_s);
+        QCOMPARE(WideText::decode(m_console->next("ACV.P.ADD").value(4)), u"서지민"_s);
         const Fields details = m_console->next("ACV.P.A", 2000, [&](const Fields &f) { return f[3] == id && f[4] == "1"; });
         QVERIFY(!details.value(11).isEmpty()); // a caller: the number dialled
         QCOMPARE(details.value(12), "010-5555-0101");

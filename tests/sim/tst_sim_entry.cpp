@@ -1,7 +1,7 @@
 // Participants added and edited from a console: the bridge announces a new
 // participant as any arrival, calls them, and announces every changed detail.
 #include "SimHarness.h"
-#include "codec/WideText.h"
+#include "wire/WideText.h"
 
 #include <QTest>
 
@@ -13,12 +13,12 @@ using Places = QList<QPair<QByteArray, QByteArray>>;
 
 QByteArray wide(const QString &text)
 {
-    return WideText::wk_SetUnicode(text);
+    return WideText::encode(text);
 }
 
 QString unwide(const QByteArray &field)
 {
-    return WideText::wk_GetUnicode(field);
+    return WideText::decode(field);
 }
 
 } // namespace

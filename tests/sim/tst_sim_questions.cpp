@@ -2,7 +2,7 @@
 // console in charge gives the floor and takes people off, and every change of the
 // queue reaches the consoles as one whole queue message.
 #include "SimHarness.h"
-#include "codec/WideText.h"
+#include "wire/WideText.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // What a console's reconnection meets: the bridge cuts every connection on demand,
 // or goes down and comes back on the same ports, and the conferences are as they were.
 #include "SimHarness.h"
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "model/Bridge.h"
 
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 // Votes on the simulated bridge: a configured question is announced, ballots come in
 // as key presses, the counts reach the consoles throttled, complete or stopped.
 #include "SimHarness.h"
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "model/VoteDesk.h"
 
 #include <QSignalSpy>

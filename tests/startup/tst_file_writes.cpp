@@ -1,9 +1,9 @@
 // Every file the console writes, on a disk that really fills: a failed save keeps
 // the old file byte for byte and names the file for the error box; an append that
 // does not fit leaves no half block; a save with room writes exactly its bytes.
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "link/TWendLog.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "base/TraceLog.h"
 #include "monitor/AcvWire.h"
 #include "monitor/Attendance.h"
 #include "startup/LogPane.h"
@@ -76,8 +76,8 @@ Outcome write(Writer writer, const QString &folder, const QString &text)
             break;
         case Writer::TraceLog: {
             out.path = dir.filePath(QStringLiteral("trace.log"));
-            QSignalSpy failed(&TWendLog::events(), &TWendLog::writeFailed);
-            if (!TWendLog::appendLine(folder, QStringLiteral("trace.log"), text))
+            QSignalSpy failed(&TraceLog::events(), &TraceLog::writeFailed);
+            if (!TraceLog::appendLine(folder, QStringLiteral("trace.log"), text))
                 out.error = failed.isEmpty() ? QStringLiteral("(failed without a word)")
                                              : failed.at(0).at(0).toString();
             break;

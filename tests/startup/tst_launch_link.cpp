@@ -1,7 +1,7 @@
 // The web page's link: it gives the console the same four arguments as a start with
 // four, or is refused like a start with the wrong number of them. And the
 // simulator's page hands out links that open each of its conferences.
-#include "startup/LaunchCipher.h"
+#include "wire/LaunchCipher.h"
 #include "startup/LaunchLink.h"
 #include "startup/LaunchParams.h"
 

@@ -1,7 +1,7 @@
 // The receive path under pressure: a bridge that floods the console with bad and
 // good envelopes, and the error reporting that must neither nest boxes nor grow.
-#include "codec/WideText.h"
-#include "link/TzevSock.h"
+#include "wire/WideText.h"
+#include "link/BridgeLink.h"
 #include "support/RecordingServer.h"
 #include "support/SessionFixture.h"
 
@@ -37,7 +37,7 @@ void TstReceivePath::errorBoxWaitsForAnOpenBox()
 void TstReceivePath::errorFloodKeepsOnlyWhatTheBoxShows()
 {
     SessionFixture fx;
-    for (int i = 0; i < 100000; ++i) fx.session.router.ZEVWEB_Work("KV"); // no command field
+    for (int i = 0; i < 100000; ++i) fx.session.router.routeEnvelope("KV"); // no command field
     ErrorReporter &r = fx.session.reporter;
     QCOMPARE(r.reportedCount(), 100000);
     QVERIFY(r.pendingKept() <= 4);          // the first and the latest few
@@ -52,7 +52,7 @@ void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope()
 {
     SessionFixture fx;
     RecordingServer server;
-    TzevSock *sock = fx.session.connection.createLink(QStringLiteral("127.0.0.1"), server.port());
+    BridgeLink *sock = fx.session.connection.createLink(QStringLiteral("127.0.0.1"), server.port());
     constexpr qsizetype kBound = 2000, kBoundBytes = 64 * 1024;
     sock->setQueueBound(kBound, kBoundBytes);
     sock->Open();
@@ -64,9 +64,9 @@ void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope()
     QByteArray burst;
     for (int i = 0; i < kValid; ++i) {
         for (int k = 0; k < kBadPerValid; ++k)
-            burst += FrameCodec::wk_SetPacket(k % 2 ? QByteArray("KV") : QByteArray("KV~1~ACV.PL~x~0~0"));
-        burst += FrameCodec::wk_SetPacket("KV~2~ACV.P.ADD~p" + QByteArray::number(i) + "~" +
-                                          WideText::wk_SetUnicode(QStringLiteral("참석자")));
+            burst += FrameCodec::frameEnvelope(k % 2 ? QByteArray("KV") : QByteArray("KV~1~ACV.PL~x~0~0"));
+        burst += FrameCodec::frameEnvelope("KV~2~ACV.P.ADD~p" + QByteArray::number(i) + "~" +
+                                          WideText::encode(QStringLiteral("참석자")));
     }
     server.peer->write(burst);
 
@@ -79,7 +79,7 @@ void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope()
     };
     QTimer sample;
     QObject::connect(&sample, &QTimer::timeout, measure);
-    QObject::connect(sock, &TzevSock::dataReady, measure); // right after a read, when the queue is fullest
+    QObject::connect(sock, &BridgeLink::dataReady, measure); // right after a read, when the queue is fullest
     sample.start(0);
     QTRY_COMPARE_WITH_TIMEOUT(fx.session.table.size(), qsizetype(kValid), 60000);
     sample.stop();

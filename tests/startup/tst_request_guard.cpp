@@ -2,12 +2,12 @@
 // a wide-text field may hold "~". A refused request is never sent in part, takes no
 // sequence number, and its caller hears of it. Launch parameters that would carry
 // such a character into a request are refused as they are read.
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
-#include "codec/TextUtil.h"
-#include "codec/WideText.h"
-#include "startup/LaunchCipher.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
+#include "base/TextUtil.h"
+#include "wire/WideText.h"
+#include "wire/LaunchCipher.h"
 #include "startup/LaunchParams.h"
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
@@ -99,7 +99,7 @@ void TstRequestGuard::fields()
         QCOMPARE(p.link.envelopes.size(), 1);
         const FieldList f(p.link.envelopes[0]);
         QCOMPARE(f.count(), 6 + 1); // and the reader's extra empty field
-        QCOMPARE(wide ? WideText::wk_GetUnicode(f.raw(4)) : Cp949::decode(f.raw(4)), text);
+        QCOMPARE(wide ? WideText::decode(f.raw(4)) : Cp949::decode(f.raw(4)), text);
         QCOMPARE(f.text(5), QStringLiteral("1"));
         return;
     }

@@ -1,8 +1,8 @@
 // Routing of received envelopes by family, the bridge and conference tables, the
 // control replies, and what happens to envelopes that do not fit.
-#include "codec/Cp949.h"
-#include "link/TzevSock.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "link/BridgeLink.h"
+#include "wire/WideText.h"
 #include "support/SessionFixture.h"
 
 #include <QSignalSpy>
@@ -45,8 +45,8 @@ void TstRouter::channelKeysAndConferenceAttributes()
     SessionFixture fx;
     QSignalSpy name(&fx.session.header, &ConferenceHeader::confNameChanged);
     fx.route({"KB~1~BV.SA", " KC ~1~ACC.SA~x", "KV~1~ACV.SA~1~2",
-              "KV~2~ACV.A~2~" + WideText::wk_SetUnicode("다른이름"),
-              "KV~3~ACV.A~1~" + WideText::wk_SetUnicode("정기총회") + "~a~b~c~d~e~f~g~50"});
+              "KV~2~ACV.A~2~" + WideText::encode("다른이름"),
+              "KV~3~ACV.A~1~" + WideText::encode("정기총회") + "~a~b~c~d~e~f~g~50"});
     QCOMPARE(fx.link.GetKey(1), QStringLiteral("KB"));
     QCOMPARE(fx.link.GetKey(3), QStringLiteral("KC"));
     QCOMPARE(fx.link.GetKey(2), QStringLiteral("KV"));
@@ -59,9 +59,9 @@ void TstRouter::channelKeysAndConferenceAttributes()
 void TstRouter::rejectionClosesAfterTheDrain()
 {
     SessionFixture fx;
-    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9); // never opened: fed by hand
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", 9); // never opened: fed by hand
     QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
-    sock->acceptBytes(FrameCodec::wk_SetPacket("0~1~-LS.CS~ACV") + FrameCodec::wk_SetPacket("KB~2~BV.SA"));
+    sock->acceptBytes(FrameCodec::frameEnvelope("0~1~-LS.CS~ACV") + FrameCodec::frameEnvelope("KB~2~BV.SA"));
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의는 진행 할 수 없습니다. 관리자에게 문의 바랍니다."});
     QCOMPARE(sock->GetKey(1), QStringLiteral("KB")); // the rest of the drain still ran
@@ -72,11 +72,11 @@ void TstRouter::closingWhileABoxIsOpenInADrain()
     // The operator closes the window while the rejection box of a drain is open: the
     // link goes away under the drain, which must end without touching it.
     SessionFixture fx;
-    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
-    const QPointer<TzevSock> freed(sock);
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", 9);
+    const QPointer<BridgeLink> freed(sock);
     fx.dialogs.whileOpen = [&] { fx.session.FormClose(); };
     QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
-    sock->acceptBytes(FrameCodec::wk_SetPacket("0~1~-LS.CS~ACV") + FrameCodec::wk_SetPacket("KB~2~BV.SA"));
+    sock->acceptBytes(FrameCodec::frameEnvelope("0~1~-LS.CS~ACV") + FrameCodec::frameEnvelope("KB~2~BV.SA"));
     QTRY_COMPARE(closed.size(), 1);
     QVERIFY(!fx.session.connection.sock());
     QTRY_VERIFY(freed.isNull()); // the freed link's deferred deletion runs
@@ -99,23 +99,23 @@ void TstRouter::badEnvelopesAreDroppedAndTheRestRouted()
     QFETCH(QByteArray, bad);
     QFETCH(QString, caption);
     SessionFixture fx;
-    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
-    sock->acceptBytes(FrameCodec::wk_SetPacket(bad) + FrameCodec::wk_SetPacket("KC~1~ACC.SA"));
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", 9);
+    sock->acceptBytes(FrameCodec::frameEnvelope(bad) + FrameCodec::frameEnvelope("KC~1~ACC.SA"));
     QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1);
     QVERIFY2(fx.dialogs.errorBoxes[0].startsWith(caption + "|"), qPrintable(fx.dialogs.errorBoxes[0]));
     QCOMPARE(sock->GetKey(3), QStringLiteral("KC"));
     QCOMPARE(sock->queueCount(), 0);
     QVERIFY(!sock->postedFlag()); // data-ready is never left stuck
-    sock->acceptBytes(FrameCodec::wk_SetPacket("KB~1~BV.SA"));
+    sock->acceptBytes(FrameCodec::frameEnvelope("KB~1~BV.SA"));
     QTRY_COMPARE(sock->GetKey(1), QStringLiteral("KB"));
 }
 
 void TstRouter::floodOfErrorsShowsOneBox()
 {
     SessionFixture fx;
-    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", 9);
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", 9);
     QByteArray burst;
-    for (int i = 0; i < 1000; ++i) burst += FrameCodec::wk_SetPacket("K~" + QByteArray::number(i) + "~ACC.A~x");
+    for (int i = 0; i < 1000; ++i) burst += FrameCodec::frameEnvelope("K~" + QByteArray::number(i) + "~ACC.A~x");
     sock->acceptBytes(burst);
     QTRY_COMPARE(fx.session.reporter.reportedCount(), 1000);
     QTRY_VERIFY(!fx.session.reporter.boxPending());
@@ -140,7 +140,7 @@ void TstRouter::bridgeAndConferenceTables()
     QCOMPARE(dir.tbBridges.size(), size_t(2));
     QCOMPARE(dir.tbBridges[1].BridgeId, QStringLiteral("7"));
 
-    const QByteArray name = WideText::wk_SetUnicode("주주총회");
+    const QByteArray name = WideText::encode("주주총회");
     fx.route(acl("1", {{"C1", name, "KeyOne", "G"}, {"C2", name, "KeyTwo", "G"}}));
     QVERIFY(fx.session.directory.conferenceListFlag);
     QCOMPARE(dir.findConfIdByKey("KEYTWO"), QStringLiteral("C2")); // letter case ignored
@@ -171,13 +171,13 @@ void TstRouter::watchedConferenceEndingClosesTheConsole()
 void TstRouter::operatorAttributes()
 {
     SessionFixture fx;
-    const OperatorRecord &op = fx.session.operators.FACCOper;
+    const OperatorRecord &op = fx.session.operators.currentOperator;
     fx.route({wire("K~1~ACC.A~1~a~b~OP7~s~ 운영자 ~3"), "K~2~ACC.A~2~4~5"});
     QCOMPARE(op.operatorId, QStringLiteral("OP7"));
     QCOMPARE(op.operatorName, QStringLiteral("운영자"));
-    QCOMPARE(op.firstNumber + op.secondNumber + op.thirdNumber, 12);
+    QCOMPARE(op.form1Field9 + op.form2Field4 + op.form2Field5, 12);
     fx.route("K~3~ACC.A~1~a~b~OP8~s~n~1");
-    QCOMPARE(op.secondNumber, 0);
+    QCOMPARE(op.form2Field4, 0);
     fx.route({"K~4~ACC.C.ACTIVATE~ C5 ", "K~5~ACC.C.CREATE~C6"});
     QCOMPARE(fx.session.values.confId, QStringLiteral("C6"));
     fx.route("K~6~ACC.C.ACTIVATE~  ");
@@ -187,9 +187,9 @@ void TstRouter::operatorAttributes()
 void TstRouter::linkPostsDataReadyOncePerBurst()
 {
     SessionFixture fx;
-    TzevSock sock("127.0.0.1", 9);
-    QSignalSpy ready(&sock, &TzevSock::dataReady);
-    for (int i = 0; i < 3; ++i) sock.acceptBytes(FrameCodec::wk_SetPacket("K~" + QByteArray::number(i) + "~ACV.X"));
+    BridgeLink sock("127.0.0.1", 9);
+    QSignalSpy ready(&sock, &BridgeLink::dataReady);
+    for (int i = 0; i < 3; ++i) sock.acceptBytes(FrameCodec::frameEnvelope("K~" + QByteArray::number(i) + "~ACV.X"));
     QCoreApplication::processEvents();
     QCOMPARE(ready.size(), 1);
     QByteArrayView out = "unchanged";
@@ -198,7 +198,7 @@ void TstRouter::linkPostsDataReadyOncePerBurst()
     QVERIFY(!sock.postedFlag());
     QVERIFY(!sock.popEnvelope(out));
     QCOMPARE(out.toByteArray(), QByteArray("K~2~ACV.X"));
-    sock.acceptBytes(FrameCodec::wk_SetPacket("K~9~ACV.X"));
+    sock.acceptBytes(FrameCodec::frameEnvelope("K~9~ACV.X"));
     QCoreApplication::processEvents();
     QCOMPARE(ready.size(), 2);
     QCOMPARE(sock.NextSeq(3), 1);
@@ -232,9 +232,9 @@ void TstRouter::envelopeRoutedDuringAHandlerLeavesItsFieldsAlone()
 void TstRouter::sendOnClosedLinkReturnsAtOnce()
 {
     // A closed link drops the bytes at once and says so, instead of retrying.
-    TzevSock sock("127.0.0.1", 9);
-    QSignalSpy logged(&sock, &TzevSock::logLine);
-    QVERIFY(!sock.SendData(FrameCodec::wk_SetPacket("K~1~ACC.C.MUTE~1")));
+    BridgeLink sock("127.0.0.1", 9);
+    QSignalSpy logged(&sock, &BridgeLink::logLine);
+    QVERIFY(!sock.SendData(FrameCodec::frameEnvelope("K~1~ACC.C.MUTE~1")));
     QCOMPARE(logged.size(), 1);
 }
 

@@ -1,7 +1,7 @@
 // The settings file: what each value reads as, what an unusable one falls back to
 // (and that the log says so), and that writing the phone keeps the operator's file:
 // its other bytes, its encoding, and no line a pasted phone could smuggle in.
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "startup/Settings.h"
 #include "support/SessionFixture.h"
 #include "support/SmallDisk.h"
@@ -206,7 +206,7 @@ void TstSettings::phoneTheFileCannotHoldIsRefused()
     // nor onto the wire; one the file merely cannot hold still dials, and says so.
     SessionFixture fx;
     writeIniAt(fx.settings.path(), before);
-    fx.session.operatorLine.bt_opClick(phone);
+    fx.session.operatorLine.toggleOperatorLine(phone);
     QCOMPARE(fx.dialogs.errors.size(), 1);
     QCOMPARE(readIni(fx.settings.path()), before);
     QCOMPARE(fx.link.envelopes.isEmpty(), lineRefused);
@@ -227,7 +227,7 @@ void TstSettings::lineConnectReportsASettingsFileItCannotWrite()
     FakeLink link;
     core.connection.attachLink(&link);
     core.values.launch.role = QStringLiteral("A");
-    core.operatorLine.bt_opClick(QStringLiteral("02-777"));
+    core.operatorLine.toggleOperatorLine(QStringLiteral("02-777"));
     // Told, naming the file, which stays whole; the line is dialled all the same.
     QCOMPARE(dialogs.errors.size(), 1);
     QVERIFY2(dialogs.errors.at(0).contains(path), qPrintable(dialogs.errors.at(0)));

@@ -1,6 +1,6 @@
 // Start-up over loopback TCP: against the simulator for the running and the
 // activation paths, against a silent server for each time-out, and with no server.
-#include "link/TzevSock.h"
+#include "link/BridgeLink.h"
 #include "startup/StartupSequence.h"
 #include "support/RecordingServer.h"
 #include "support/SessionFixture.h"
@@ -159,7 +159,7 @@ void TstStartup::lostConnectionIsReportedAndSendsDropAtOnce()
     SessionFixture fx;
     RecordingServer server;
     QSignalSpy state(&fx.session.connection, &BridgeConnection::linkStateChanged);
-    TzevSock *sock = fx.session.connection.createLink("127.0.0.1", server.port());
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", server.port());
     sock->Open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
     server.send("KC~1~ACC.SA");

@@ -1,6 +1,6 @@
 #pragma once
 // A link that records the envelopes it is asked to send (frames unwrapped).
-#include "link/FrameCodec.h"
+#include "wire/FrameCodec.h"
 #include "link/LinkChannel.h"
 
 #include <QByteArrayList>

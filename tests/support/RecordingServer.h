@@ -1,7 +1,7 @@
 #pragma once
 // A loopback server that accepts one console, records the envelopes it receives
 // and answers only what a test tells it to.
-#include "link/FrameCodec.h"
+#include "wire/FrameCodec.h"
 
 #include <QByteArrayList>
 #include <QTcpServer>
@@ -25,7 +25,7 @@ public:
     quint16 port() const { return server.serverPort(); }
     void send(const QByteArray &envelope)
     {
-        if (peer) peer->write(FrameCodec::wk_SetPacket(envelope));
+        if (peer) peer->write(FrameCodec::frameEnvelope(envelope));
     }
 
     QTcpServer server;

@@ -1,7 +1,7 @@
 #pragma once
 // What a command sent, as a test reads it: the envelopes decoded, and the requests
 // echoed to the log pane ("S : " lines).
-#include "codec/Cp949.h"
+#include "base/Cp949.h"
 #include "startup/LogPane.h"
 
 #include <QByteArrayList>

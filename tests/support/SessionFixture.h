@@ -3,8 +3,8 @@
 // link that records what would be sent.
 #include "FakeLink.h"
 #include "ScriptedDialogs.h"
-#include "link/FrameCodec.h"
-#include "app/ConsoleCore.h"
+#include "wire/FrameCodec.h"
+#include "core/ConsoleCore.h"
 #include "startup/Settings.h"
 
 #include <QTemporaryDir>
@@ -21,9 +21,9 @@ struct SessionFixture
     // Routes envelopes as if they had arrived, one at a time.
     void route(std::initializer_list<QByteArray> envelopes)
     {
-        for (const QByteArray &e : envelopes) session.router.ZEVWEB_Work(e);
+        for (const QByteArray &e : envelopes) session.router.routeEnvelope(e);
     }
-    void route(const QByteArray &envelope) { session.router.ZEVWEB_Work(envelope); }
+    void route(const QByteArray &envelope) { session.router.routeEnvelope(envelope); }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;

@@ -3,8 +3,8 @@
 // request path, scripted boxes, a setup dialog that answers from a script, a
 // viewer that records what it was asked to open, and a results folder of its own.
 #include "support/SentRequests.h"
-#include "codec/Cp949.h"
-#include "codec/FieldList.h"
+#include "base/Cp949.h"
+#include "wire/FieldList.h"
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
 #include "support/FakeLink.h"

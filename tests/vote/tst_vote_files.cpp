@@ -1,9 +1,9 @@
 // Vote question sets kept as .vote files: the exact bytes written, what loading
 // places into the fields, which titles may name a file, where the files live and
 // what the setup dialog lets through to the bridge.
-#include "codec/ConsoleError.h"
-#include "codec/Cp949.h"
-#include "codec/TextUtil.h"
+#include "base/ConsoleError.h"
+#include "base/Cp949.h"
+#include "base/TextUtil.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
 #include "vote/VoteFile.h"

@@ -3,7 +3,7 @@
 // messages put on the tab; the results block appended to the day's file, byte for
 // byte; and the same results as CSV.
 #include "VoteConsole.h"
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 #include "support/TimerProbe.h"
 #include "vote/VoteCsv.h"
 #include "vote/VoteNumbers.h"
@@ -107,7 +107,7 @@ void TstVoteRun::setup()
     QFETCH(bool, startEnabled);
     VoteConsole c;
     c.prompt.forms.push_back(dialog);
-    c.run.bt_voteConfigClick();
+    c.run.configureVote();
     QCOMPARE(c.prompt.opened, 1);
     QCOMPARE(c.sent(), sent);
     QCOMPARE(c.echoes(), sent.mid(1)); // only the configuration is echoed
@@ -119,11 +119,11 @@ void TstVoteRun::setupRefusedWhileAVoteRuns()
 {
     VoteConsole c;
     c.prompt.forms.push_back(VoteConsole::form("q", {"a"}));
-    c.run.bt_voteConfigClick();
+    c.run.configureVote();
     c.answer("Y");
-    c.run.bt_voteStartClick();
+    c.run.startVote();
     QVERIFY(c.run.voteRunning());
-    c.run.bt_voteConfigClick();
+    c.run.configureVote();
     QCOMPARE(c.dialogs.errors,
              QStringList{QStringLiteral("투표가 현재 진행중입니다. 재 설정할수 없습니다.")});
     QCOMPARE(c.prompt.opened, 1);
@@ -135,19 +135,19 @@ void TstVoteRun::startAndReVote()
     VoteConsole c;
     QCOMPARE(c.run.startCaption(), QStringLiteral("투표시작"));
     c.answer("NYNY");
-    c.run.bt_voteStartClick(); // No: nothing
+    c.run.startVote(); // No: nothing
     QCOMPARE(c.run.startMark(), 0);
     QVERIFY(!c.run.voteRunning());
     QVERIFY(c.sent().isEmpty());
 
-    c.run.bt_voteStartClick();
+    c.run.startVote();
     QCOMPARE(c.run.startMark(), 1);
     QCOMPARE(c.run.startCaption(), QStringLiteral("다시투표"));
     QVERIFY(c.run.voteRunning());
     QVERIFY(c.run.stopEnabled());
 
-    c.run.bt_voteStartClick(); // re-vote answered No
-    c.run.bt_voteStartClick();
+    c.run.startVote(); // re-vote answered No
+    c.run.startVote();
     QCOMPARE(c.dialogs.questions, (QStringList{QStringLiteral("투표를 시작하시겠습니까?"),
                                                QStringLiteral("투표를 시작하시겠습니까?"),
                                                QStringLiteral("투표를 다시 하도록 하겠습니까?"),
@@ -163,21 +163,21 @@ void TstVoteRun::secondVoteAfterAStop()
     VoteConsole c;
     c.prompt.forms = {VoteConsole::form("q1", {"a"}), VoteConsole::form("q2", {"b"}),
                       VoteConsole::form("q3", {"c"})};
-    c.run.bt_voteConfigClick();
+    c.run.configureVote();
     c.answer("YY");
-    c.run.bt_voteStartClick();
-    c.run.bt_voteStopClick();
+    c.run.startVote();
+    c.run.stopVote();
     QTRY_VERIFY(c.run.resultEnabled());
     QVERIFY(!c.run.voteRunning());
 
     // The second vote: setup allowed, the start mark already set, so its first start
     // is a re-vote that leaves the flag clear and setup still possible.
-    c.run.bt_voteConfigClick();
+    c.run.configureVote();
     c.answer("Y");
-    c.run.bt_voteStartClick();
+    c.run.startVote();
     QCOMPARE(c.dialogs.questions.last(), QStringLiteral("투표를 다시 하도록 하겠습니까?"));
     QVERIFY(!c.run.voteRunning());
-    c.run.bt_voteConfigClick();
+    c.run.configureVote();
     QVERIFY(c.dialogs.errors.isEmpty());
     const QStringList commands = [&] {
         QStringList out;
@@ -194,8 +194,8 @@ void TstVoteRun::stopSendsReleaseAfterAPause()
 {
     VoteConsole c;
     c.answer("YY");
-    c.run.bt_voteStartClick();
-    c.run.bt_voteStopClick();
+    c.run.startVote();
+    c.run.stopVote();
     QCOMPARE(c.dialogs.questions.last(), QStringLiteral("투표세션을 종료 하시겠습니까?"));
     QCOMPARE(c.dialogs.presets.back(), Dialogs::Default::No);
     // The stop goes at once and the flag clears; the release waits without blocking.
@@ -212,8 +212,8 @@ void TstVoteRun::stopAnsweredNo()
 {
     VoteConsole c;
     c.answer("YN");
-    c.run.bt_voteStartClick();
-    c.run.bt_voteStopClick();
+    c.run.startVote();
+    c.run.stopVote();
     QVERIFY(!c.run.releasePending());
     QVERIFY(TimerProbe::passTimersUpTo(kReleasePauseBoundMs)); // no release falls due later
     QCOMPARE(c.sent(), QStringList{"KC~1~ACC.V.START"});
@@ -226,11 +226,11 @@ void TstVoteRun::requestsAfterAStopNeverOvertakeTheRelease()
     VoteConsole c;
     c.prompt.forms.push_back(VoteConsole::form("q", {"a"}));
     c.answer("YYYY");
-    c.run.bt_voteStartClick();
-    c.run.bt_voteStopClick();
-    c.run.bt_voteConfigClick(); // before the pause is over
-    c.run.bt_voteStartClick();
-    c.run.bt_voteStopClick();
+    c.run.startVote();
+    c.run.stopVote();
+    c.run.configureVote(); // before the pause is over
+    c.run.startVote();
+    c.run.stopVote();
     QTRY_VERIFY(!c.run.releasePending());
     // Both stops' timers have fired: the one left over must not send a second release.
     QVERIFY(TimerProbe::passTimersUpTo(kReleasePauseBoundMs));
@@ -431,10 +431,10 @@ void TstVoteRun::resultsFileTwoBlocksOnOneDay()
     VoteConsole c;
     c.message(kFirstConfig);
     c.message(kFirstCounts);
-    c.run.bt_resultClick();
+    c.run.showResults();
     c.message(kSecondConfig);
     c.message(kSecondCounts);
-    c.run.bt_resultClick();
+    c.run.showResults();
 
     const QString path = c.folder.filePath("vote_20240517.txt");
     const QByteArray expected = readAll(QStringLiteral(VOTE_FIXTURES "/results_two_blocks.txt"));
@@ -450,9 +450,9 @@ void TstVoteRun::resultsNextDayNewFile()
     VoteConsole c;
     c.message(kSecondConfig);
     c.message(kSecondCounts);
-    c.run.bt_resultClick();
+    c.run.showResults();
     c.now = c.now.addDays(1);
-    c.run.bt_resultClick();
+    c.run.showResults();
     const QByteArray one = readAll(c.folder.filePath("vote_20240517.txt"));
     QCOMPARE(readAll(c.folder.filePath("vote_20240518.txt")), one);
     QVERIFY(one.startsWith("\r\n"));
@@ -462,7 +462,7 @@ void TstVoteRun::resultsWithNoVotesCounted()
 {
     VoteConsole c;
     c.message("KV~1~ACV.V.A~1~q~a~b");
-    c.run.bt_resultClick();
+    c.run.showResults();
     const QList<QByteArray> lines = readAll(c.folder.filePath("vote_20240517.txt")).split('\n');
     QCOMPARE(lines.size(), 13); // the whole block: twelve lines, the last one ended too
     QCOMPARE(lines.at(9), QByteArray(" 1 a                                    0   0.00\r"));
@@ -475,7 +475,7 @@ void TstVoteRun::resultsWithNoAnswersTouchNothing()
 {
     VoteConsole c;
     c.message("KV~1~ACV.V.A~1~ ~a~b");
-    c.run.bt_resultClick();
+    c.run.showResults();
     QVERIFY(!c.run.hasResults());
     QCOMPARE(QDir(c.folder.path()).entryList(QDir::Files), QStringList());
     QVERIFY(c.viewer.opened.isEmpty());
@@ -487,7 +487,7 @@ void TstVoteRun::resultsWithTheLocalesSeparators()
     c.run.setLocale(QLocale(QLocale::German, QLocale::Germany));
     c.message("KV~1~ACV.V.A~1~q~a~b");
     c.message("KV~2~ACV.V.A~2~0~0~12345~0");
-    c.run.bt_resultClick();
+    c.run.showResults();
     const QList<QByteArray> lines = readAll(c.folder.filePath("vote_20240517.txt")).split('\n');
     QCOMPARE(lines.at(9), QByteArray(" 1 a                                12.345  100,00\r"));
     QCOMPARE(lines.at(10), QByteArray(" 2 b                                    0   0,00\r"));
@@ -498,7 +498,7 @@ void TstVoteRun::resultsWithoutAViewer()
     VoteConsole c;
     c.viewer.works = false;
     c.message("KV~1~ACV.V.A~1~q~a");
-    c.run.bt_resultClick();
+    c.run.showResults();
     QVERIFY(QFile::exists(c.folder.filePath("vote_20240517.txt")));
     QVERIFY(c.dialogs.errors.isEmpty() && c.dialogs.informs.isEmpty() && c.dialogs.errorBoxes.isEmpty());
     QCOMPARE(c.log.lines().size(), 1);
@@ -511,7 +511,7 @@ void TstVoteRun::resultsFileCannotBeWritten()
     c.run.setResultsFolder(c.folder.filePath("missing"));
     c.message("KV~1~ACV.V.A~1~q~a");
     try {
-        c.run.bt_resultClick();
+        c.run.showResults();
         QFAIL("written");
     } catch (const ConsoleError &e) {
         QCOMPARE(e.kind(), ConsoleError::Kind::InOut);
@@ -571,7 +571,7 @@ void TstVoteRun::freshConferenceViewClearsFlagAndStatus()
 {
     VoteConsole c;
     c.answer("Y");
-    c.run.bt_voteStartClick();
+    c.run.startVote();
     c.message("KV~1~ACV.V.A~1~q~a");
     QVERIFY(c.run.voteRunning());
     QVERIFY(!c.board.status().isEmpty());

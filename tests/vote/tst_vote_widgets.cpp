@@ -5,8 +5,8 @@
 #include "VoteConsole.h"
 #include "startup/ErrorReporter.h"
 #include "vote/VoteSetup.h"
-#include "vote/ui/TPopVote.h"
-#include "vote/ui/TfmConf3.h"
+#include "vote/ui/VoteSetupDialog.h"
+#include "vote/ui/VoteChooser.h"
 #include "vote/ui/VoteChart.h"
 #include "vote/ui/VoteGridModel.h"
 #include "vote/ui/VoteTab.h"
@@ -142,8 +142,8 @@ void TstVoteWidgets::csvButton()
         return answer;
     });
     c.answer("YY");
-    c.run.bt_voteStartClick();
-    c.run.bt_voteStopClick();
+    c.run.startVote();
+    c.run.stopVote();
     QTRY_VERIFY(tab.bt_resultCsv->isEnabled());
 
     tab.bt_resultCsv->click(); // no answers yet: nothing to ask about
@@ -166,7 +166,7 @@ void TstVoteWidgets::setupDialogSavePanel()
     VoteConsole c;
     ErrorReporter reporter(c.dialogs, c.log);
     VoteSetup setup(c.dialogs, c.folder.path());
-    TPopVote dialog(setup, reporter);
+    VoteSetupDialog dialog(setup, reporter);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("투표설정"));
     QCOMPARE(dialog.size(), QSize(601, 431));
     QCOMPARE(dialog.dxEdit[8]->maxLength(), 32);
@@ -207,7 +207,7 @@ void TstVoteWidgets::setupDialogLoadAndRefusals()
     QVERIFY(setup.save(
         VoteConsole::form(QStringLiteral("안건"), {QStringLiteral("찬성"), "", QStringLiteral("반대")}),
         "t"));
-    TPopVote dialog(setup, reporter);
+    VoteSetupDialog dialog(setup, reporter);
     QString pick;
     QStringList offered;
     dialog.setChooser([&](const QStringList &files) {
@@ -263,7 +263,7 @@ void TstVoteWidgets::questionMemoRefusesInputPastItsLimit()
     VoteConsole c;
     ErrorReporter reporter(c.dialogs, c.log);
     VoteSetup setup(c.dialogs, c.folder.path());
-    TPopVote dialog(setup, reporter);
+    VoteSetupDialog dialog(setup, reporter);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -309,13 +309,13 @@ void TstVoteWidgets::questionMemoRefusesInputPastItsLimit()
 
 void TstVoteWidgets::chooserListsTheFiles()
 {
-    TfmConf3 chooser({"a.vote", "b.vote"});
+    VoteChooser chooser({"a.vote", "b.vote"});
     QCOMPARE(chooser.windowTitle(), QStringLiteral("[투표읽기]"));
     QCOMPARE(chooser.DBGridEh1->horizontalHeaderItem(0)->text(), QStringLiteral("투표제목"));
     QCOMPARE(chooser.chosen(), QStringLiteral("a.vote"));
     chooser.DBGridEh1->setCurrentCell(1, 0);
     QCOMPARE(chooser.chosen(), QStringLiteral("b.vote"));
-    TfmConf3 empty({});
+    VoteChooser empty({});
     QCOMPARE(empty.chosen(), QString());
 }
 

@@ -4,14 +4,14 @@
 // handing the keys back, the participant dialog's keys and button, and where the
 // window puts vote results.
 #include "app/ConsoleWindow.h"
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
 #include "control/ui/PartyMenu.h"
-#include "entry/ui/TPopParty.h"
+#include "entry/ui/ParticipantDialog.h"
 #include "monitor/ui/FindBar.h"
 #include "monitor/ui/PartyFilterModel.h"
 #include "monitor/ui/PartyGridModel.h"
-#include "monitor/ui/TfmConf.h"
+#include "monitor/ui/ConferenceWindow.h"
 #include "startup/ui/MessageBoxes.h"
 #include "support/SessionFixture.h"
 #include "vote/VoteFolder.h"
@@ -39,7 +39,7 @@ namespace {
 QByteArray listPage(int page, const QStringList &ids)
 {
     QByteArray e = "KV~1~ACV.PL~" + QByteArray::number(page) + "~0~" + QByteArray::number(ids.size());
-    for (const QString &id : ids) e += "~" + id.toLatin1() + "~" + WideText::wk_SetUnicode("참석자" + id);
+    for (const QString &id : ids) e += "~" + id.toLatin1() + "~" + WideText::encode("참석자" + id);
     return e;
 }
 
@@ -61,7 +61,7 @@ struct DialogSeen
 void answerNextPartyDialog(DialogSeen &seen, const QString &typed)
 {
     QTimer::singleShot(0, [&seen, typed] {
-        auto *dialog = qobject_cast<TPopParty *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<ParticipantDialog *>(QApplication::activeModalWidget());
         if (!dialog) return;
         ++seen.opened;
         seen.name = dialog->PartyName->text();
@@ -78,7 +78,7 @@ void answerNextPartyDialog(DialogSeen &seen, const QString &typed)
 // A talking participant in the room whose last note reads note4.
 QByteArray withNote(const QString &id, const QString &note4)
 {
-    return "KV~9~ACV.P.A~" + id.toLatin1() + "~2~1~2~0~0~~~" + WideText::wk_SetUnicode(note4) + "~0~";
+    return "KV~9~ACV.P.A~" + id.toLatin1() + "~2~1~2~0~0~~~" + WideText::encode(note4) + "~0~";
 }
 
 struct Window
@@ -92,7 +92,7 @@ struct Window
     }
     SessionFixture fx;
     MessageBoxes boxes;
-    std::unique_ptr<TfmConf> window;
+    std::unique_ptr<ConferenceWindow> window;
 };
 } // namespace
 
@@ -128,7 +128,7 @@ void TstConsoleWindow::roleLayouts()
 {
     QFETCH(bool, host);
     Window w(host);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     QCOMPARE(win.pn->isVisible(), host);
     QCOMPARE(win.bt_party->isVisible(), host);
     QCOMPARE(win.bt_end->isVisible(), host);
@@ -145,7 +145,7 @@ void TstConsoleWindow::roleLayouts()
 void TstConsoleWindow::shortcutsActOnlyWithGridFocusAndWhenEnabled()
 {
     Window w(true);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2"})});
     win.dg->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&win));
@@ -189,7 +189,7 @@ void TstConsoleWindow::f4RunsListenModeOnceAnywhere()
     QFETCH(bool, host);
     QFETCH(bool, gridFocus);
     Window w(host);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     w.fx.route("KC~1~ACC.SA");
     QVERIFY(QTest::qWaitForWindowActive(&win));
     QWidget *target = gridFocus ? static_cast<QWidget *>(win.dg) : win.opPhone;
@@ -202,7 +202,7 @@ void TstConsoleWindow::f4RunsListenModeOnceAnywhere()
 void TstConsoleWindow::tickedRowIsLightYellow()
 {
     Window w(true);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     w.fx.route({listPage(1, {"P1", "P2", "P3"}), state("P2", "2")});
     QVERIFY(QTest::qWaitForWindowActive(&win));
     win.dg->setFocus();
@@ -226,9 +226,9 @@ void TstConsoleWindow::gridModelStaysConsistent()
     for (int i = 0; i < 200; ++i) ids << QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
     fx.route(listPage(1, ids.mid(0, 120)));
     fx.route(listPage(2, ids.mid(120)));
-    fx.session.grid.dgTitleClick(PartyColumn::ConStatus);
+    fx.session.grid.sortByColumn(PartyColumn::ConStatus);
     for (int i = 0; i < 200; i += 3) fx.route(state(ids[i], i % 2 ? "2" : "4"));
-    fx.route({"KV~3~ACV.P.DEL~P0003", "KV~4~ACV.P.ADD~PX~" + WideText::wk_SetUnicode("새참석자"),
+    fx.route({"KV~3~ACV.P.DEL~P0003", "KV~4~ACV.P.ADD~PX~" + WideText::encode("새참석자"),
               "KV~5~ACV.P.TALKER~P0009~1", "KV~6~ACV.P.TALKER~P0010~1"});
     QCOMPARE(model.rowCount(), 200);
     // Sorted descending by status: every row is in its place after the live changes.
@@ -265,7 +265,7 @@ void TstConsoleWindow::lostLinkStaysMarkedInTheHeader()
 void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
 {
     Window w(true);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3", "P4"}), state("P1", "5"), state("P2", "4"),
                 state("P3", "4"), state("P4", "2")});
     QVERIFY(QTest::qWaitForWindowActive(&win));
@@ -285,8 +285,8 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     QCOMPARE(w.fx.session.header.qtyconf().isEmpty() || w.fx.session.header.qtyconf().startsWith("4"), true);
 
     // A command on the picked row acts on P3; a group command still reaches hidden ticked P1.
-    w.fx.session.modes.wk_ConfMute("1", "0");
-    w.fx.session.calls.mnBlastDialGroupClick();
+    w.fx.session.modes.setListenMode("1", "0");
+    w.fx.session.calls.dialTicked();
     QCOMPARE(w.fx.link.envelopes, (QByteArrayList{"KC~1~ACC.P.MODE~1~0~1~P3", "KC~2~ACC.P.Blast~1~P1"}));
 
     // Typing narrows further; a pick the filter hides moves to the first row shown.
@@ -297,7 +297,7 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     QTest::keyClicks(win.findBar->text, "x");
     QCOMPARE(win.dg->model()->rowCount(), 0);
     QVERIFY(t.current() == nullptr);
-    w.fx.session.calls.mnConnPartyClick();
+    w.fx.session.calls.dialCurrent();
     QCOMPARE(w.fx.link.envelopes.size(), 2);
 
     // Escape clears and closes: the whole table again, ticks kept.
@@ -323,7 +323,7 @@ void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid()
 {
     QFETCH(bool, escape);
     Window w(true);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3", "P4"})});
     QVERIFY(QTest::qWaitForWindowActive(&win));
     PartyTable &t = w.fx.session.table;
@@ -358,7 +358,7 @@ void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid()
 void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
 {
     Window w(true);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3"}), state("P1", "2"), state("P2", "2"),
                 state("P3", "2")});
     QVERIFY(QTest::qWaitForWindowActive(&win));
@@ -373,7 +373,7 @@ void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
     QVERIFY(added.name.isEmpty());
     QCOMPARE(w.fx.link.envelopes.size(), 1);
     QVERIFY2(w.fx.link.envelopes[0].contains("~ACC.P.CREATE~") &&
-                 w.fx.link.envelopes[0].contains(WideText::wk_SetUnicode("Guest")),
+                 w.fx.link.envelopes[0].contains(WideText::encode("Guest")),
              w.fx.link.envelopes[0].constData());
 
     // Enter edits the picked row, after the menu has once been opened over a full table.
@@ -394,13 +394,13 @@ void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
     QVERIFY(!edited.hostShown);
     QCOMPARE(w.fx.link.envelopes.size(), 2);
     QCOMPARE(w.fx.link.envelopes[1], "KC~2~ACC.P.A.ALTER~P2~PartyUserDefined4~" +
-                                         WideText::wk_SetUnicode(QStringLiteral("메모 VIP")));
+                                         WideText::encode(QStringLiteral("메모 VIP")));
 }
 
 void TstConsoleWindow::myInfoEditsThePickedRow()
 {
     Window w(false);
-    TfmConf &win = *w.window;
+    ConferenceWindow &win = *w.window;
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P7", "P8"}), state("P7", "2"), state("P8", "2")});
     QVERIFY(QTest::qWaitForWindowActive(&win));
     w.fx.session.table.setCurrentPos(1);
@@ -410,7 +410,7 @@ void TstConsoleWindow::myInfoEditsThePickedRow()
     QCOMPARE(edited.opened, 1);
     QCOMPARE(edited.name, QStringLiteral("참석자P8"));
     QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.P.A.ALTER~P8~PartyUserDefined4~" +
-                                                 WideText::wk_SetUnicode(QStringLiteral("x"))});
+                                                 WideText::encode(QStringLiteral("x"))});
 }
 
 void TstConsoleWindow::voteResultsGoToTheConsoleFolder()

@@ -3,7 +3,7 @@
 // running vote is never replaced.
 #include "BridgeSimulator.h"
 #include "app/ConsoleWindow.h"
-#include "monitor/ui/TfmConf.h"
+#include "monitor/ui/ConferenceWindow.h"
 #include "startup/Reconnection.h"
 #include "startup/StartupSequence.h"
 #include "startup/ui/MessageBoxes.h"
@@ -49,7 +49,7 @@ void TstWindowReconnect::runningVoteSurvivesTheReconnection()
     fx.session.values.launch.confKey = o.confKey;
     fx.session.values.launch.passcode = o.passcode;
     MessageBoxes boxes;
-    const std::unique_ptr<TfmConf> window = ConsoleWindow::build(fx.session, boxes);
+    const std::unique_ptr<ConferenceWindow> window = ConsoleWindow::build(fx.session, boxes);
     window->show();
     StartupSequence startup = fx.session.startup("127.0.0.1", sim.port());
     QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));

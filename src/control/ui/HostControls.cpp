@@ -5,7 +5,7 @@
 #include "control/MusicOnConnect.h"
 #include "control/OperatorLine.h"
 #include "control/ui/PartyMenu.h"
-#include "monitor/ui/TfmConf.h"
+#include "monitor/ui/ConferenceWindow.h"
 #include "startup/ErrorReporter.h"
 
 #include <QCheckBox>
@@ -14,19 +14,19 @@
 
 namespace HostControls {
 
-void bind(TfmConf &w, const ControlParts &parts, bool host)
+void bind(ConferenceWindow &w, const ControlParts &parts, bool host)
 {
     const ControlParts p = parts;
     auto guarded = [p](auto work) { return [p, work] { p.reporter.guard(work); }; };
-    QObject::connect(&w, &TfmConf::f4Pressed, &w, guarded([p] { p.modes.menuMuteClick(); }));
+    QObject::connect(&w, &ConferenceWindow::f4Pressed, &w, guarded([p] { p.modes.listenAll(); }));
     if (!host) return;
 
     w.partyMenu = new PartyMenu(p, *w.dg, *w.opPhone);
     QLineEdit *phone = w.opPhone;
-    QObject::connect(w.bt_end, &QPushButton::clicked, &w, guarded([p] { p.conferenceEnd.bt_endClick(); }));
-    QObject::connect(w.bt_op, &QPushButton::clicked, &w, guarded([p, phone] { p.operatorLine.bt_opClick(phone->text()); }));
-    QObject::connect(w.Button2, &QPushButton::clicked, &w, guarded([p] { p.modes.menuMuteClick(); }));
-    QObject::connect(w.Button3, &QPushButton::clicked, &w, guarded([p] { p.modes.menuUnmuteClick(); }));
+    QObject::connect(w.bt_end, &QPushButton::clicked, &w, guarded([p] { p.conferenceEnd.endConference(); }));
+    QObject::connect(w.bt_op, &QPushButton::clicked, &w, guarded([p, phone] { p.operatorLine.toggleOperatorLine(phone->text()); }));
+    QObject::connect(w.Button2, &QPushButton::clicked, &w, guarded([p] { p.modes.listenAll(); }));
+    QObject::connect(w.Button3, &QPushButton::clicked, &w, guarded([p] { p.modes.talkAll(); }));
     QObject::connect(w.chkMusic, &QCheckBox::toggled, &w, [p](bool on) { p.musicOnConnect.enabled = on; });
     QPushButton *button = w.bt_op;
     QObject::connect(&p.operatorLine, &OperatorLine::opLineChanged, button,

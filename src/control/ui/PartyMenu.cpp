@@ -54,26 +54,26 @@ PartyMenu::PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opP
     saveReport = entry("saveReport", QStringLiteral("회의 보고서 저장"), {});     // bound by the window's root
     saveLog->setVisible(p.values.diagnostic);
 
-    connect(menuOp, &QAction::triggered, this, guard([&p, &opPhone] { p.operatorLine.bt_opClick(opPhone.text()); }));
-    connect(mnOpJoin, &QAction::triggered, this, guard([&p] { p.operatorLine.mnOpJoinClick(); }));
-    connect(N9, &QAction::triggered, this, guard([&p] { p.operatorLine.N9Click(); }));
-    connect(menuMuteOne, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("0", "0"); }));
-    connect(N4, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("1", "0"); }));
-    connect(N6, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("0", "1"); }));
-    connect(N7, &QAction::triggered, this, guard([&p] { p.modes.wk_ConfMute("1", "1"); }));
-    connect(menuMute, &QAction::triggered, this, guard([&p] { p.modes.menuMuteClick(); }));
-    connect(menuUnmute, &QAction::triggered, this, guard([&p] { p.modes.menuUnmuteClick(); }));
-    connect(N8, &QAction::triggered, this, guard([&p] { p.modes.N8Click(); }));
-    connect(menuModeConf, &QAction::triggered, this, guard([&p] { p.modes.menuModeConfClick(); }));
-    connect(N11, &QAction::triggered, this, guard([&p] { p.modes.N11Click(); }));
-    connect(N12, &QAction::triggered, this, guard([&p] { p.modes.N12Click(); }));
-    connect(TalkSlot1, &QAction::triggered, this, guard([&p] { p.talkSlot.TalkSlot1Click(); }));
-    connect(mnConnParty, &QAction::triggered, this, guard([&p] { p.calls.mnConnPartyClick(); }));
-    connect(mnMoveParty, &QAction::triggered, this, guard([&p] { p.calls.mnMovePartyClick(); }));
-    connect(menuDisconnParty, &QAction::triggered, this, guard([&p] { p.calls.menuDisconnPartyClick(); }));
-    connect(menuDisconnAll, &QAction::triggered, this, guard([&p] { p.calls.menuDisconnAllClick(); }));
-    connect(mnBlastDialAll, &QAction::triggered, this, guard([&p] { p.calls.mnBlastDialAllClick(); }));
-    connect(mnBlastDialGroup, &QAction::triggered, this, guard([&p] { p.calls.mnBlastDialGroupClick(); }));
+    connect(menuOp, &QAction::triggered, this, guard([&p, &opPhone] { p.operatorLine.toggleOperatorLine(opPhone.text()); }));
+    connect(mnOpJoin, &QAction::triggered, this, guard([&p] { p.operatorLine.joinOperatorLine(); }));
+    connect(N9, &QAction::triggered, this, guard([&p] { p.operatorLine.operatorLineToRoom(); }));
+    connect(menuMuteOne, &QAction::triggered, this, guard([&p] { p.modes.setListenMode("0", "0"); }));
+    connect(N4, &QAction::triggered, this, guard([&p] { p.modes.setListenMode("1", "0"); }));
+    connect(N6, &QAction::triggered, this, guard([&p] { p.modes.setListenMode("0", "1"); }));
+    connect(N7, &QAction::triggered, this, guard([&p] { p.modes.setListenMode("1", "1"); }));
+    connect(menuMute, &QAction::triggered, this, guard([&p] { p.modes.listenAll(); }));
+    connect(menuUnmute, &QAction::triggered, this, guard([&p] { p.modes.talkAll(); }));
+    connect(N8, &QAction::triggered, this, guard([&p] { p.modes.musicForCurrent(); }));
+    connect(menuModeConf, &QAction::triggered, this, guard([&p] { p.modes.roomForCurrent(); }));
+    connect(N11, &QAction::triggered, this, guard([&p] { p.modes.musicForAll(); }));
+    connect(N12, &QAction::triggered, this, guard([&p] { p.modes.roomForAll(); }));
+    connect(TalkSlot1, &QAction::triggered, this, guard([&p] { p.talkSlot.toggle(); }));
+    connect(mnConnParty, &QAction::triggered, this, guard([&p] { p.calls.dialCurrent(); }));
+    connect(mnMoveParty, &QAction::triggered, this, guard([&p] { p.calls.moveCurrentToRoom(); }));
+    connect(menuDisconnParty, &QAction::triggered, this, guard([&p] { p.calls.hangUpCurrent(); }));
+    connect(menuDisconnAll, &QAction::triggered, this, guard([&p] { p.calls.hangUpEveryone(); }));
+    connect(mnBlastDialAll, &QAction::triggered, this, guard([&p] { p.calls.dialAll(); }));
+    connect(mnBlastDialGroup, &QAction::triggered, this, guard([&p] { p.calls.dialTicked(); }));
     connect(saveLog, &QAction::triggered, this, guard([&p] { p.log.saveTo(QStringLiteral("log.txt")); }));
 
     connect(menu_acc, &QMenu::aboutToShow, this, [this] {

@@ -2,7 +2,7 @@
 // menu_acc, the participant grid's popup menu (host view): every command of the
 // console with its caption and shortcut. Shortcuts act only while the grid has the
 // focus and only for enabled entries.
-#include "control/ui/ControlParts.h"
+#include "control/ControlParts.h"
 
 #include <QObject>
 

@@ -73,11 +73,11 @@ QuestionTab::QuestionTab(QuestionQueue &queue, QuestionCommands &commands, QWidg
     bt_qaend = button("bt_qaend", QStringLiteral("질의응답종료"), {618, 233, 116, 36});
     qa_opmute = button("qa_opmute", QString(), {618, 301, 116, 32});
 
-    connect(bt_qastart, &QPushButton::clicked, &m_commands, &QuestionCommands::bt_qastartClick);
-    connect(bt_next, &QPushButton::clicked, &m_commands, &QuestionCommands::bt_nextClick);
-    connect(bt_qadel, &QPushButton::clicked, &m_commands, &QuestionCommands::bt_qadelClick);
-    connect(bt_qaend, &QPushButton::clicked, &m_commands, &QuestionCommands::bt_qaendClick);
-    connect(qa_opmute, &QPushButton::clicked, &m_commands, &QuestionCommands::qa_opmuteClick);
+    connect(bt_qastart, &QPushButton::clicked, &m_commands, &QuestionCommands::startQuestions);
+    connect(bt_next, &QPushButton::clicked, &m_commands, &QuestionCommands::giveFloorToNext);
+    connect(bt_qadel, &QPushButton::clicked, &m_commands, &QuestionCommands::removeQuestioner);
+    connect(bt_qaend, &QPushButton::clicked, &m_commands, &QuestionCommands::endQuestions);
+    connect(qa_opmute, &QPushButton::clicked, &m_commands, &QuestionCommands::toggleOperatorMute);
     connect(&m_commands, &QuestionCommands::changed, this, &QuestionTab::showState);
 
     // The queue's picked row and the grid's current row follow each other.

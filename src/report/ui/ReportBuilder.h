@@ -3,7 +3,7 @@
 // the event loop a slice of participants per turn and the charts drawn there, then
 // the PDF and its JSON are built and written on a worker thread while the header
 // shows how far it got.
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 #include "report/MeetingRecorder.h"
 #include "report/ui/ReportCharts.h"
 

@@ -1,6 +1,6 @@
 #include "ReportSaving.h"
 
-#include "codec/ConsoleFolders.h"
+#include "base/ConsoleFolders.h"
 #include "control/ConferenceEnd.h"
 #include "monitor/ConferenceHeader.h"
 #include "report/ReportFiles.h"
@@ -48,12 +48,12 @@ QString ReportSaving::saveAtEnd()
     return QDir::toNativeSeparators(path);
 }
 
-void ReportSaving::bind(QAction &save)
+void ReportSaving::bind(QAction &action)
 {
-    connect(&save, &QAction::triggered, this, [this] { m_reporter.guard([this] { saveClick(); }); });
+    connect(&action, &QAction::triggered, this, [this] { m_reporter.guard([this] { save(); }); });
 }
 
-void ReportSaving::saveClick()
+void ReportSaving::save()
 {
     if (m_builder->busy()) {
         m_dialogs.error(QStringLiteral("회의 보고서를 작성하고 있습니다. 끝난 뒤에 다시 저장하세요."));

@@ -23,8 +23,8 @@ public:
                  ErrorReporter &reporter, Dialogs &dialogs, QWidget &window);
     ~ReportSaving() override;
 
-    void bind(QAction &save);
-    void saveClick();
+    void bind(QAction &action);
+    void save();
     // The conference ended: a fresh file in the data folder (never an earlier report of
     // the day); returns its path once written, throws ConsoleError when it cannot be.
     QString saveAtEnd();

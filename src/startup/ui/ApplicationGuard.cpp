@@ -1,6 +1,6 @@
 #include "ApplicationGuard.h"
 
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 #include "startup/ErrorReporter.h"
 
 bool ApplicationGuard::notify(QObject *receiver, QEvent *event)

@@ -1,10 +1,10 @@
 #include "VoteSetupDialogPrompt.h"
 
-#include "vote/ui/TPopVote.h"
+#include "vote/ui/VoteSetupDialog.h"
 
 std::optional<VoteForm> VoteSetupDialogPrompt::exec()
 {
-    TPopVote dialog(m_setup, m_reporter, m_parent);
+    VoteSetupDialog dialog(m_setup, m_reporter, m_parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.form();
 }

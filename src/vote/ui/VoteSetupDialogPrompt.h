@@ -1,5 +1,5 @@
 #pragma once
-// The setup action's dialog: a fresh, empty TPopVote, shown modally over the window.
+// The setup action's dialog: a fresh, empty VoteSetupDialog, shown modally over the window.
 #include "vote/VoteSetupPrompt.h"
 
 #include <QPointer>

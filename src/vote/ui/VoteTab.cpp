@@ -111,13 +111,13 @@ VoteTab::VoteTab(VoteBoard &board, VoteRun &run, ErrorReporter &reporter, QWidge
 
     // What a command throws goes to the application-wide error box.
     connect(bt_voteConfig, &QPushButton::clicked, this,
-            [this] { m_reporter.guard([this] { m_run.bt_voteConfigClick(); }); });
+            [this] { m_reporter.guard([this] { m_run.configureVote(); }); });
     connect(bt_voteStart, &QPushButton::clicked, this,
-            [this] { m_reporter.guard([this] { m_run.bt_voteStartClick(); }); });
+            [this] { m_reporter.guard([this] { m_run.startVote(); }); });
     connect(bt_voteStop, &QPushButton::clicked, this,
-            [this] { m_reporter.guard([this] { m_run.bt_voteStopClick(); }); });
+            [this] { m_reporter.guard([this] { m_run.stopVote(); }); });
     connect(bt_result, &QPushButton::clicked, this,
-            [this] { m_reporter.guard([this] { m_run.bt_resultClick(); }); });
+            [this] { m_reporter.guard([this] { m_run.showResults(); }); });
     connect(bt_resultCsv, &QPushButton::clicked, this, &VoteTab::saveCsv);
     connect(&m_run, &VoteRun::changed, this, &VoteTab::showState);
     connect(&m_board, &VoteBoard::textsChanged, this, &VoteTab::showTexts);

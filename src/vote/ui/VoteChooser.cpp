@@ -1,10 +1,10 @@
-#include "TfmConf3.h"
+#include "VoteChooser.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
-TfmConf3::TfmConf3(const QStringList &files, QWidget *parent) : QDialog(parent)
+VoteChooser::VoteChooser(const QStringList &files, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmConf3"));
     setWindowTitle(QStringLiteral("[투표읽기]"));
@@ -37,7 +37,7 @@ TfmConf3::TfmConf3(const QStringList &files, QWidget *parent) : QDialog(parent)
     connect(DBGridEh1, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 }
 
-QString TfmConf3::chosen() const
+QString VoteChooser::chosen() const
 {
     const QTableWidgetItem *item = DBGridEh1->item(DBGridEh1->currentRow(), 0);
     return item ? item->text() : QString();

@@ -21,8 +21,8 @@ Checksums checksums(QByteArrayView envelope);
 // The four checksum characters: XOR pair then sum pair, upper-case hex.
 QByteArray checksumText(QByteArrayView envelope);
 
-// wk_SetPacket: wraps one CP949 envelope into a frame.
-QByteArray wk_SetPacket(QByteArrayView envelope);
+// frameEnvelope: wraps one CP949 envelope into a frame.
+QByteArray frameEnvelope(QByteArrayView envelope);
 
 // Payload acceptance: keep-alive and blank payloads give nothing; otherwise the
 // payload without its last four (checksum) characters. Returns false when dropped.

@@ -15,7 +15,7 @@
 #include <QString>
 #include <memory>
 
-class TfmConf;
+class ConferenceWindow;
 class ConsoleCore;
 class ReportBuilder;
 
@@ -23,7 +23,7 @@ class ScreenshotOnRun : public QObject
 {
     Q_OBJECT
 public:
-    ScreenshotOnRun(TfmConf &window, ConsoleCore &core);
+    ScreenshotOnRun(ConferenceWindow &window, ConsoleCore &core);
     ~ScreenshotOnRun() override;
     void startupFinished(bool running);
     bool enabled() const { return !m_path.isEmpty(); }
@@ -36,7 +36,7 @@ private:
     void prepareReportScene();
     void startReport();
     void finishReport();
-    TfmConf &m_window;
+    ConferenceWindow &m_window;
     ConsoleCore &m_core;
     QString m_path;
     int m_delayMs = 1500;

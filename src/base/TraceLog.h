@@ -13,12 +13,12 @@
 #include <QSet>
 #include <QString>
 
-class TWendLog : public QObject
+class TraceLog : public QObject
 {
     Q_OBJECT
 public:
     // The one object whose writeFailed the error reporter listens to.
-    static TWendLog &events();
+    static TraceLog &events();
 
     // True when the line was written.
     static bool appendLine(const QString &folder, const QString &fileName, const QString &line);
@@ -34,7 +34,7 @@ signals:
     void writeFailed(const QString &text);
 
 private:
-    TWendLog() = default;
+    TraceLog() = default;
     void recordOutcome(const QString &path, const QString &failure);
     QSet<QString> m_failing; // files whose last write failed and was announced
 };

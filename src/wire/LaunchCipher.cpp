@@ -1,8 +1,8 @@
 #include "LaunchCipher.h"
 
-#include "codec/Cp949.h"
-#include "codec/ConsoleError.h"
-#include "codec/HexDigits.h"
+#include "base/Cp949.h"
+#include "base/ConsoleError.h"
+#include "base/HexDigits.h"
 
 namespace LaunchCipher {
 

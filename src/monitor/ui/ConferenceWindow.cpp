@@ -1,4 +1,4 @@
-#include "TfmConf.h"
+#include "ConferenceWindow.h"
 
 #include "monitor/ConferenceHeader.h"
 #include "monitor/GridCommands.h"
@@ -53,7 +53,7 @@ QLabel *headerLabel(QWidget *parent, const QString &text, const QString &color, 
 }
 } // namespace
 
-TfmConf::TfmConf(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent)
+ConferenceWindow::ConferenceWindow(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent)
     : QWidget(parent), m_p(std::move(parts)), m_boxes(boxes)
 {
     setWindowTitle(QStringLiteral("컨퍼런스"));
@@ -90,7 +90,7 @@ TfmConf::TfmConf(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent)
     pc->setCurrentIndex(0);
 }
 
-void TfmConf::buildHeader()
+void ConferenceWindow::buildHeader()
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -121,12 +121,12 @@ void TfmConf::buildHeader()
     bt_party = button(QStringLiteral("bt_party"), QStringLiteral("참석자명단"), {508, 12, 86, 25});
     bt_end = button(QStringLiteral("bt_end"), QStringLiteral("회의종료"), {599, 12, 75, 25});
     bt_close = button(QStringLiteral("bt_close"), QStringLiteral("닫기"), {680, 12, 62, 25});
-    connect(bt_close, &QPushButton::clicked, this, &TfmConf::bt_closeClick);
+    connect(bt_close, &QPushButton::clicked, this, &ConferenceWindow::closeWindow);
     bt_reconnect = button(QStringLiteral("bt_reconnect"), QStringLiteral("재접속"), {440, 6, 60, 20});
     bt_reconnect->hide();
 }
 
-void TfmConf::buildTabs()
+void ConferenceWindow::buildTabs()
 {
     pc = new QTabWidget(this);
     pc->setObjectName(QStringLiteral("pc"));
@@ -185,7 +185,7 @@ void TfmConf::buildTabs()
     pc->addTab(tab3, QStringLiteral("투표"));
 }
 
-void TfmConf::bindGrid()
+void ConferenceWindow::bindGrid()
 {
     gridModel = new PartyGridModel(m_p.table, this);
     filterModel = new PartyFilterModel(m_p.table, this);
@@ -203,7 +203,7 @@ void TfmConf::bindGrid()
     dg->installEventFilter(this);
 
     connect(dg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        m_p.reporter.guard([&] { m_p.grid.dgTitleClick(PartyColumn(column)); });
+        m_p.reporter.guard([&] { m_p.grid.sortByColumn(PartyColumn(column)); });
         dg->horizontalHeader()->setSortIndicatorShown(true);
         dg->horizontalHeader()->setSortIndicator(column, m_p.table.sortAscending() ? Qt::AscendingOrder
                                                                                            : Qt::DescendingOrder);
@@ -219,9 +219,9 @@ void TfmConf::bindGrid()
     connect(dg, &QTableView::doubleClicked, this, [this] { m_p.grid.toggleCurrentChk(); });
 
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(filterModel, signal, this, &TfmConf::updateShownCount);
-    connect(filterModel, &QAbstractItemModel::modelReset, this, &TfmConf::updateShownCount);
-    connect(findBar, &FindBar::filterChanged, this, &TfmConf::applyFilter);
+        connect(filterModel, signal, this, &ConferenceWindow::updateShownCount);
+    connect(filterModel, &QAbstractItemModel::modelReset, this, &ConferenceWindow::updateShownCount);
+    connect(findBar, &FindBar::filterChanged, this, &ConferenceWindow::applyFilter);
     // The grid's keys (F2, Insert, Enter …) act only while it has the focus: closing the
     // bar hands the focus back, on the row that stayed picked.
     connect(findBar, &FindBar::closed, dg, [this] { dg->setFocus(Qt::OtherFocusReason); });
@@ -229,7 +229,7 @@ void TfmConf::bindGrid()
     connect(find, &QShortcut::activated, findBar, &FindBar::open);
 }
 
-void TfmConf::fitColumns()
+void ConferenceWindow::fitColumns()
 {
     // Widths in proportion to the design, fitted to the grid's width.
     const int total = 25 + 34 + 182 + 238 + 127 + 61 + 40;
@@ -238,26 +238,26 @@ void TfmConf::fitColumns()
         dg->setColumnWidth(c, PartyGridModel::kWidths[c] * available / total);
 }
 
-QModelIndex TfmConf::viewIndex(int tableRow, int column) const
+QModelIndex ConferenceWindow::viewIndex(int tableRow, int column) const
 {
     const QModelIndex source = gridModel->index(tableRow, column);
     return m_filtered ? filterModel->mapFromSource(source) : source;
 }
 
-int TfmConf::tableRow(const QModelIndex &viewIndex) const
+int ConferenceWindow::tableRow(const QModelIndex &viewIndex) const
 {
     if (!viewIndex.isValid()) return -1;
     return m_filtered ? filterModel->mapToSource(viewIndex).row() : viewIndex.row();
 }
 
-void TfmConf::showCursor(int row)
+void ConferenceWindow::showCursor(int row)
 {
     const QModelIndex at = viewIndex(row, std::max(0, dg->currentIndex().column()));
     if (!at.isValid() || dg->currentIndex() == at) return;
     dg->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TfmConf::bindSelection()
+void ConferenceWindow::bindSelection()
 {
     connect(dg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -266,7 +266,7 @@ void TfmConf::bindSelection()
             });
 }
 
-void TfmConf::applyFilter(const PartyFilter &filter)
+void ConferenceWindow::applyFilter(const PartyFilter &filter)
 {
     if (filter.active()) filterModel->setFilter(filter);
     if (filter.active() != m_filtered) {
@@ -291,12 +291,12 @@ void TfmConf::applyFilter(const PartyFilter &filter)
     updateShownCount();
 }
 
-void TfmConf::updateShownCount()
+void ConferenceWindow::updateShownCount()
 {
     findBar->setShownCount(m_filtered ? filterModel->rowCount() : gridModel->rowCount(), gridModel->rowCount());
 }
 
-bool TfmConf::eventFilter(QObject *watched, QEvent *event)
+bool ConferenceWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -320,7 +320,7 @@ bool TfmConf::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfmConf::applyRole(bool host)
+void ConferenceWindow::applyRole(bool host)
 {
     pn->setVisible(host);
     pn->setFixedHeight(host ? 34 : 0);
@@ -333,7 +333,7 @@ void TfmConf::applyRole(bool host)
     pc->setCurrentIndex(0);
 }
 
-void TfmConf::bindSession()
+void ConferenceWindow::bindSession()
 {
     connect(&m_p.header, &ConferenceHeader::confNameChanged, ConfName, &QLabel::setText);
     connect(&m_p.header, &ConferenceHeader::qtyconfChanged, qtyconf, &QLabel::setText);
@@ -346,7 +346,7 @@ void TfmConf::bindSession()
     };
     connect(&m_p.header, &ConferenceHeader::stateCountsChanged, this, showCounts);
     connect(&m_p.header, &ConferenceHeader::activityChanged, this, showCounts);
-    connect(&m_p.connection, &BridgeConnection::linkStateChanged, this, &TfmConf::setLinkMark);
+    connect(&m_p.connection, &BridgeConnection::linkStateChanged, this, &ConferenceWindow::setLinkMark);
     // While the link is down the mark counts down to the next attempt.
     connect(&m_p.reconnection, &Reconnection::countdown, this, [this](int seconds, int attempt) {
         linkMark->setText(QStringLiteral("● 서버 연결 끊김 · %1초 후 재접속 (%2회째)").arg(seconds).arg(attempt));
@@ -355,7 +355,7 @@ void TfmConf::bindSession()
         linkMark->setText(QStringLiteral("● 재접속 중… (%1회째)").arg(attempt));
     });
     connect(bt_reconnect, &QPushButton::clicked, this, [this] { m_p.reporter.guard([&] { m_p.reconnection.retryNow(); }); });
-    connect(&m_p.lifecycle, &Lifecycle::closeRequested, this, &TfmConf::closeNow);
+    connect(&m_p.lifecycle, &Lifecycle::closeRequested, this, &ConferenceWindow::closeNow);
     connect(&m_p.log, &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
     connect(&m_p.log, &LogPane::trimmedFront, Memo1, [this](int count) {
         QTextCursor c(Memo1->document());
@@ -365,7 +365,7 @@ void TfmConf::bindSession()
     });
 }
 
-void TfmConf::setLinkMark(bool connected)
+void ConferenceWindow::setLinkMark(bool connected)
 {
     // Once the link has been up, its loss stays visible until a reconnection succeeds.
     if (connected) m_everConnected = true;
@@ -375,7 +375,7 @@ void TfmConf::setLinkMark(bool connected)
     bt_reconnect->setVisible(linkMark->isVisibleTo(Panel1) && m_p.reconnection.enabled());
 }
 
-void TfmConf::bt_closeClick()
+void ConferenceWindow::closeWindow()
 {
     if (!m_p.values.launch.isHost() || m_p.table.isEmpty()) {
         closeNow();
@@ -386,18 +386,18 @@ void TfmConf::bt_closeClick()
         closeNow();
 }
 
-void TfmConf::closeNow()
+void ConferenceWindow::closeNow()
 {
     m_closeAllowed = true;
     close();
 }
 
-void TfmConf::closeEvent(QCloseEvent *event)
+void ConferenceWindow::closeEvent(QCloseEvent *event)
 {
     // The title bar has no close box; a window manager's close goes the way of "닫기".
     if (!m_closeAllowed) {
         event->ignore();
-        bt_closeClick();
+        closeWindow();
         return;
     }
     if (m_p.formClose) m_p.formClose();

@@ -1,6 +1,6 @@
 #include "FrameCodec.h"
 
-#include "codec/HexDigits.h"
+#include "base/HexDigits.h"
 
 #include <cstring>
 
@@ -28,7 +28,7 @@ QByteArray checksumText(QByteArrayView envelope)
     return out;
 }
 
-QByteArray wk_SetPacket(QByteArrayView envelope)
+QByteArray frameEnvelope(QByteArrayView envelope)
 {
     QByteArray frame;
     frame.reserve(envelope.size() + 6);

@@ -1,9 +1,9 @@
 #include "FieldList.h"
 
-#include "codec/Cp949.h"
-#include "codec/WideText.h"
-#include "codec/ConsoleError.h"
-#include "codec/TextUtil.h"
+#include "base/Cp949.h"
+#include "wire/WideText.h"
+#include "base/ConsoleError.h"
+#include "base/TextUtil.h"
 
 #include <cstring>
 #if defined(__SSE2__)
@@ -105,7 +105,7 @@ QString FieldList::trimmed(qsizetype index) const
 
 QString FieldList::wide(qsizetype index) const
 {
-    return WideText::wk_GetUnicode(trimmedRaw(index));
+    return WideText::decode(trimmedRaw(index));
 }
 
 int FieldList::integer(qsizetype index) const

@@ -1,5 +1,5 @@
 #pragma once
-// TfmConf2, "참석자명단": the group picker, "전체선택", "확인" and "취소" over the
+// DirectoryWindow, "참석자명단": the group picker, "전체선택", "확인" and "취소" over the
 // grid of the directory's people. It opens at once; the lists fill in while it is
 // shown, with "불러오는 중…" meanwhile. Every decision is DirectoryImport's.
 #include <QDialog>
@@ -16,15 +16,15 @@ class RequestPath;
 class Settings;
 struct ConsoleValues;
 
-class TfmConf2 : public QDialog
+class DirectoryWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfmConf2(DirectoryImport &core, QWidget *parent = nullptr);
+    explicit DirectoryWindow(DirectoryImport &core, QWidget *parent = nullptr);
 
     // The console's "참석자명단": the window, modal over the owner, and on OK the
     // import of the ticked people shown. Returns the number of requests sent.
-    static int bt_partyClick(RequestPath &requests, const ConsoleValues &values, const Settings &settings,
+    static int openDirectory(RequestPath &requests, const ConsoleValues &values, const Settings &settings,
                              Dialogs &dialogs, LogPane &log, QWidget *owner);
 
     QComboBox *cbGroup = nullptr;

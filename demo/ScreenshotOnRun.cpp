@@ -2,8 +2,8 @@
 
 #include "control/ui/PartyMenu.h"
 #include "monitor/ui/FindBar.h"
-#include "monitor/ui/TfmConf.h"
-#include "app/ConsoleCore.h"
+#include "monitor/ui/ConferenceWindow.h"
+#include "core/ConsoleCore.h"
 #include "report/ui/ReportBuilder.h"
 
 #include <QGuiApplication>
@@ -22,7 +22,7 @@
 #include <QWidget>
 #include <cstdio>
 
-ScreenshotOnRun::ScreenshotOnRun(TfmConf &window, ConsoleCore &core)
+ScreenshotOnRun::ScreenshotOnRun(ConferenceWindow &window, ConsoleCore &core)
     : m_window(window), m_core(core), m_path(qEnvironmentVariable("ORVANTA_SCREENSHOT")),
       m_scene(qEnvironmentVariable("ORVANTA_SCREENSHOT_SCENE"))
 {
@@ -74,7 +74,7 @@ void ScreenshotOnRun::startupFinished(bool running)
 
 void ScreenshotOnRun::prepareReviewScene()
 {
-    m_core.talkSlot.TalkSlot1Click();
+    m_core.talkSlot.toggle();
     for (qsizetype pos : {1, 3})
         if (pos < m_core.table.size()) m_core.table.toggleChk(pos);
     m_core.table.setCurrentPos(5);
@@ -101,9 +101,9 @@ void ScreenshotOnRun::prepareQuestionScene()
     // The host opens a question period; callers queue by their keys, and the first
     // in line gets the floor shortly before the picture.
     m_window.pc->setCurrentIndex(1);
-    m_core.questionCommands.bt_qastartClick();
+    m_core.questionCommands.startQuestions();
     QTimer::singleShot(std::max(0, m_delayMs - 1000), this, [this] {
-        if (!m_core.questions.isEmpty()) m_core.questionCommands.bt_nextClick();
+        if (!m_core.questions.isEmpty()) m_core.questionCommands.giveFloorToNext();
     });
 }
 
@@ -112,12 +112,12 @@ void ScreenshotOnRun::prepareReportScene()
     // A question period: callers queue by their keys, two of them get the floor in
     // turn, and the period ends before the picture; the simulator runs a vote meanwhile.
     m_window.pc->setCurrentIndex(1);
-    m_core.questionCommands.bt_qastartClick();
+    m_core.questionCommands.startQuestions();
     for (int before : {4500, 2500})
         QTimer::singleShot(std::max(0, m_delayMs - before), this, [this] {
-            if (!m_core.questions.isEmpty()) m_core.questionCommands.bt_nextClick();
+            if (!m_core.questions.isEmpty()) m_core.questionCommands.giveFloorToNext();
         });
-    QTimer::singleShot(std::max(0, m_delayMs - 800), this, [this] { m_core.questionCommands.bt_qaendClick(); });
+    QTimer::singleShot(std::max(0, m_delayMs - 800), this, [this] { m_core.questionCommands.endQuestions(); });
 }
 
 void ScreenshotOnRun::startReport()

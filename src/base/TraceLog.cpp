@@ -1,24 +1,24 @@
-#include "TWendLog.h"
+#include "TraceLog.h"
 
-#include "codec/ConsoleFolders.h"
-#include "codec/Cp949.h"
-#include "codec/SafeFileWrite.h"
+#include "base/ConsoleFolders.h"
+#include "base/Cp949.h"
+#include "base/SafeFileWrite.h"
 
 #include <QDate>
 #include <QDir>
 
-TWendLog &TWendLog::events()
+TraceLog &TraceLog::events()
 {
-    static TWendLog instance;
+    static TraceLog instance;
     return instance;
 }
 
-bool TWendLog::appendLine(const QString &folder, const QString &fileName, const QString &line)
+bool TraceLog::appendLine(const QString &folder, const QString &fileName, const QString &line)
 {
     return appendBytes(folder, fileName, Cp949::encode(line));
 }
 
-bool TWendLog::appendBytes(const QString &folder, const QString &fileName, const QByteArray &line)
+bool TraceLog::appendBytes(const QString &folder, const QString &fileName, const QByteArray &line)
 {
     const QString path = QDir(folder).filePath(fileName);
     QString failure;
@@ -33,7 +33,7 @@ bool TWendLog::appendBytes(const QString &folder, const QString &fileName, const
     return failure.isEmpty();
 }
 
-void TWendLog::recordOutcome(const QString &path, const QString &failure)
+void TraceLog::recordOutcome(const QString &path, const QString &failure)
 {
     if (failure.isEmpty()) {
         m_failing.remove(path);
@@ -45,18 +45,18 @@ void TWendLog::recordOutcome(const QString &path, const QString &failure)
     emit writeFailed(failure);
 }
 
-QString TWendLog::logFolder()
+QString TraceLog::logFolder()
 {
     return ConsoleFolders::files() + QStringLiteral("Log");
 }
 
-QString TWendLog::sockTraceName()
+QString TraceLog::sockTraceName()
 {
     return QStringLiteral("zevweb_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
            QStringLiteral("_sock.log");
 }
 
-QString TWendLog::diagnosticName()
+QString TraceLog::diagnosticName()
 {
     return QStringLiteral("WEB_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
            QStringLiteral(".log");

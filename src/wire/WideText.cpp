@@ -1,11 +1,11 @@
 #include "WideText.h"
 
-#include "codec/ConsoleError.h"
-#include "codec/HexDigits.h"
+#include "base/ConsoleError.h"
+#include "base/HexDigits.h"
 
 namespace WideText {
 
-QByteArray wk_SetUnicode(const QString &text)
+QByteArray encode(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size() * 4);
@@ -56,7 +56,7 @@ void decodeInto(QByteArrayView wire, char16_t *out)
     }
 }
 
-QString wk_GetUnicode(QByteArrayView wire)
+QString decode(QByteArrayView wire)
 {
     QString out(decodedLength(wire), Qt::Uninitialized);
     decodeInto(wire, reinterpret_cast<char16_t *>(out.data()));

@@ -3,7 +3,7 @@
 // byte, cuts frames (keeping a frame cut across reads), queues the envelopes and
 // announces them with one posted data-ready call while the queue is not empty.
 #include "link/EnvelopeQueue.h"
-#include "link/FrameCodec.h"
+#include "wire/FrameCodec.h"
 #include "link/LinkChannel.h"
 
 #include <QHostAddress>
@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <functional>
 
-class TzevSock : public QObject, public LinkChannel
+class BridgeLink : public QObject, public LinkChannel
 {
     Q_OBJECT
 public:
-    TzevSock(const QString &address, quint16 port, QObject *parent = nullptr);
-    ~TzevSock() override;
+    BridgeLink(const QString &address, quint16 port, QObject *parent = nullptr);
+    ~BridgeLink() override;
 
     void Open();
     void Close();

@@ -1,6 +1,6 @@
 #include "ConsoleFolders.h"
 
-#include "codec/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

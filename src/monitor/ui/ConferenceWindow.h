@@ -2,7 +2,7 @@
 // The console window: black header with the conference name and count, the three
 // tabs, the panel above the participant grid and the log pane. It binds to the
 // core's parts and decides nothing of its own.
-#include "monitor/ui/ConsoleWindowParts.h"
+#include "monitor/ConsoleWindowParts.h"
 
 #include <QWidget>
 
@@ -22,11 +22,11 @@ class FindBar;
 class QModelIndex;
 class PartyMenu;
 
-class TfmConf : public QWidget
+class ConferenceWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TfmConf(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent = nullptr);
+    ConferenceWindow(ConsoleWindowParts parts, MessageBoxes &boxes, QWidget *parent = nullptr);
 
     // The role switch: "A" gives the host view, anything else the participant view.
     void applyRole(bool host);
@@ -67,7 +67,7 @@ private:
     void buildHeader();
     void buildTabs();
     void bindSession();
-    void bt_closeClick();
+    void closeWindow();
     void setLinkMark(bool connected);
     void bindGrid();
     void fitColumns();

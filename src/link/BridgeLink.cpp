@@ -1,17 +1,17 @@
-#include "TzevSock.h"
+#include "BridgeLink.h"
 
-#include "link/TWendLog.h"
+#include "base/TraceLog.h"
 
 #include <QTime>
 
-TzevSock::TzevSock(const QString &address, quint16 port, QObject *parent)
+BridgeLink::BridgeLink(const QString &address, quint16 port, QObject *parent)
     : QObject(parent), m_socket(new QTcpSocket(this)), m_address(address), m_port(port)
 {
     // A bounded read keeps one read event short under a burst; the rest follows in
     // the next read, and the frame cutter joins whatever a read boundary splits.
     m_socket->setReadBufferSize(256 * 1024);
     m_silence.setSingleShot(true);
-    connect(&m_silence, &QTimer::timeout, this, &TzevSock::onSilence);
+    connect(&m_silence, &QTimer::timeout, this, &BridgeLink::onSilence);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_connected = true;
         m_errorReported = false;
@@ -24,29 +24,29 @@ TzevSock::TzevSock(const QString &address, quint16 port, QObject *parent)
         m_silence.stop();
         if (was) emit connectedChanged(false);
     });
-    connect(m_socket, &QTcpSocket::readyRead, this, &TzevSock::onReadyRead);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &TzevSock::onError);
+    connect(m_socket, &QTcpSocket::readyRead, this, &BridgeLink::onReadyRead);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &BridgeLink::onError);
 }
 
-TzevSock::~TzevSock()
+BridgeLink::~BridgeLink()
 {
     m_socket->disconnect(this);
     m_socket->abort();
 }
 
-void TzevSock::Open()
+void BridgeLink::Open()
 {
     if (m_socket->state() != QAbstractSocket::UnconnectedState) return;
     m_socket->connectToHost(QHostAddress(m_address), m_port);
 }
 
-void TzevSock::setSilenceTimeoutMs(int ms)
+void BridgeLink::setSilenceTimeoutMs(int ms)
 {
     m_silence.setInterval(qMax(ms, 0));
     if (ms <= 0) m_silence.stop();
 }
 
-void TzevSock::Close()
+void BridgeLink::Close()
 {
     m_silence.stop();
     if (m_socket->state() == QAbstractSocket::UnconnectedState) return;
@@ -57,7 +57,7 @@ void TzevSock::Close()
     }
 }
 
-bool TzevSock::SendData(const QByteArray &frames)
+bool BridgeLink::SendData(const QByteArray &frames)
 {
     // A closed link drops the bytes at once: waiting for a socket that cannot take
     // them only freezes the window. QTcpSocket buffers the whole write, so a request
@@ -74,19 +74,19 @@ bool TzevSock::SendData(const QByteArray &frames)
     return true;
 }
 
-bool TzevSock::popEnvelope(QByteArrayView &out)
+bool BridgeLink::popEnvelope(QByteArrayView &out)
 {
     if (!m_queue.pop(out)) return false;
     if (m_queue.isEmpty()) m_posted = false;
     if (m_paused && m_queue.count() <= m_boundEnvelopes / 2 && m_queue.bytes() <= m_boundBytes / 2) {
         // The socket announces only new bytes: what waits in its buffer is read now.
         m_paused = false;
-        QMetaObject::invokeMethod(this, &TzevSock::onReadyRead, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &BridgeLink::onReadyRead, Qt::QueuedConnection);
     }
     return true;
 }
 
-void TzevSock::acceptBytes(QByteArrayView chunk)
+void BridgeLink::acceptBytes(QByteArrayView chunk)
 {
     m_cutter.feed(
         chunk,
@@ -103,7 +103,7 @@ void TzevSock::acceptBytes(QByteArrayView chunk)
     postDataReady();
 }
 
-void TzevSock::postDataReady()
+void BridgeLink::postDataReady()
 {
     if (m_queue.isEmpty() || m_posted) return;
     m_posted = true;
@@ -117,7 +117,7 @@ void TzevSock::postDataReady()
         Qt::QueuedConnection);
 }
 
-void TzevSock::onReadyRead()
+void BridgeLink::onReadyRead()
 {
     // Bytes waiting while reading is paused are not silence either.
     if (m_silence.interval() > 0 && m_connected) m_silence.start();
@@ -128,7 +128,7 @@ void TzevSock::onReadyRead()
     readAvailable();
 }
 
-void TzevSock::readAvailable()
+void BridgeLink::readAvailable()
 {
     const QByteArray bytes = m_socket->readAll();
     if (bytes.isEmpty()) return;
@@ -136,17 +136,17 @@ void TzevSock::readAvailable()
     acceptBytes(bytes);
 }
 
-void TzevSock::trace(const char *prefix, QByteArrayView bytes)
+void BridgeLink::trace(const char *prefix, QByteArrayView bytes)
 {
     if (!m_trace) return;
     QByteArray line(prefix);
     line.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss ")).toLatin1());
     line.append(bytes.data(), bytes.size());
     // A trace that cannot be written is told once by the log itself; the data goes on.
-    TWendLog::appendBytes(TWendLog::logFolder(), TWendLog::sockTraceName(), line);
+    TraceLog::appendBytes(TraceLog::logFolder(), TraceLog::sockTraceName(), line);
 }
 
-QString TzevSock::errorText(QAbstractSocket::SocketError error, bool wasConnected)
+QString BridgeLink::errorText(QAbstractSocket::SocketError error, bool wasConnected)
 {
     // Once the link is up, a network failure happened while data moved, not while
     // connecting: the text says which way.
@@ -163,13 +163,13 @@ QString TzevSock::errorText(QAbstractSocket::SocketError error, bool wasConnecte
     }
 }
 
-void TzevSock::onWriteFailed()
+void BridgeLink::onWriteFailed()
 {
     m_socket->abort();
     fail(QStringLiteral("데이타 전송 중에 문제가 발생했습니다."));
 }
 
-void TzevSock::onSilence()
+void BridgeLink::onSilence()
 {
     if (!m_connected) return;
     // Bytes still waiting (reading paused for a long drain) mean the bridge did talk.
@@ -180,7 +180,7 @@ void TzevSock::onSilence()
 }
 
 // The link is down: told once as a state change, and once as a failure until it is up again.
-void TzevSock::fail(const QString &text)
+void BridgeLink::fail(const QString &text)
 {
     m_silence.stop();
     if (m_connected) {
@@ -192,7 +192,7 @@ void TzevSock::fail(const QString &text)
     emit linkError(text);
 }
 
-void TzevSock::onError(QAbstractSocket::SocketError error)
+void BridgeLink::onError(QAbstractSocket::SocketError error)
 {
     // Bytes already read stay queued: the close below only stops further traffic.
     const QString text = errorText(error, m_connected);

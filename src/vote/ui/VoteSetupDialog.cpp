@@ -1,8 +1,8 @@
-#include "TPopVote.h"
+#include "VoteSetupDialog.h"
 
 #include "startup/ErrorReporter.h"
 #include "vote/VoteSetup.h"
-#include "vote/ui/TfmConf3.h"
+#include "vote/ui/VoteChooser.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-TPopVote::TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
+VoteSetupDialog::VoteSetupDialog(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
     : QDialog(parent), m_setup(setup), m_reporter(reporter)
 {
     setObjectName(QStringLiteral("PopVote"));
@@ -31,9 +31,9 @@ TPopVote::TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
     mm_question->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to answer 1: the question goes on one line and holds no tab.
     mm_question->setTabChangesFocus(true);
-    connect(mm_question, &QPlainTextEdit::textChanged, this, &TPopVote::limitQuestion);
-    connect(mm_question, &QPlainTextEdit::cursorPositionChanged, this, &TPopVote::keepQuestionCursor);
-    connect(mm_question, &QPlainTextEdit::selectionChanged, this, &TPopVote::keepQuestionCursor);
+    connect(mm_question, &QPlainTextEdit::textChanged, this, &VoteSetupDialog::limitQuestion);
+    connect(mm_question, &QPlainTextEdit::cursorPositionChanged, this, &VoteSetupDialog::keepQuestionCursor);
+    connect(mm_question, &QPlainTextEdit::selectionChanged, this, &VoteSetupDialog::keepQuestionCursor);
 
     for (int i = 0; i < VoteForm::kSlots; ++i) {
         const int top = 118 + i * 28;
@@ -77,20 +77,20 @@ TPopVote::TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent)
     BitBtn6 = button("BitBtn6", QStringLiteral("취소"), {204, 68, 80, 28}, pn);
     pn->hide();
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TPopVote::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, &VoteSetupDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, &TPopVote::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TPopVote::BitBtn4Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TPopVote::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TPopVote::BitBtn6Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &VoteSetupDialog::loadSet);
+    connect(BitBtn4, &QPushButton::clicked, this, &VoteSetupDialog::showSavePanel);
+    connect(BitBtn5, &QPushButton::clicked, this, &VoteSetupDialog::saveSet);
+    connect(BitBtn6, &QPushButton::clicked, this, &VoteSetupDialog::hideSavePanel);
 
     m_choose = [this](const QStringList &files) {
-        TfmConf3 chooser(files, this);
+        VoteChooser chooser(files, this);
         return chooser.exec() == QDialog::Accepted ? chooser.chosen() : QString();
     };
 }
 
-void TPopVote::keepQuestionCursor()
+void VoteSetupDialog::keepQuestionCursor()
 {
     // Only where the text is one the memo accepted: the cursor of an edit about to be
     // refused is not the one to go back to.
@@ -99,7 +99,7 @@ void TPopVote::keepQuestionCursor()
     m_questionCursor = {cursor.anchor(), cursor.position()};
 }
 
-void TPopVote::limitQuestion()
+void VoteSetupDialog::limitQuestion()
 {
     if (m_limiting) return;
     const QString text = mm_question->toPlainText();
@@ -121,7 +121,7 @@ void TPopVote::limitQuestion()
     m_limiting = false;
 }
 
-VoteForm TPopVote::form() const
+VoteForm VoteSetupDialog::form() const
 {
     VoteForm f;
     f.question = mm_question->toPlainText();
@@ -130,28 +130,28 @@ VoteForm TPopVote::form() const
     return f;
 }
 
-void TPopVote::setForm(const VoteForm &form)
+void VoteSetupDialog::setForm(const VoteForm &form)
 {
     mm_question->setPlainText(form.question.left(VoteForm::kQuestionMax));
     for (int i = 0; i < VoteForm::kSlots; ++i)
         dxEdit[size_t(i)]->setText(form.answers[size_t(i)]);
 }
 
-void TPopVote::BitBtn3Click()
+void VoteSetupDialog::loadSet()
 {
     const QString file = m_choose(m_setup.files());
     if (file.isEmpty()) return; // cancelled, or nothing to choose
     m_reporter.guard([&] { setForm(m_setup.load(file, form())); });
 }
 
-void TPopVote::BitBtn4Click()
+void VoteSetupDialog::showSavePanel()
 {
     pn->show();
     pn->raise();
     nm_vote->setFocus();
 }
 
-void TPopVote::BitBtn5Click()
+void VoteSetupDialog::saveSet()
 {
     bool saved = false;
     m_reporter.guard([&] { saved = m_setup.save(form(), nm_vote->text()); });
@@ -162,12 +162,12 @@ void TPopVote::BitBtn5Click()
     }
 }
 
-void TPopVote::BitBtn6Click()
+void VoteSetupDialog::hideSavePanel()
 {
     pn->hide();
 }
 
-void TPopVote::accept()
+void VoteSetupDialog::accept()
 {
     if (m_setup.accept(form())) QDialog::accept();
 }

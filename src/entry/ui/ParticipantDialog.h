@@ -1,5 +1,5 @@
 #pragma once
-// TPopParty, "참석자정보": the host box and six edits taking 40 typed characters
+// ParticipantDialog, "참석자정보": the host box and six edits taking 40 typed characters
 // each, with "확인" and "취소". Created for each add or edit and shown modally.
 #include "entry/PartyForm.h"
 
@@ -11,13 +11,13 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class TPopParty : public QDialog
+class ParticipantDialog : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 40;
 
-    explicit TPopParty(QWidget *parent = nullptr);
+    explicit ParticipantDialog(QWidget *parent = nullptr);
 
     void setForm(const PartyForm &form);
     PartyForm form() const;
@@ -33,11 +33,11 @@ private:
     PartyForm m_form;
 };
 
-// The core's way to the dialog: one TPopParty per question, over the owner window.
-class PopPartyAsker : public PartyFormAsker
+// The core's way to the dialog: one ParticipantDialog per question, over the owner window.
+class ParticipantDialogAsker : public PartyFormAsker
 {
 public:
-    explicit PopPartyAsker(QWidget *owner = nullptr) : m_owner(owner) {}
+    explicit ParticipantDialogAsker(QWidget *owner = nullptr) : m_owner(owner) {}
     void setOwner(QWidget *owner) { m_owner = owner; }
     bool askForm(PartyForm &form) override;
 

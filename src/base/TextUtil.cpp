@@ -1,6 +1,6 @@
 #include "TextUtil.h"
 
-#include "codec/ConsoleError.h"
+#include "base/ConsoleError.h"
 
 #include <QCoreApplication>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TfmConf2.h"
+#include "DirectoryWindow.h"
 
 #include "entry/DirectoryImport.h"
 #include "entry/ui/DirectoryModel.h"
@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfmConf2::TfmConf2(DirectoryImport &core, QWidget *parent) : QDialog(parent), m_core(core)
+DirectoryWindow::DirectoryWindow(DirectoryImport &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("fmConf2"));
     setWindowTitle(QStringLiteral("참석자명단"));
@@ -64,39 +64,39 @@ TfmConf2::TfmConf2(DirectoryImport &core, QWidget *parent) : QDialog(parent), m_
     layout->addWidget(dg, 1);
 
     connect(&m_core, &DirectoryImport::loadingChanged, loadingLabel, &QLabel::setVisible);
-    connect(&m_core, &DirectoryImport::groupsChanged, this, &TfmConf2::fillGroups);
+    connect(&m_core, &DirectoryImport::groupsChanged, this, &DirectoryWindow::fillGroups);
     connect(cbGroup, &QComboBox::currentIndexChanged, this, [this](int index) { m_core.cbGroupChange(index); });
-    connect(model, &QAbstractItemModel::modelReset, this, &TfmConf2::toFirstRow);
-    connect(dg, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { m_core.wk_SetCheck(index.row()); });
-    connect(Button2, &QPushButton::clicked, this, [this] { m_core.Button2Click(); });
+    connect(model, &QAbstractItemModel::modelReset, this, &DirectoryWindow::toFirstRow);
+    connect(dg, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { m_core.toggleTick(index.row()); });
+    connect(Button2, &QPushButton::clicked, this, [this] { m_core.tickAll(); });
     connect(Button3, &QPushButton::clicked, this, [this] {
-        if (m_core.Button3Click()) accept();
+        if (m_core.confirm()) accept();
     });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TfmConf2::bt_partyClick(RequestPath &requests, const ConsoleValues &values, const Settings &settings,
+int DirectoryWindow::openDirectory(RequestPath &requests, const ConsoleValues &values, const Settings &settings,
                             Dialogs &dialogs, LogPane &log, QWidget *owner)
 {
     DirectoryImport core(requests, values, settings, dialogs, log);
-    TfmConf2 window(core, owner);
+    DirectoryWindow window(core, owner);
     if (window.exec() != QDialog::Accepted) return 0;
     return core.importTicked();
 }
 
-void TfmConf2::showEvent(QShowEvent *event)
+void DirectoryWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_core.FormShow(); // once: later showings leave the lists as they are
 }
 
-void TfmConf2::done(int result)
+void DirectoryWindow::done(int result)
 {
-    m_core.Button1Click();
+    m_core.cancel();
     QDialog::done(result);
 }
 
-void TfmConf2::fillGroups()
+void DirectoryWindow::fillGroups()
 {
     const QSignalBlocker quiet(cbGroup);
     cbGroup->clear();
@@ -106,16 +106,16 @@ void TfmConf2::fillGroups()
     m_core.cbGroupChange(0);
 }
 
-void TfmConf2::toFirstRow()
+void DirectoryWindow::toFirstRow()
 {
     if (model->rowCount() > 0) dg->setCurrentIndex(model->index(0, 0));
 }
 
-bool TfmConf2::eventFilter(QObject *watched, QEvent *event)
+bool DirectoryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == dg && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        if (dg->currentIndex().isValid()) m_core.wk_SetCheck(dg->currentIndex().row());
+        if (dg->currentIndex().isValid()) m_core.toggleTick(dg->currentIndex().row());
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,4 +1,4 @@
-#include "TPopParty.h"
+#include "ParticipantDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-TPopParty::TPopParty(QWidget *parent) : QDialog(parent)
+ParticipantDialog::ParticipantDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PopParty"));
     setWindowTitle(QStringLiteral("참석자정보"));
@@ -50,12 +50,12 @@ TPopParty::TPopParty(QWidget *parent) : QDialog(parent)
     connect(bt_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::array<QLineEdit *, PartyForm::kTexts> TPopParty::edits() const
+std::array<QLineEdit *, PartyForm::kTexts> ParticipantDialog::edits() const
 {
     return {PartyName, PartyPhone, PartyUserDefined, PartyUserDefined2, PartyUserDefined3, PartyUserDefined4};
 }
 
-void TPopParty::setForm(const PartyForm &form)
+void ParticipantDialog::setForm(const PartyForm &form)
 {
     m_form = form;
     isModerator->setVisible(form.hostShown);
@@ -71,7 +71,7 @@ void TPopParty::setForm(const PartyForm &form)
     }
 }
 
-PartyForm TPopParty::form() const
+PartyForm ParticipantDialog::form() const
 {
     PartyForm f = m_form;
     f.isModerator = isModerator->isChecked();
@@ -82,10 +82,10 @@ PartyForm TPopParty::form() const
     return f;
 }
 
-bool PopPartyAsker::askForm(PartyForm &form)
+bool ParticipantDialogAsker::askForm(PartyForm &form)
 {
     // A guarded pointer: the owner may close while the dialog's own loop runs.
-    QPointer<TPopParty> dialog = new TPopParty(m_owner);
+    QPointer<ParticipantDialog> dialog = new ParticipantDialog(m_owner);
     dialog->setForm(form);
     const bool ok = dialog->exec() == QDialog::Accepted;
     if (!dialog) return false;

@@ -5,11 +5,11 @@
 class QPushButton;
 class QTableWidget;
 
-class TfmConf3 : public QDialog
+class VoteChooser : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfmConf3(const QStringList &files, QWidget *parent = nullptr);
+    explicit VoteChooser(const QStringList &files, QWidget *parent = nullptr);
 
     // The file of the grid's current row; empty when the list is empty.
     QString chosen() const;

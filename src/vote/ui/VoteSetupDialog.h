@@ -16,19 +16,19 @@ class QPlainTextEdit;
 class QPushButton;
 class VoteSetup;
 
-class TPopVote : public QDialog
+class VoteSetupDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TPopVote(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent = nullptr);
+    VoteSetupDialog(VoteSetup &setup, ErrorReporter &reporter, QWidget *parent = nullptr);
 
     VoteForm form() const;
     void setForm(const VoteForm &form);
 
-    void BitBtn3Click(); // "불러오기"
-    void BitBtn4Click(); // "저장하기": shows the save panel
-    void BitBtn5Click(); // the panel's "저장"
-    void BitBtn6Click(); // the panel's "취소"
+    void loadSet(); // "불러오기"
+    void showSavePanel(); // "저장하기": shows the save panel
+    void saveSet(); // the panel's "저장"
+    void hideSavePanel(); // the panel's "취소"
 
     void accept() override; // "확인", refused while a field holds a "~" or a control character
 

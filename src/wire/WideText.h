@@ -7,11 +7,11 @@
 
 namespace WideText {
 
-QByteArray wk_SetUnicode(const QString &text);
+QByteArray encode(const QString &text);
 
 // Throws ConsoleError (conversion) on a group that is not hexadecimal.
 // A trailing group of 1 to 3 characters is ignored.
-QString wk_GetUnicode(QByteArrayView wire);
+QString decode(QByteArrayView wire);
 // The same into a caller's buffer of decodedLength(wire) units, so a text can be
 // compared with what is stored before anything is allocated.
 qsizetype decodedLength(QByteArrayView wire);
