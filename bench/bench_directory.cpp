@@ -149,7 +149,7 @@ class Recorder : public LinkChannel
 public:
     QByteArray frames;
     int writes = 0;
-    bool SendData(const QByteArray &f) override
+    bool sendFrames(const QByteArray &f) override
     {
         frames += f;
         ++writes;
@@ -192,7 +192,7 @@ ImportFigures runImport(const Directory &d, int people, const QString &url)
     Settings settings(ini);
     LogPane log(false);
     Recorder link;
-    link.SetKey(Slot::Control, "KC");
+    link.setKey(Slot::Control, "KC");
     RequestPath requests(log);
     requests.setLink(&link);
     ConsoleValues values;
@@ -201,7 +201,7 @@ ImportFigures runImport(const Directory &d, int people, const QString &url)
     YesDialogs dialogs;
     DirectoryImport core(requests, values, settings, dialogs, log);
     DirectoryModel model(core.mdUser());
-    core.FormShow();
+    core.startLoading();
     QElapsedTimer waited;
     waited.start();
     while (core.loading() && waited.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

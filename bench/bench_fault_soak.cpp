@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     });
 
     StartupSequence startup = core.startup(QStringLiteral("127.0.0.1"), sim.port());
-    if (startup.FormShow() != StartupSequence::Outcome::Running) {
+    if (startup.run() != StartupSequence::Outcome::Running) {
         std::printf("FAILED: the console did not start\n");
         return 1;
     }
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
         // The view's login answered: the bridge sends the whole picture with its answer,
         // so once that is in and nothing is left waiting, the console holds all of it.
         BridgeLink *sock = core.connection.sock();
-        return sock && core.connection.linkConnected() && !sock->GetKey(Slot::ConfView).isEmpty() &&
+        return sock && core.connection.linkConnected() && !sock->key(Slot::ConfView).isEmpty() &&
                sock->envelopesQueued() == sent && sock->queueCount() == 0 && !core.connection.draining();
     };
     auto checkInStep = [&](bool resume) {
@@ -264,7 +264,7 @@ int main(int argc, char **argv)
             if (!loading && d->mdUser().size() > 0) ++directoryLoaded;
         });
         ++directoryAsked;
-        directory->FormShow();
+        directory->startLoading();
     };
 
     // The soak itself.

@@ -524,7 +524,7 @@ FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
     FeederHost feeder(conf);
     const quint16 port = feeder.call([](Feeder &f) { return f.listen(); });
     BridgeLink *sock = c.core.connection.createLink(QStringLiteral("127.0.0.1"), port);
-    sock->Open();
+    sock->open();
     if (!runUntil([&] { return sock->isConnected() && feeder.call([](Feeder &f) { return f.connected(); }); }, 10000)) {
         fail(fig, QStringLiteral("the console did not connect to the feeder"));
         return fig;
@@ -866,7 +866,7 @@ ReconnectFigures reconnectBench(int n, int rounds, const QString &simPath)
     // The first start-up: from the start-up sequence's beginning to the whole table.
     const auto t0 = Clock::now();
     StartupSequence startup = core.startup(QStringLiteral("127.0.0.1"), sim.port());
-    const StartupSequence::Outcome outcome = startup.FormShow();
+    const StartupSequence::Outcome outcome = startup.run();
     if (outcome != StartupSequence::Outcome::Running || !linkUp || !listAsked ||
         !runUntil([&] { return watch.fullAt().has_value(); }, timeoutMs)) {
         failWith(QStringLiteral("the first start-up did not bring the whole table (%1 rows)").arg(core.table.size()));

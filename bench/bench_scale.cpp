@@ -120,7 +120,7 @@ StartupRun startUp(Console &c, quint16 port, qsizetype expected, int timeoutMs, 
         if (stalls) stalls->start();
         timedApp()->recording = stalls != nullptr;
     };
-    r.outcome = startup.FormShow();
+    r.outcome = startup.run();
     if (r.outcome != StartupSequence::Outcome::Running) return r;
     const PartyTable &t = core.table;
     auto target = [&]() -> qsizetype {
@@ -316,7 +316,7 @@ int floodWorker(double seconds, int valid)
         return 1;
     }
     BridgeLink *sock = c.core.connection.createLink(QStringLiteral("127.0.0.1"), server.port());
-    sock->Open();
+    sock->open();
     if (!runUntil([&] { return sock->isConnected(); }, 10000)) {
         std::printf("the console did not connect to the flood server\n");
         return 1;
@@ -348,7 +348,7 @@ int floodWorker(double seconds, int valid)
     StallMonitor stalls;
     stalls.start();
     timedApp()->recording = true;
-    sock->SendData(FrameCodec::frameEnvelope("GO"));
+    sock->sendFrames(FrameCodec::frameEnvelope("GO"));
 
     const PartyTable &t = c.core.table;
     const bool full = runUntil([&] { return t.size() == valid; }, int(seconds * 1000) + 180000);

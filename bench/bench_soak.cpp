@@ -144,7 +144,7 @@ StartupTimes startUp(Console &c, SimHost &sim, const sim::SimOptions &o, qsizety
     c.core.values.launch.passcode = o.passcode;
     const auto t0 = Clock::now();
     StartupSequence startup = c.core.startup(QStringLiteral("127.0.0.1"), sim.port());
-    r.outcome = startup.FormShow();
+    r.outcome = startup.run();
     r.formShow = since(t0);
     if (stalls) stalls->setPhase(2);
     if (drains && c.core.connection.sock()) {

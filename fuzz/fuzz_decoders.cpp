@@ -120,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The small text helpers at their edges.
     const qsizetype count = size ? qsizetype(qint8(data[size - 1])) : 0;
-    check(TextUtil::LeftOf(text949, count).size() == std::clamp<qsizetype>(count, 0, text949.size()), "LeftOf");
-    (void)TextUtil::RightOf(text949, count);
-    (void)TextUtil::TokenBefore(text949, QLatin1Char('~'));
-    (void)TextUtil::TrimOrZero(text16);
-    (void)TextUtil::FolderOf(text949);
+    check(TextUtil::leftOf(text949, count).size() == std::clamp<qsizetype>(count, 0, text949.size()), "leftOf");
+    (void)TextUtil::rightOf(text949, count);
+    (void)TextUtil::tokenBefore(text949, QLatin1Char('~'));
+    (void)TextUtil::trimOrZero(text16);
+    (void)TextUtil::folderOf(text949);
     const QByteArrayView trimmed = TextUtil::trimmed(bytes);
     check(trimmed.isEmpty() || (quint8(trimmed.front()) > 32 && quint8(trimmed.back()) > 32), "trimmed bytes");
     check(TextUtil::trimmed(QString::fromLatin1(bytes)) == QString::fromLatin1(trimmed), "trimmed text and bytes disagree");

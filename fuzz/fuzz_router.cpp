@@ -104,7 +104,7 @@ public:
 class NullLink : public LinkChannel
 {
 public:
-    bool SendData(const QByteArray &) override { return true; }
+    bool sendFrames(const QByteArray &) override { return true; }
     bool isConnected() const override { return true; }
 };
 

@@ -43,7 +43,7 @@ void Conference::removeOperator(const QString &id)
 
 QString Conference::normalPasscode(const QString &passcode)
 {
-    return TextUtil::RightOf(QStringLiteral("0000") + TextUtil::trimmed(passcode), 4);
+    return TextUtil::rightOf(QStringLiteral("0000") + TextUtil::trimmed(passcode), 4);
 }
 
 } // namespace sim

@@ -99,11 +99,11 @@ int runConsole(int argc, char *argv[], ConsoleRunHook *hook)
         // A launch parameter that could not be read is told before start-up begins,
         // not under the boxes start-up may show.
         if (launch.status == LaunchParams::Status::ConversionFailed) {
-            core.reporter.MyException(ConsoleError::conversion(launch.error));
+            core.reporter.report(ConsoleError::conversion(launch.error));
             core.reporter.flush();
         }
         StartupSequence startup = core.startup(settings.bridgeHost(), settings.bridgePort());
-        const StartupSequence::Outcome outcome = startup.FormShow();
+        const StartupSequence::Outcome outcome = startup.run();
         if (outcome == StartupSequence::Outcome::Running) core.reconnection.arm();
         if (hook) hook->startupFinished(outcome == StartupSequence::Outcome::Running);
     });

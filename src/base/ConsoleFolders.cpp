@@ -37,15 +37,15 @@ QString writableOr(const QString &preferred)
 QString files()
 {
     // An installed program's folder is the system's, even for an administrator who could write it.
-    static const QString chosen = TextUtil::ExeFolder().startsWith(QLatin1String("/usr/"))
+    static const QString chosen = TextUtil::exeFolder().startsWith(QLatin1String("/usr/"))
                                       ? writableOr(QString())
-                                      : writableOr(TextUtil::ExeFolder());
+                                      : writableOr(TextUtil::exeFolder());
     return chosen;
 }
 
 QString settingsFile()
 {
-    const QString beside = TextUtil::ExeFolder() + QStringLiteral("orvanta-console.ini");
+    const QString beside = TextUtil::exeFolder() + QStringLiteral("orvanta-console.ini");
     if (QFileInfo::exists(beside)) return beside;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orvanta/") +
            QStringLiteral("orvanta-console.ini");

@@ -7,19 +7,19 @@
 
 namespace TextUtil {
 
-QString LeftOf(const QString &text, qsizetype count)
+QString leftOf(const QString &text, qsizetype count)
 {
     if (count <= 0) return {};
     return count < text.size() ? text.left(count) : text;
 }
 
-QString RightOf(const QString &text, qsizetype count)
+QString rightOf(const QString &text, qsizetype count)
 {
     if (count <= 0) return text.size() > count ? QString() : text;
     return text.size() > count ? text.right(count) : text;
 }
 
-QString TokenBefore(const QString &text, QChar delimiter)
+QString tokenBefore(const QString &text, QChar delimiter)
 {
     const qsizetype at = text.indexOf(delimiter);
     return at < 0 ? text : text.left(at);
@@ -41,21 +41,21 @@ QByteArrayView trimmed(QByteArrayView bytes)
     return bytes.sliced(b, e - b);
 }
 
-QString TrimOrZero(const QString &text)
+QString trimOrZero(const QString &text)
 {
     QString t = trimmed(text);
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-QString FolderOf(const QString &path)
+QString folderOf(const QString &path)
 {
     const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return at < 0 ? QString() : path.left(at + 1);
 }
 
-QString ExeFolder()
+QString exeFolder()
 {
-    return FolderOf(QCoreApplication::applicationFilePath());
+    return folderOf(QCoreApplication::applicationFilePath());
 }
 
 bool tryToInt(QByteArrayView text, int &value)

@@ -6,13 +6,13 @@
 
 namespace TextUtil {
 
-QString LeftOf(const QString &text, qsizetype count);
-QString RightOf(const QString &text, qsizetype count);
-QString TokenBefore(const QString &text, QChar delimiter);
-QString TrimOrZero(const QString &text);
+QString leftOf(const QString &text, qsizetype count);
+QString rightOf(const QString &text, qsizetype count);
+QString tokenBefore(const QString &text, QChar delimiter);
+QString trimOrZero(const QString &text);
 // Up to and including the last path separator ("/" or "\"); empty when there is none.
-QString FolderOf(const QString &path);
-QString ExeFolder();
+QString folderOf(const QString &path);
+QString exeFolder();
 
 // Removes every character of code 32 or less at both ends.
 QString trimmed(const QString &text);

@@ -18,7 +18,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
       questionCommands(requests, dialogs_, table, questions), report(table, attendance, header, sliceClock)
 {
     values.diagnostic = diagnostic;
-    for (const QString &problem : settings.problems()) log.Display(problem);
+    for (const QString &problem : settings.problems()) log.show(problem);
     reconnection.setEnabled(settings.reconnect());
     readiness.setReconnects(settings.reconnect());
     connection.setSilenceTimeoutMs(settings.silenceTimeoutMs());
@@ -127,7 +127,7 @@ StartupSequence::Outcome ConsoleCore::reconnectAttempt()
     StartupSequence::Outcome outcome;
     {
         const QScopedValueRollback<bool> rebuilding(m_rebuildingView, true);
-        outcome = s.FormShow();
+        outcome = s.run();
     }
     // The fresh states arrive right after the list: who is not back by then has gone.
     if (outcome == StartupSequence::Outcome::Running)
@@ -147,7 +147,7 @@ void ConsoleCore::beginConferenceView()
     for (const auto &listener : m_viewResetListeners) listener();
 }
 
-void ConsoleCore::FormClose()
+void ConsoleCore::windowClosing()
 {
     lifecycle.markClosing();
     connection.closeLink();
@@ -155,7 +155,7 @@ void ConsoleCore::FormClose()
 
 ConsoleWindowParts ConsoleCore::windowParts()
 {
-    return {values, reporter, log, table, header, connection, lifecycle, grid, reconnection, [this] { FormClose(); }};
+    return {values, reporter, log, table, header, connection, lifecycle, grid, reconnection, [this] { windowClosing(); }};
 }
 
 ControlParts ConsoleCore::controlParts()

@@ -107,8 +107,8 @@ public:
     // bridge still runs (a vote, the operator's picks) carries over.
     bool rebuildingView() const { return m_rebuildingView; }
 
-    // FormClose: the window is going; the link is closed and freed.
-    void FormClose();
+    // windowClosing: the window is going; the link is closed and freed.
+    void windowClosing();
 
     // What the console window and the host's controls bind to.
     ConsoleWindowParts windowParts();

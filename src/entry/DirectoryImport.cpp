@@ -40,7 +40,7 @@ void DirectoryImport::setStage(Stage stage)
     if (was != loading()) emit loadingChanged(loading());
 }
 
-void DirectoryImport::FormShow()
+void DirectoryImport::startLoading()
 {
     if (m_started) return;
     m_started = true;
@@ -89,7 +89,7 @@ void DirectoryImport::noteFaults(const QString &what, const LineFaults &faults)
     const QString first = faults.first.trimmed().isEmpty() ? QStringLiteral("(빈 줄)") : faults.first;
     m_reports << QStringLiteral("%1에서 %2줄을 읽지 못했습니다.\r읽지 못한 첫 줄 : %3")
                      .arg(what, QString::number(faults.count), first);
-    m_log.Display(QStringLiteral("%1 읽기 실패 : %2").arg(what, faults.first));
+    m_log.show(QStringLiteral("%1 읽기 실패 : %2").arg(what, faults.first));
 }
 
 void DirectoryImport::showReports()

@@ -29,7 +29,7 @@ public:
     void setMaxAnswerBytes(qint64 bytes) { m_maxBytes = bytes; }
 
     // --- the window's handlers -----------------------------------------------------------
-    void FormShow();                      // first showing: the groups, then the people
+    void startLoading();             // first showing: the groups, then the people
     void cbGroupChange(int pickerIndex);  // 0 ("전체보기") or none shows every row
     void toggleTick(qsizetype shownRow); // Space or a double click on a row
     void tickAll();                  // "전체선택"

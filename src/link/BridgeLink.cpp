@@ -34,7 +34,7 @@ BridgeLink::~BridgeLink()
     m_socket->abort();
 }
 
-void BridgeLink::Open()
+void BridgeLink::open()
 {
     if (m_socket->state() != QAbstractSocket::UnconnectedState) return;
     m_socket->connectToHost(QHostAddress(m_address), m_port);
@@ -46,7 +46,7 @@ void BridgeLink::setSilenceTimeoutMs(int ms)
     if (ms <= 0) m_silence.stop();
 }
 
-void BridgeLink::Close()
+void BridgeLink::close()
 {
     m_silence.stop();
     if (m_socket->state() == QAbstractSocket::UnconnectedState) return;
@@ -57,7 +57,7 @@ void BridgeLink::Close()
     }
 }
 
-bool BridgeLink::SendData(const QByteArray &frames)
+bool BridgeLink::sendFrames(const QByteArray &frames)
 {
     // A closed link drops the bytes at once: waiting for a socket that cannot take
     // them only freezes the window. QTcpSocket buffers the whole write, so a request

@@ -19,10 +19,10 @@ public:
     BridgeLink(const QString &address, quint16 port, QObject *parent = nullptr);
     ~BridgeLink() override;
 
-    void Open();
-    void Close();
+    void open();
+    void close();
 
-    bool SendData(const QByteArray &frames) override;
+    bool sendFrames(const QByteArray &frames) override;
     bool isConnected() const override { return m_connected; }
 
     // Oldest envelope, or false when the queue is empty (out left unchanged). The view

@@ -12,13 +12,13 @@ public:
     virtual ~LinkChannel() = default;
 
     // Increments the slot's counter and returns it: the first number on every slot is 1.
-    int NextSeq(int slot)
+    int nextSequence(int slot)
     {
         if (slot < 0 || slot > 3) return 0;
         return ++m_seq[size_t(slot)];
     }
-    QString GetKey(int slot) const { return (slot < 0 || slot > 3) ? QString() : m_keys[size_t(slot)]; }
-    void SetKey(int slot, const QString &key)
+    QString key(int slot) const { return (slot < 0 || slot > 3) ? QString() : m_keys[size_t(slot)]; }
+    void setKey(int slot, const QString &key)
     {
         if (slot >= 0 && slot <= 3) m_keys[size_t(slot)] = key;
     }
@@ -26,7 +26,7 @@ public:
 
     // Sends one frame or several joined end to end, whole and in order; returns false
     // when the link is closed and the bytes were dropped.
-    virtual bool SendData(const QByteArray &frames) = 0;
+    virtual bool sendFrames(const QByteArray &frames) = 0;
     virtual bool isConnected() const = 0;
 
 private:

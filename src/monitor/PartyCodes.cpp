@@ -6,7 +6,7 @@ namespace PartyCodes {
 
 QString statusText(const QString &connectState, const QString &location)
 {
-    switch (TextUtil::toInt(TextUtil::TrimOrZero(connectState))) {
+    switch (TextUtil::toInt(TextUtil::trimOrZero(connectState))) {
     case 0: return QStringLiteral("끊김");
     case 1: return QStringLiteral("종료");
     case 2: return QStringLiteral("연결");
@@ -23,7 +23,7 @@ QString statusText(const QString &connectState, const QString &location)
 
 QString categoryLetter(const QString &isModerator)
 {
-    switch (TextUtil::toInt(TextUtil::TrimOrZero(isModerator))) {
+    switch (TextUtil::toInt(TextUtil::trimOrZero(isModerator))) {
     case 0: return QStringLiteral("G");
     case 1: return QStringLiteral("H");
     case 2: return QStringLiteral("O");

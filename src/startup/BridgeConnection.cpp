@@ -26,7 +26,7 @@ BridgeConnection::BridgeConnection(Router &router, RequestPath &requests, ErrorR
     // The diagnostic logs are written on every envelope: their first failed write is one box.
     if (m_trace)
         connect(&TraceLog::events(), &TraceLog::writeFailed, this,
-                [this](const QString &text) { m_reporter.MyException(ConsoleError::inOut(text)); });
+                [this](const QString &text) { m_reporter.report(ConsoleError::inOut(text)); });
 }
 
 BridgeConnection::~BridgeConnection()
@@ -49,7 +49,7 @@ BridgeLink *BridgeConnection::createLink(const QString &address, quint16 port)
         emit progress();
     });
     connect(m_sock.get(), &BridgeLink::linkError, this, &BridgeConnection::onLinkError);
-    connect(m_sock.get(), &BridgeLink::logLine, &m_log, &LogPane::Display);
+    connect(m_sock.get(), &BridgeLink::logLine, &m_log, &LogPane::show);
     attachLink(m_sock.get());
     return m_sock.get();
 }
@@ -69,10 +69,10 @@ void BridgeConnection::closeLink()
 {
     if (m_sock) {
         m_sock->disconnect(this);
-        m_sock->Close();
+        m_sock->close();
         const qsizetype unrouted = m_sock->queueCount();
         if (unrouted > 0)
-            m_log.Display(QStringLiteral("연결을 닫으면서 처리하지 못한 메시지 %1건을 버렸습니다.").arg(unrouted));
+            m_log.show(QStringLiteral("연결을 닫으면서 처리하지 못한 메시지 %1건을 버렸습니다.").arg(unrouted));
         emit linkClosed(m_sock->envelopesQueued(), unrouted);
     }
     if (m_link == m_sock.get()) attachLink(nullptr);
@@ -88,9 +88,9 @@ void BridgeConnection::onLinkError(const QString &message)
 {
     m_linkFailed = true;
     if (m_quietErrors)
-        m_log.Display(QStringLiteral("재접속 실패 : ") + message);
+        m_log.show(QStringLiteral("재접속 실패 : ") + message);
     else
-        m_reporter.MyException(ConsoleError::general(message));
+        m_reporter.report(ConsoleError::general(message));
     emit progress();
 }
 
@@ -106,7 +106,7 @@ void BridgeConnection::onDataReady()
         // The view lasts only until the link reads again, which a handler's box allows.
         const QString shown = m_log.enabled() ? Cp949::decode(envelope) : QString();
         m_router.routeEnvelope(envelope);
-        if (m_log.enabled()) m_log.Display(QString::number(n) + QStringLiteral(" : ") + shown);
+        if (m_log.enabled()) m_log.show(QString::number(n) + QStringLiteral(" : ") + shown);
         ++n;
         // A burst is drained in slices of a few milliseconds, so the window repaints
         // and timers run in between; the link posts nothing new while envelopes wait.

@@ -7,7 +7,7 @@
 namespace {
 QString cut(const QString &text, int width)
 {
-    return TextUtil::LeftOf(TextUtil::trimmed(text), width);
+    return TextUtil::leftOf(TextUtil::trimmed(text), width);
 }
 
 bool sameId(const QString &a, const QString &b)
@@ -16,14 +16,14 @@ bool sameId(const QString &a, const QString &b)
 }
 } // namespace
 
-void BridgeDirectory::BridgesAdd(const QString &bridgeId)
+void BridgeDirectory::addBridge(const QString &bridgeId)
 {
     BridgeRow row;
     row.BridgeId = cut(bridgeId, 32);
     tbBridges.push_back(row);
 }
 
-void BridgeDirectory::BridgesRemove(const QString &bridgeId)
+void BridgeDirectory::removeBridge(const QString &bridgeId)
 {
     auto it = std::find_if(tbBridges.begin(), tbBridges.end(),
                            [&](const BridgeRow &r) { return sameId(r.BridgeId, bridgeId); });
@@ -36,7 +36,7 @@ bool BridgeDirectory::hasBridge(const QString &bridgeId) const
                        [&](const BridgeRow &r) { return sameId(r.BridgeId, bridgeId); });
 }
 
-void BridgeDirectory::BridgesUpdate(const BridgeRow &values)
+void BridgeDirectory::updateBridge(const BridgeRow &values)
 {
     auto it = std::find_if(tbBridges.begin(), tbBridges.end(),
                            [&](const BridgeRow &r) { return sameId(r.BridgeId, values.BridgeId); });
@@ -55,19 +55,19 @@ static ActiveConfRow cutEntry(const ActiveConfRow &e)
     return {cut(e.ConfId, 16), cut(e.ConfName, 64), cut(e.ConfKey, 32), cut(e.GroupKey, 32)};
 }
 
-void BridgeDirectory::ActiveConfAdd(const ActiveConfRow &entry)
+void BridgeDirectory::addActiveConference(const ActiveConfRow &entry)
 {
     tbActiveConf.push_back(cutEntry(entry));
 }
 
-void BridgeDirectory::ActiveConfModify(const ActiveConfRow &entry)
+void BridgeDirectory::modifyActiveConference(const ActiveConfRow &entry)
 {
     auto it = std::find_if(tbActiveConf.begin(), tbActiveConf.end(),
                            [&](const ActiveConfRow &r) { return sameId(r.ConfId, entry.ConfId); });
     if (it != tbActiveConf.end()) *it = cutEntry(entry);
 }
 
-bool BridgeDirectory::ActiveConfRemoveRow(const QString &confId)
+bool BridgeDirectory::removeActiveConferenceRow(const QString &confId)
 {
     auto it = std::find_if(tbActiveConf.begin(), tbActiveConf.end(),
                            [&](const ActiveConfRow &r) { return sameId(r.ConfId, confId); });

@@ -28,15 +28,15 @@ public:
 
     bool hasBridge(const QString &bridgeId) const;
 
-    void BridgesAdd(const QString &bridgeId);
-    void BridgesRemove(const QString &bridgeId);
+    void addBridge(const QString &bridgeId);
+    void removeBridge(const QString &bridgeId);
     // Numbers are already converted by the caller; the name texts are stored trimmed and cut.
-    void BridgesUpdate(const BridgeRow &values);
+    void updateBridge(const BridgeRow &values);
 
-    void ActiveConfAdd(const ActiveConfRow &entry);
-    void ActiveConfModify(const ActiveConfRow &entry);
+    void addActiveConference(const ActiveConfRow &entry);
+    void modifyActiveConference(const ActiveConfRow &entry);
     // Removes the first row with this id (letter case ignored); true when one was removed.
-    bool ActiveConfRemoveRow(const QString &confId);
+    bool removeActiveConferenceRow(const QString &confId);
 
     // The ConfId of the first running conference whose key matches, ignoring letter case.
     QString findConfIdByKey(const QString &confKey) const;

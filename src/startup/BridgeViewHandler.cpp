@@ -31,19 +31,19 @@ void BridgeViewHandler::handleMessage(QByteArrayView command, const FieldList &f
     } else if (command == "BV.BL") {
         bridgeList(f);
     } else if (command == "BV.B.ADD") {
-        dir.BridgesAdd(f.trimmed(3));
+        dir.addBridge(f.trimmed(3));
     } else if (command == "BV.B.DEL") {
-        dir.BridgesRemove(f.trimmed(3));
+        dir.removeBridge(f.trimmed(3));
     } else if (command == "BV.B.A") {
         bridgeAttributes(f);
     } else if (command == "BV.B.ACL") {
         conferenceList(f);
     } else if (command == "BV.B.AC.ADD") {
-        dir.ActiveConfAdd(entryAt(f, 4));
+        dir.addActiveConference(entryAt(f, 4));
     } else if (command == "BV.B.AC.MOD") {
-        dir.ActiveConfModify(entryAt(f, 4));
+        dir.modifyActiveConference(entryAt(f, 4));
     } else if (command == "BV.B.AC.DEL") {
-        ActiveConfRemove(f.trimmed(4));
+        removeActiveConference(f.trimmed(4));
     }
 }
 
@@ -64,7 +64,7 @@ void BridgeViewHandler::bridgeAttributes(const FieldList &f)
     row.MaxWocs = f.integerOrZero(9);
     row.TotalPorts = f.integerOrZero(10);
     row.WocNumber = f.integerOrZero(11);
-    m_directory.BridgesUpdate(row);
+    m_directory.updateBridge(row);
 }
 
 void BridgeViewHandler::bridgeList(const FieldList &f)
@@ -74,7 +74,7 @@ void BridgeViewHandler::bridgeList(const FieldList &f)
     const int n = f.integer(6);
     if (first == 1) m_directory.tbBridges.clear();
     // The count never sizes anything: the loop stops at the last field present.
-    for (int i = 0; i < n; ++i) m_directory.BridgesAdd(f.trimmed(7 + i));
+    for (int i = 0; i < n; ++i) m_directory.addBridge(f.trimmed(7 + i));
 }
 
 void BridgeViewHandler::conferenceList(const FieldList &f)
@@ -83,14 +83,14 @@ void BridgeViewHandler::conferenceList(const FieldList &f)
     f.integer(5);
     const int n = f.integer(6);
     if (first == 1) m_directory.tbActiveConf.clear();
-    for (int i = 0; i < n; ++i) m_directory.ActiveConfAdd(entryAt(f, 7 + 4 * qsizetype(i)));
+    for (int i = 0; i < n; ++i) m_directory.addActiveConference(entryAt(f, 7 + 4 * qsizetype(i)));
     m_directory.conferenceListFlag = true;
     ++m_directory.conferenceListParts;
 }
 
-void BridgeViewHandler::ActiveConfRemove(const QString &confId)
+void BridgeViewHandler::removeActiveConference(const QString &confId)
 {
-    m_directory.ActiveConfRemoveRow(confId);
+    m_directory.removeActiveConferenceRow(confId);
     if (!confId.isEmpty() && confId == m_values.confId && !m_lifecycle.closing()) {
         m_dialogs.inform(QStringLiteral("회의가 종료되었습니다.") + m_lifecycle.endNotice());
         m_lifecycle.requestClose();

@@ -27,7 +27,7 @@ private:
     void bridgeAttributes(const FieldList &f);
     void bridgeList(const FieldList &f);
     void conferenceList(const FieldList &f);
-    void ActiveConfRemove(const QString &confId);
+    void removeActiveConference(const QString &confId);
 
     RequestPath &m_requests;
     BridgeDirectory &m_directory;

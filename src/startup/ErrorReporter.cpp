@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <new>
 
-void ErrorReporter::MyException(const ConsoleError &error)
+void ErrorReporter::report(const ConsoleError &error)
 {
     enqueue(error.caption(), error.boxText());
 }
 
-void ErrorReporter::MyException(const std::exception &error)
+void ErrorReporter::report(const std::exception &error)
 {
     if (dynamic_cast<const std::bad_alloc *>(&error)) {
         enqueue(QStringLiteral("히프 에러"), QStringLiteral("메모리가 부족합니다."));
@@ -26,7 +26,7 @@ void ErrorReporter::enqueue(const QString &caption, const QString &text)
     ++m_reported;
     m_history.append(caption + QStringLiteral(" : ") + text);
     if (m_history.size() > 50) m_history.removeFirst();
-    m_log.Display(QStringLiteral("ERROR : ") + caption + QStringLiteral(" : ") + text);
+    m_log.show(QStringLiteral("ERROR : ") + caption + QStringLiteral(" : ") + text);
     if (!m_first) {
         m_first = Pending{caption, text};
     } else {

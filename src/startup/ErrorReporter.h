@@ -22,8 +22,8 @@ public:
     {
     }
 
-    void MyException(const ConsoleError &error);
-    void MyException(const std::exception &error); // anything that is not a ConsoleError
+    void report(const ConsoleError &error);
+    void report(const std::exception &error); // anything that is not a ConsoleError
 
     // Runs the work and reports whatever it throws; returns false when it threw.
     template <typename F> bool guard(F &&work)
@@ -32,9 +32,9 @@ public:
             work();
             return true;
         } catch (const ConsoleError &e) {
-            MyException(e);
+            report(e);
         } catch (const std::exception &e) {
-            MyException(e);
+            report(e);
         }
         return false;
     }

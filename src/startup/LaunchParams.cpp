@@ -7,7 +7,7 @@
 
 QString LaunchParams::normalisePasscode(const QString &decoded)
 {
-    return TextUtil::RightOf(QStringLiteral("0000") + TextUtil::trimmed(decoded), 4);
+    return TextUtil::rightOf(QStringLiteral("0000") + TextUtil::trimmed(decoded), 4);
 }
 
 namespace {

@@ -14,7 +14,7 @@ public:
 
     void requestClose();
     bool closing() const { return m_closing; }
-    // FormClose: the window is going; waits stop at once.
+    // windowClosing: the window is going; waits stop at once.
     void markClosing();
 
     // While this holds (a drain is running), the close waits for drainEnded().

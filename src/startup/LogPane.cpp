@@ -4,7 +4,7 @@
 #include "base/ConsoleError.h"
 #include "base/SafeFileWrite.h"
 
-void LogPane::Display(const QString &text)
+void LogPane::show(const QString &text)
 {
     if (!m_enabled) return;
     if (m_lines.size() > 200) {

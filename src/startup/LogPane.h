@@ -11,7 +11,7 @@ public:
     explicit LogPane(bool diagnostic, QObject *parent = nullptr) : QObject(parent), m_enabled(diagnostic) {}
 
     bool enabled() const { return m_enabled; }
-    void Display(const QString &text);
+    void show(const QString &text);
     const QStringList &lines() const { return m_lines; }
 
     // Writes every line to the file, replacing it whole; throws ConsoleError (in/out)

@@ -107,7 +107,7 @@ void Reconnection::checkLoginAnswers()
     if (!m_armed || !m_enabled || m_attempting || waiting() || m_lifecycle.closing()) return;
     const LinkChannel *link = m_connection.link();
     if (!link || !m_connection.linkConnected()) return;
-    if (!link->GetKey(Slot::ConfView).isEmpty() && !link->GetKey(Slot::Control).isEmpty()) return;
+    if (!link->key(Slot::ConfView).isEmpty() && !link->key(Slot::Control).isEmpty()) return;
     // Closed here, the link tells no one: the retry is scheduled directly.
     m_connection.closeLink();
     attemptFailed();

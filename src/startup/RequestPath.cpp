@@ -63,7 +63,7 @@ void RequestPath::refuseFaulty(const Request &request)
 
 void RequestPath::setChannelKey(int slot, const QString &key)
 {
-    if (m_link) m_link->SetKey(slot, key);
+    if (m_link) m_link->setKey(slot, key);
 }
 
 QByteArray RequestPath::envelope(int slot, const Request &request)
@@ -71,9 +71,9 @@ QByteArray RequestPath::envelope(int slot, const Request &request)
     refuseFaulty(request);
     QByteArray env;
     if (m_link) {
-        env = Cp949::encode(m_link->GetKey(slot));
+        env = Cp949::encode(m_link->key(slot));
         env.append('~');
-        env.append(QByteArray::number(m_link->NextSeq(slot)));
+        env.append(QByteArray::number(m_link->nextSequence(slot)));
     } else {
         env = "~0";
     }
@@ -86,7 +86,7 @@ QByteArray RequestPath::loginEnvelope(const Request &request)
 {
     refuseFaulty(request);
     QByteArray env("0~");
-    env.append(QByteArray::number(m_link ? m_link->NextSeq(Slot::BridgeView) : 0));
+    env.append(QByteArray::number(m_link ? m_link->nextSequence(Slot::BridgeView) : 0));
     env.append('~');
     env.append(request.text());
     return env;
@@ -94,7 +94,7 @@ QByteArray RequestPath::loginEnvelope(const Request &request)
 
 void RequestPath::echoEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix)
 {
-    if (echo == Echo::Yes && m_log.enabled()) m_log.Display(QString::fromLatin1(echoPrefix) + Cp949::decode(envelope));
+    if (echo == Echo::Yes && m_log.enabled()) m_log.show(QString::fromLatin1(echoPrefix) + Cp949::decode(envelope));
 }
 
 void RequestPath::sendEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix)
@@ -133,5 +133,5 @@ void RequestPath::sendLogin(const Request &request)
 void RequestPath::sendFrames(const QByteArray &frames)
 {
     ++m_sent;
-    if (m_link) m_link->SendData(frames);
+    if (m_link) m_link->sendFrames(frames);
 }

@@ -47,13 +47,13 @@ void Router::dispatch(QByteArrayView family, QByteArrayView command, const Field
     for (const Entry &e : m_families)
         if (e.key == family) return e.handler(command, fields);
     if (m_log.enabled())
-        m_log.Display(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +
+        m_log.show(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +
                       Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(fields.envelope()));
 }
 
 void Router::logEnvelope(QByteArrayView family, QByteArrayView command, QByteArrayView envelope)
 {
-    m_log.Display(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
+    m_log.show(Cp949::decode(family) + QStringLiteral(" : ") + Cp949::decode(command));
     // A line that cannot be written is told once by the log itself; the envelope is still routed.
     TraceLog::appendLine(TraceLog::logFolder(), TraceLog::diagnosticName(),
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hhmmss")) +

@@ -18,7 +18,7 @@ void StartupSequence::step(const QString &text)
     if (onStep) onStep(text);
 }
 
-StartupSequence::Outcome StartupSequence::FormShow()
+StartupSequence::Outcome StartupSequence::run()
 {
     // Whatever way start-up ends, the header stops naming a step.
     struct StepCleared
@@ -39,14 +39,14 @@ StartupSequence::Outcome StartupSequence::FormShow()
         return Outcome::Closed;
     }
     LogPane &log = m_p.log;
-    log.Display(QString());
-    log.Display(QStringLiteral(">> ") + QLatin1String(kConsoleCaption));
-    log.Display(QStringLiteral(">> Host - %1 [ %2 ]").arg(m_address).arg(m_port));
-    log.Display(QString());
+    log.show(QString());
+    log.show(QStringLiteral(">> ") + QLatin1String(kConsoleCaption));
+    log.show(QStringLiteral(">> Host - %1 [ %2 ]").arg(m_address).arg(m_port));
+    log.show(QString());
 
     step(QStringLiteral("서버에 연결하는 중…"));
     BridgeLink *sock = c.createLink(m_address, m_port);
-    sock->Open();
+    sock->open();
     // A refused connection ends the wait at once: the next attempt's countdown shows.
     c.waitUntil([&] { return c.linkConnected() || c.linkFailed(); }, m_limits.connectMs);
     if (life.closing()) return Outcome::Interrupted;
@@ -68,7 +68,7 @@ StartupSequence::Outcome StartupSequence::FormShow()
     } else {
         req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId));
         step(QStringLiteral("제어 채널에 로그인하는 중…"));
-        c.waitUntil([&] { return c.link() && !c.link()->GetKey(Slot::Control).isEmpty(); }, m_limits.controlKeyMs);
+        c.waitUntil([&] { return c.link() && !c.link()->key(Slot::Control).isEmpty(); }, m_limits.controlKeyMs);
         if (life.closing()) return Outcome::Interrupted;
         const QByteArray activate =
             req.envelope(Slot::Control, Request("ACC.C.ACTIVATE").arg(v.bridgeId).arg(v.launch.passcode).arg("1"));

@@ -65,7 +65,7 @@ public:
     // The step start-up is waiting on, for the header ("" when it is over).
     std::function<void(const QString &step)> onStep;
 
-    Outcome FormShow();
+    Outcome run();
 
     static constexpr int kConferenceListBoundMs = 60000;
 

@@ -119,7 +119,7 @@ void VoteRun::showResults()
     const QByteArray block = VoteResults::block(m_board.question(), table, m_locale);
     const QString path = VoteResults::append(resultsFolder(), m_clock().date(), block);
     if (!m_viewer.open(path))
-        m_log.Display(QStringLiteral("투표결과 파일을 열 프로그램을 실행할 수 없습니다: ") +
+        m_log.show(QStringLiteral("투표결과 파일을 열 프로그램을 실행할 수 없습니다: ") +
                       QDir::toNativeSeparators(path));
 }
 

@@ -224,19 +224,19 @@ void TstCodecs::launchArgumentsAreChecked()
 void TstCodecs::textUtilities()
 {
     using namespace TextUtil;
-    QCOMPARE(RightOf("000012", 4), QStringLiteral("0012"));
-    QCOMPARE(RightOf("abc", 4), QStringLiteral("abc"));
-    QCOMPARE(TokenBefore("ACC.P.MOVE", '.'), QStringLiteral("ACC"));
-    QCOMPARE(TokenBefore("ACC", '.'), QStringLiteral("ACC"));
-    QCOMPARE(TokenBefore(".X", '.'), QString());
-    QCOMPARE(TrimOrZero("   "), QStringLiteral("0"));
-    QCOMPARE(TrimOrZero(" 7\t"), QStringLiteral("7"));
-    QCOMPARE(LeftOf("abc", 3), QStringLiteral("abc"));
-    QCOMPARE(LeftOf("abc", 0), QString());
-    QCOMPARE(FolderOf("file.vote"), QString());
-    QCOMPARE(FolderOf("/opt/x/file.vote"), QStringLiteral("/opt/x/"));
-    QCOMPARE(FolderOf("C:\\x\\file.vote"), QStringLiteral("C:\\x\\"));
-    QVERIFY(ExeFolder().endsWith('/'));
+    QCOMPARE(rightOf("000012", 4), QStringLiteral("0012"));
+    QCOMPARE(rightOf("abc", 4), QStringLiteral("abc"));
+    QCOMPARE(tokenBefore("ACC.P.MOVE", '.'), QStringLiteral("ACC"));
+    QCOMPARE(tokenBefore("ACC", '.'), QStringLiteral("ACC"));
+    QCOMPARE(tokenBefore(".X", '.'), QString());
+    QCOMPARE(trimOrZero("   "), QStringLiteral("0"));
+    QCOMPARE(trimOrZero(" 7\t"), QStringLiteral("7"));
+    QCOMPARE(leftOf("abc", 3), QStringLiteral("abc"));
+    QCOMPARE(leftOf("abc", 0), QString());
+    QCOMPARE(folderOf("file.vote"), QString());
+    QCOMPARE(folderOf("/opt/x/file.vote"), QStringLiteral("/opt/x/"));
+    QCOMPARE(folderOf("C:\\x\\file.vote"), QStringLiteral("C:\\x\\"));
+    QVERIFY(exeFolder().endsWith('/'));
     QCOMPARE(toInt(QByteArrayView("-12")), -12);
     QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView(" 1")));
     QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView("")));

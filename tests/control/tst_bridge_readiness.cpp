@@ -40,8 +40,8 @@ struct Console : SessionFixture
 {
     Console()
     {
-        link.SetKey(Slot::Control, "KC");
-        link.SetKey(Slot::ConfView, "KV");
+        link.setKey(Slot::Control, "KC");
+        link.setKey(Slot::ConfView, "KV");
         session.values.confId = "C7";
         route("KV~1~ACV.A~1~" + WideText::encode(QStringLiteral("정기총회")) + "~a~b~c~d~e~f~g~50");
         route(page(1, 1, {"p1", "p2"}));

@@ -28,8 +28,8 @@ struct Console : SessionFixture
 {
     Console() : SessionFixture(true)
     {
-        link.SetKey(Slot::Control, "KC");
-        link.SetKey(Slot::ConfView, "KV");
+        link.setKey(Slot::Control, "KC");
+        link.setKey(Slot::ConfView, "KV");
         session.values.confId = "C7";
     }
     void row(const QString &id, const QString &connectState = QString(), const QString &location = QString(),
@@ -274,7 +274,7 @@ void TstCommands::endAllIsOneWriteOfConsecutiveRequests()
     QStringList order;
     c.session.table.forEach([&](const PartyRow &r) { order << r.PartyId; });
     c.setCurrent(order[1]);
-    c.link.NextSeq(Slot::Control); // an earlier request: numbering goes on from there
+    c.link.nextSequence(Slot::Control); // an earlier request: numbering goes on from there
 
     c.answer("N");
     c.session.calls.hangUpEveryone();
@@ -345,7 +345,7 @@ void TstCommands::musicOnConnect()
     QFETCH(QByteArray, message);
     QFETCH(QStringList, sent);
     SessionFixture fx; // routed: not diagnostic, so no trace files
-    fx.link.SetKey(Slot::Control, "KC");
+    fx.link.setKey(Slot::Control, "KC");
     fx.route(Cp949::encode(QStringLiteral("KV~9~ACV.P.ADD~p1~")) + WideText::encode("가"));
     fx.session.musicOnConnect.enabled = ticked;
     fx.link.envelopes.clear();
@@ -360,11 +360,11 @@ struct SettingsWatchingLink : FakeLink
 {
     QString iniPath;
     QStringList iniAtSend;
-    bool SendData(const QByteArray &frames) override
+    bool sendFrames(const QByteArray &frames) override
     {
         QFile f(iniPath);
         iniAtSend << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("(no file)"));
-        return FakeLink::SendData(frames);
+        return FakeLink::sendFrames(frames);
     }
 };
 } // namespace
@@ -374,7 +374,7 @@ void TstCommands::operatorLineButton()
     Console c;
     SettingsWatchingLink link;
     link.iniPath = c.settings.path();
-    link.SetKey(Slot::Control, "KC");
+    link.setKey(Slot::Control, "KC");
     c.session.connection.attachLink(&link);
     QSignalSpy tag(&c.session.operatorLine, &OperatorLine::opLineChanged);
     c.row("p1", "2", "1");

@@ -49,7 +49,7 @@ struct LiveConsole
         core->values.launch.confKey = o.confKey;
         core->values.launch.passcode = o.passcode;
         core->values.launch.directoryNumber = int(sim::Directory::kDemoNumber);
-        outcome = core->startup(QStringLiteral("127.0.0.1"), sim->port()).FormShow();
+        outcome = core->startup(QStringLiteral("127.0.0.1"), sim->port()).run();
     }
 
     sim::Conference &conf() { return sim->demoConference(); }
@@ -270,7 +270,7 @@ void TstConsoleFlows::importedPeopleJoinTheConference()
     QTRY_VERIFY_WITH_TIMEOUT(c.loaded(), kWaitMs);
     ConsoleCore &core = *c.core;
     DirectoryImport import(core.requests, core.values, *c.settings, core.dialogs, core.log);
-    import.FormShow();
+    import.startLoading();
     QTRY_VERIFY_WITH_TIMEOUT(!import.loading(), kWaitMs);
     QVERIFY2(c.dialogs.errors.isEmpty(), qPrintable(c.dialogs.errors.join('\n')));
 

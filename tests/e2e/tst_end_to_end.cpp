@@ -27,7 +27,7 @@ struct Running
         fx.session.values.launch.confKey = o.confKey;
         fx.session.values.launch.passcode = o.passcode;
         StartupSequence startup = fx.session.startup("127.0.0.1", sim->port());
-        outcome = startup.FormShow();
+        outcome = startup.run();
     }
     qsizetype rowOf(const QString &id)
     {

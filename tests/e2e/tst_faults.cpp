@@ -60,7 +60,7 @@ void TstFaults::consoleEndsInStepWithTheBridge()
             [&](quint64, qsizetype left) { unrouted += quint64(left); });
     QSignalSpy back(&core.reconnection, &Reconnection::reconnected);
     StartupSequence startup = core.startup("127.0.0.1", bridge.port());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::Running));
     core.reconnection.arm();
 
     // The seeded stream draws faults of every kind, but a short run may draw none of
@@ -109,7 +109,7 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     auto caughtUp = [&] {
         const QList<sim::SessionStats> sessions = bridge.sessionStats();
         BridgeLink *sock = core.connection.sock();
-        return sock && core.connection.linkConnected() && !sock->GetKey(Slot::ConfView).isEmpty() &&
+        return sock && core.connection.linkConnected() && !sock->key(Slot::ConfView).isEmpty() &&
                !sessions.isEmpty() && sessions.last().connected &&
                sock->envelopesQueued() == sessions.last().envelopesSent && sock->queueCount() == 0;
     };

@@ -53,7 +53,7 @@ struct SimConsole
     StartupSequence::Outcome start()
     {
         StartupSequence startup = fx.session.startup("127.0.0.1", sim->port());
-        const StartupSequence::Outcome outcome = startup.FormShow();
+        const StartupSequence::Outcome outcome = startup.run();
         if (outcome == StartupSequence::Outcome::Running) fx.session.reconnection.arm();
         return outcome;
     }
@@ -106,7 +106,7 @@ void TstLinkTrouble::conferenceListInParts()
     limits.controlKeyMs = 100;
     limits.activationMs = 100;
     StartupSequence startup = fx.session.startup("127.0.0.1", server.port(), limits);
-    const StartupSequence::Outcome outcome = startup.FormShow();
+    const StartupSequence::Outcome outcome = startup.run();
     if (inLaterPart) {
         QCOMPARE(int(outcome), int(StartupSequence::Outcome::Running));
         QCOMPARE(fx.session.values.confId, QStringLiteral("C9"));
@@ -128,7 +128,7 @@ void TstLinkTrouble::refusedConnectionEndsTheWaitAtOnce()
     StartupLimits limits;
     limits.connectMs = 24 * 3600 * 1000;
     StartupSequence startup = fx.session.startup("127.0.0.1", freePort(), limits);
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NotConnected));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::NotConnected));
     QVERIFY(fx.session.connection.linkFailed());
 }
 

@@ -30,7 +30,7 @@ struct Console
         fx.session.values.launch.confKey = o.confKey;
         fx.session.values.launch.passcode = o.passcode;
         StartupSequence startup = fx.session.startup("127.0.0.1", sim->port());
-        outcome = startup.FormShow();
+        outcome = startup.run();
         if (outcome == StartupSequence::Outcome::Running) fx.session.reconnection.arm();
     }
     // The console's table and the simulator's roster, participant by participant.

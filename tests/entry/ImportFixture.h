@@ -35,14 +35,14 @@ struct Import
         }
         settings = std::make_unique<Settings>(ini);
         requests.setLink(&link);
-        link.SetKey(Slot::Control, "KC");
+        link.setKey(Slot::Control, "KC");
         values.confId = "C7";
         values.launch.directoryNumber = 42;
         core = std::make_unique<DirectoryImport>(requests, values, *settings, dialogs, log);
     }
     bool load()
     {
-        core->FormShow();
+        core->startLoading();
         return QTest::qWaitFor([this] { return !core->loading(); }, 30000);
     }
     QStringList groups() const

@@ -87,7 +87,7 @@ void TestDirectoryImport::importsTickedPeopleOfTheShownGroup()
     im.core->toggleTick(0);  // 김영업, group 1: hidden by the filter below, not imported
     im.core->cbGroupChange(2); // 개발부
     im.core->tickAll();   // both of group 3
-    im.link.NextSeq(Slot::Control);
+    im.link.nextSequence(Slot::Control);
     im.dialogs.answers = {true};
     QVERIFY(im.core->confirm());
     QCOMPARE(im.core->importTicked(), 2);
@@ -327,7 +327,7 @@ void TestDirectoryImport::cancelStopsLoading()
 {
     RawServer raw([](const QByteArray &) { return Answer{}; });
     Import im(raw.url(), 200);
-    im.core->FormShow();
+    im.core->startLoading();
     QVERIFY(im.core->loading());
     QVERIFY(QTest::qWaitFor([&] { return raw.asked.size() == 1; }, 10000));
     im.core->cancel();
@@ -336,7 +336,7 @@ void TestDirectoryImport::cancelStopsLoading()
     // A probe with a longer time-out, started after the cancel: once it has timed out,
     // the cancelled request's time-out is past too, and it reported nothing.
     Import probe(raw.url(), 600);
-    probe.core->FormShow();
+    probe.core->startLoading();
     QTRY_COMPARE_WITH_TIMEOUT(probe.dialogs.errors.size(), 1, 30000);
     QVERIFY(probe.dialogs.errors[0].endsWith(DirectoryFetch::timeoutCause(600)));
     QVERIFY(im.dialogs.errors.isEmpty());

@@ -73,7 +73,7 @@ struct Entry
     Entry()
     {
         requests.setLink(&link);
-        link.SetKey(Slot::Control, "KC");
+        link.setKey(Slot::Control, "KC");
         values.confId = "C7";
     }
     void rows(std::vector<PartyRow> rs, qsizetype current = 0)
@@ -260,7 +260,7 @@ void TestPartyEntry::editSendsChangedDetails()
     setup(r);
     const bool operatorLine = r.gbModerator == "O";
     e.rows({person("P0"), r}, 1);
-    e.link.NextSeq(Slot::Control); // an earlier request: numbers continue from there
+    e.link.nextSequence(Slot::Control); // an earlier request: numbers continue from there
     e.form.typing = typing;
     e.entry.editCurrentParticipant();
 

@@ -59,7 +59,7 @@ void TstTraces::linkTracesFramesLongerThanEightBytes()
     SessionFixture fx(true);
     RecordingServer server;
     BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", server.port());
-    sock->Open();
+    sock->open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
     // A lone keep-alive is not traced. The link's own read handler was connected
     // first, so once the spy sees the read the keep-alive has been taken on its own.
@@ -69,7 +69,7 @@ void TstTraces::linkTracesFramesLongerThanEightBytes()
     server.peer->write(QByteArray("\x02LT\x03"));
     QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty(), 10000);
     server.send("KB~1~BV.SA");
-    QTRY_VERIFY(!sock->GetKey(1).isEmpty());
+    QTRY_VERIFY(!sock->key(1).isEmpty());
     fx.session.requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), RequestPath::Echo::Yes);
     QTRY_COMPARE(server.received.size(), 1);
     const QString trace = readLog(TraceLog::sockTraceName());
@@ -85,10 +85,10 @@ void TstTraces::savingTheLogReplacesTheFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
     LogPane pane(true);
-    pane.Display("first");
+    pane.show("first");
     pane.saveTo(path);
     LogPane other(true);
-    other.Display("second");
+    other.show("second");
     other.saveTo(path);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -27,7 +27,7 @@ struct QuestionConsole
     QuestionConsole()
     {
         requests.setLink(&link);
-        link.SetKey(Slot::Control, QStringLiteral("KC"));
+        link.setKey(Slot::Control, QStringLiteral("KC"));
     }
 
     // Participants "a", "b", "c" ... with a name and company each; the operator line

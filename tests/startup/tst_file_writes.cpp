@@ -84,7 +84,7 @@ Outcome write(Writer writer, const QString &folder, const QString &text)
         }
         case Writer::SavedLog: {
             LogPane pane(true);
-            pane.Display(text);
+            pane.show(text);
             out.path = dir.filePath(QStringLiteral("log.txt"));
             pane.saveTo(out.path);
             break;

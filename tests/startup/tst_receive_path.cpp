@@ -22,7 +22,7 @@ void TstReceivePath::errorBoxWaitsForAnOpenBox()
 {
     SessionFixture fx;
     fx.dialogs.open = true; // the operator is answering a question
-    for (int i = 1; i <= 3; ++i) fx.session.reporter.MyException(ConsoleError::general(QStringLiteral("실패 %1").arg(i)));
+    for (int i = 1; i <= 3; ++i) fx.session.reporter.report(ConsoleError::general(QStringLiteral("실패 %1").arg(i)));
     // The reporter has looked at the open box, and looked again after waiting for it.
     const int looks = fx.dialogs.openLooks;
     QTRY_VERIFY(fx.dialogs.openLooks > looks + 2);
@@ -55,7 +55,7 @@ void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope()
     BridgeLink *sock = fx.session.connection.createLink(QStringLiteral("127.0.0.1"), server.port());
     constexpr qsizetype kBound = 2000, kBoundBytes = 64 * 1024;
     sock->setQueueBound(kBound, kBoundBytes);
-    sock->Open();
+    sock->open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
 
     // Bad envelopes (no command; a bad page number) between good ones: each good one

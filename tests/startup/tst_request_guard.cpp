@@ -26,7 +26,7 @@ struct Path
     Path()
     {
         requests.setLink(&link);
-        link.SetKey(Slot::Control, "KC");
+        link.setKey(Slot::Control, "KC");
     }
 };
 

@@ -47,9 +47,9 @@ void TstRouter::channelKeysAndConferenceAttributes()
     fx.route({"KB~1~BV.SA", " KC ~1~ACC.SA~x", "KV~1~ACV.SA~1~2",
               "KV~2~ACV.A~2~" + WideText::encode("다른이름"),
               "KV~3~ACV.A~1~" + WideText::encode("정기총회") + "~a~b~c~d~e~f~g~50"});
-    QCOMPARE(fx.link.GetKey(1), QStringLiteral("KB"));
-    QCOMPARE(fx.link.GetKey(3), QStringLiteral("KC"));
-    QCOMPARE(fx.link.GetKey(2), QStringLiteral("KV"));
+    QCOMPARE(fx.link.key(1), QStringLiteral("KB"));
+    QCOMPARE(fx.link.key(3), QStringLiteral("KC"));
+    QCOMPARE(fx.link.key(2), QStringLiteral("KV"));
     QCOMPARE(fx.session.header.confName(), QStringLiteral("정기총회"));
     QCOMPARE(name.size(), 1); // form 2 changes nothing
     QCOMPARE(fx.session.header.qtyconf(), QStringLiteral("0 / 50 명"));
@@ -64,7 +64,7 @@ void TstRouter::rejectionClosesAfterTheDrain()
     sock->acceptBytes(FrameCodec::frameEnvelope("0~1~-LS.CS~ACV") + FrameCodec::frameEnvelope("KB~2~BV.SA"));
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의는 진행 할 수 없습니다. 관리자에게 문의 바랍니다."});
-    QCOMPARE(sock->GetKey(1), QStringLiteral("KB")); // the rest of the drain still ran
+    QCOMPARE(sock->key(1), QStringLiteral("KB")); // the rest of the drain still ran
 }
 
 void TstRouter::closingWhileABoxIsOpenInADrain()
@@ -74,7 +74,7 @@ void TstRouter::closingWhileABoxIsOpenInADrain()
     SessionFixture fx;
     BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", 9);
     const QPointer<BridgeLink> freed(sock);
-    fx.dialogs.whileOpen = [&] { fx.session.FormClose(); };
+    fx.dialogs.whileOpen = [&] { fx.session.windowClosing(); };
     QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
     sock->acceptBytes(FrameCodec::frameEnvelope("0~1~-LS.CS~ACV") + FrameCodec::frameEnvelope("KB~2~BV.SA"));
     QTRY_COMPARE(closed.size(), 1);
@@ -103,11 +103,11 @@ void TstRouter::badEnvelopesAreDroppedAndTheRestRouted()
     sock->acceptBytes(FrameCodec::frameEnvelope(bad) + FrameCodec::frameEnvelope("KC~1~ACC.SA"));
     QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1);
     QVERIFY2(fx.dialogs.errorBoxes[0].startsWith(caption + "|"), qPrintable(fx.dialogs.errorBoxes[0]));
-    QCOMPARE(sock->GetKey(3), QStringLiteral("KC"));
+    QCOMPARE(sock->key(3), QStringLiteral("KC"));
     QCOMPARE(sock->queueCount(), 0);
     QVERIFY(!sock->postedFlag()); // data-ready is never left stuck
     sock->acceptBytes(FrameCodec::frameEnvelope("KB~1~BV.SA"));
-    QTRY_COMPARE(sock->GetKey(1), QStringLiteral("KB"));
+    QTRY_COMPARE(sock->key(1), QStringLiteral("KB"));
 }
 
 void TstRouter::floodOfErrorsShowsOneBox()
@@ -201,9 +201,9 @@ void TstRouter::linkPostsDataReadyOncePerBurst()
     sock.acceptBytes(FrameCodec::frameEnvelope("K~9~ACV.X"));
     QCoreApplication::processEvents();
     QCOMPARE(ready.size(), 2);
-    QCOMPARE(sock.NextSeq(3), 1);
-    QCOMPARE(sock.NextSeq(3), 2);
-    QCOMPARE(sock.NextSeq(2), 1);
+    QCOMPARE(sock.nextSequence(3), 1);
+    QCOMPARE(sock.nextSequence(3), 2);
+    QCOMPARE(sock.nextSequence(2), 1);
 }
 
 void TstRouter::envelopeRoutedDuringAHandlerLeavesItsFieldsAlone()
@@ -234,7 +234,7 @@ void TstRouter::sendOnClosedLinkReturnsAtOnce()
     // A closed link drops the bytes at once and says so, instead of retrying.
     BridgeLink sock("127.0.0.1", 9);
     QSignalSpy logged(&sock, &BridgeLink::logLine);
-    QVERIFY(!sock.SendData(FrameCodec::frameEnvelope("K~1~ACC.C.MUTE~1")));
+    QVERIFY(!sock.sendFrames(FrameCodec::frameEnvelope("K~1~ACC.C.MUTE~1")));
     QCOMPARE(logged.size(), 1);
 }
 
@@ -244,10 +244,10 @@ void TstRouter::logPaneKeepsAtMost201Lines()
     quiet.route("KB~1~BV.SA");
     QVERIFY(quiet.session.log.lines().isEmpty());
     LogPane pane(true);
-    for (int i = 0; i < 200; ++i) pane.Display(QString::number(i));
-    pane.Display("200");
+    for (int i = 0; i < 200; ++i) pane.show(QString::number(i));
+    pane.show("200");
     QCOMPARE(pane.lines().size(), 201);
-    pane.Display("201");
+    pane.show("201");
     QCOMPARE(pane.lines().size(), 152);
     QCOMPARE(pane.lines().first(), QStringLiteral("50"));
 }

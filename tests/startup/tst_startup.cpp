@@ -44,7 +44,7 @@ void TstStartup::silentServerRunsOutEveryWait()
     fx.session.values.launch.passcode = "0042";
     RecordingServer server;
     StartupSequence startup = fx.session.startup("127.0.0.1", server.port(), shortLimits());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::NoConference));
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
     QTRY_COMPARE(server.received.size(), 3);
     QCOMPARE(server.received[0], QByteArray("0~1~LS.CS~BV"));
@@ -64,7 +64,7 @@ void TstStartup::noServerReportsTheFailure()
         freePort = probe.serverPort();
     }
     StartupSequence startup = fx.session.startup("127.0.0.1", freePort, shortLimits());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NotConnected));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::NotConnected));
     QCOMPARE(fx.dialogs.errors, QStringList{"통신장애!!! 통신연결에 실패했습니다!!"});
     QTRY_COMPARE(fx.dialogs.errorBoxes, QStringList{"예기치 않은 에러|서버 연결에 실패했습니다."});
 }
@@ -74,7 +74,7 @@ void TstStartup::missingConferenceInformationCloses()
     SessionFixture fx;
     QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
     StartupSequence startup = fx.session.startup("127.0.0.1", 9, shortLimits());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Closed));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::Closed));
     QCOMPARE(fx.dialogs.errors, QStringList{"회의정보가 존재하지 않습니다!!!"});
     QTRY_COMPARE(closed.size(), 1);
     QVERIFY(!fx.session.connection.sock()); // nothing was connected
@@ -112,7 +112,7 @@ void TstStartup::runningConferenceIsJoinedWithoutActivation()
     fx.session.values.launch.confKey = "AGM2026"; // the bridge knows it as "Agm2026"
     fx.session.values.launch.passcode = "4827";
     StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::Running));
     QCOMPARE(fx.session.values.confId, s.sim->demoConference().id());
     QTRY_VERIFY(!fx.session.header.confName().isEmpty());
     QCOMPARE(fx.session.header.confName(), s.sim->demoConference().name());
@@ -133,7 +133,7 @@ void TstStartup::conferenceIsActivatedByPasscode()
     QObject::connect(&fx.session.header, &ConferenceHeader::activityChanged,
                      [&steps](const QString &step) { steps << step; });
     StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::Running));
     QVERIFY(s.hasRequest("ACC.C.ACTIVATE"));
     // The header named every wait, and stops once the conference is shown.
     QTRY_COMPARE(steps, (QStringList{"서버에 연결하는 중…", "진행 중인 회의를 찾는 중…", "제어 채널에 로그인하는 중…",
@@ -150,7 +150,7 @@ void TstStartup::unknownPasscodeFindsNoConference()
     fx.session.values.launch.confKey = "NOPE";
     fx.session.values.launch.passcode = "0000";
     StartupSequence startup = fx.session.startup("127.0.0.1", s.sim->port(), shortLimits());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::NoConference));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::NoConference));
     QCOMPARE(fx.dialogs.errors, QStringList{"해당 회의를 찾을수 없습니다!!"});
 }
 
@@ -160,12 +160,12 @@ void TstStartup::lostConnectionIsReportedAndSendsDropAtOnce()
     RecordingServer server;
     QSignalSpy state(&fx.session.connection, &BridgeConnection::linkStateChanged);
     BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", server.port());
-    sock->Open();
+    sock->open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
     server.send("KC~1~ACC.SA");
     server.peer->disconnectFromHost();
     QTRY_VERIFY(!sock->isConnected());
-    QCOMPARE(sock->GetKey(3), QStringLiteral("KC")); // what came before the loss still counts
+    QCOMPARE(sock->key(3), QStringLiteral("KC")); // what came before the loss still counts
     QTRY_COMPARE(fx.dialogs.errorBoxes, QStringList{"예기치 않은 에러|소켓 접속이 끊어졌습니다."});
     QCOMPARE(state.size(), 2);
     const int writesBefore = int(server.received.size());

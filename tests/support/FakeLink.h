@@ -9,10 +9,10 @@ class FakeLink : public LinkChannel
 {
 public:
     QByteArrayList envelopes; // in order, one per frame
-    int writes = 0;           // SendData calls
+    int writes = 0;           // sendFrames calls
     bool connected = true;
 
-    bool SendData(const QByteArray &frames) override
+    bool sendFrames(const QByteArray &frames) override
     {
         if (!connected) return false;
         ++writes;

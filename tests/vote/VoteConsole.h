@@ -58,7 +58,7 @@ struct VoteConsole
     VoteConsole()
     {
         requests.setLink(&link);
-        link.SetKey(Slot::Control, QStringLiteral("KC"));
+        link.setKey(Slot::Control, QStringLiteral("KC"));
         run.setResultsFolder(folder.path());
         run.setClock([this] { return now; });
         run.setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));

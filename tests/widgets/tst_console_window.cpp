@@ -245,7 +245,7 @@ void TstConsoleWindow::diagnosticBuildShowsTheLogPane()
     QVERIFY(w.window->Memo1->isVisible());
     QCOMPARE(w.window->Memo1->height(), 120);
     QVERIFY(w.window->partyMenu->saveLog->isVisible());
-    w.fx.session.log.Display("S : K~1~ACC.C.MUTE~1");
+    w.fx.session.log.show("S : K~1~ACC.C.MUTE~1");
     QCOMPARE(w.window->Memo1->toPlainText(), QStringLiteral("S : K~1~ACC.C.MUTE~1"));
     Window normal(true);
     QVERIFY(!normal.window->partyMenu->saveLog->isVisible());

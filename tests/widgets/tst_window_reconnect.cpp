@@ -52,7 +52,7 @@ void TstWindowReconnect::runningVoteSurvivesTheReconnection()
     const std::unique_ptr<ConferenceWindow> window = ConsoleWindow::build(fx.session, boxes);
     window->show();
     StartupSequence startup = fx.session.startup("127.0.0.1", sim.port());
-    QCOMPARE(int(startup.FormShow()), int(StartupSequence::Outcome::Running));
+    QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::Running));
     fx.session.reconnection.arm();
     QTRY_VERIFY(fx.session.readiness.ready());
 

@@ -87,7 +87,7 @@ int DirectoryWindow::openDirectory(RequestPath &requests, const ConsoleValues &v
 void DirectoryWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_core.FormShow(); // once: later showings leave the lists as they are
+    m_core.startLoading(); // once: later showings leave the lists as they are
 }
 
 void DirectoryWindow::done(int result)
