@@ -47,7 +47,8 @@ public:
     // Cuts every console off and goes on listening: consoles have to reconnect.
     // Returns how many connections there were.
     int dropConnections();
-    // The next login for this channel family ("BV", "ACC", "ACV") gets no answer.
+    // The next login for this channel family (Wire::Family::BridgeView, Wire::Family::Control,
+    // Wire::Family::ConfView) gets no answer.
     void leaveNextLoginUnanswered(const QByteArray &family);
     quint16 port() const;
     quint16 httpPort() const; // 0 when no directory is served

@@ -1,6 +1,7 @@
 #include "protocol/AccMessages.h"
 
 #include "model/Conference.h"
+#include "wire/Commands.h"
 
 namespace sim {
 
@@ -8,22 +9,29 @@ namespace AccMessages {
 
 Message sa()
 {
-    return Message("ACC.SA");
+    return Message(Wire::Command::ControlKey);
 }
 
 Message operatorAttributes(const QString &bridgeId, const QString &confId, const OperatorEntry &op)
 {
-    return Message("ACC.A").add(1).add(bridgeId).add(confId).add(op.id).add("console").add(op.name).add(3);
+    return Message(Wire::Command::OperatorAttributes)
+        .add(1)
+        .add(bridgeId)
+        .add(confId)
+        .add(op.id)
+        .add("console")
+        .add(op.name)
+        .add(3);
 }
 
 Message operatorLimits()
 {
-    return Message("ACC.A").add(2).add(10000).add(16);
+    return Message(Wire::Command::OperatorAttributes).add(2).add(10000).add(16);
 }
 
 Message activated(const QString &confId)
 {
-    return Message("ACC.C.ACTIVATE").add(confId);
+    return Message(Wire::Command::ActivateConference).add(confId);
 }
 
 Message answer(QByteArrayView command, const QString &confId, bool done)
@@ -33,7 +41,7 @@ Message answer(QByteArrayView command, const QString &confId, bool done)
 
 Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason)
 {
-    return Message("-LS.CS").add(channelFamily).add(reason);
+    return Message(Wire::Command::LoginRefused).add(channelFamily).add(reason);
 }
 
 } // namespace AccMessages

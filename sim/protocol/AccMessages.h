@@ -21,7 +21,7 @@ Message activated(const QString &confId);
 // "0" when it was done, "1" when the bridge refused it.
 Message answer(QByteArrayView command, const QString &confId, bool done);
 
-// A refused login: the family "-LS" makes the console give up on the conference.
+// A refused login: the family Wire::Family::LoginRefused makes the console give up on the conference.
 Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason);
 
 } // namespace AccMessages

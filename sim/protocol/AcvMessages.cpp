@@ -1,5 +1,7 @@
 #include "protocol/AcvMessages.h"
 
+#include "wire/Commands.h"
+
 namespace sim {
 
 namespace AcvMessages {
@@ -11,7 +13,7 @@ static QByteArrayView flag(bool on)
 
 Message sa(const QString &confId)
 {
-    return Message("ACV.SA").add(confId);
+    return Message(Wire::Command::ConfViewKey).add(confId);
 }
 
 Message attributes(const Conference &conf, const QString &startTime)
@@ -19,7 +21,7 @@ Message attributes(const Conference &conf, const QString &startTime)
     int present = 0;
     for (qsizetype i = 0; i < conf.count(); ++i)
         if (conf.at(i).connectState() >= 2) ++present;
-    return Message("ACV.A")
+    return Message(Wire::Command::ConferenceAttributes)
         .add(1)
         .addWide(conf.name())
         .add(conf.id())
@@ -42,7 +44,7 @@ QList<Message> participantPages(const Conference &conf, int perPage)
     for (qsizetype page = 0; page < pages; ++page) {
         const qsizetype first = page * perPage;
         const qsizetype n = std::min<qsizetype>(perPage, total - first);
-        Message m("ACV.PL");
+        Message m(Wire::Command::ParticipantList);
         m.add(page + 1).add(pages).add(n);
         for (qsizetype i = first; i < first + n; ++i) m.add(conf.at(i).id).addWide(conf.at(i).name);
         out.append(m);
@@ -52,17 +54,17 @@ QList<Message> participantPages(const Conference &conf, int perPage)
 
 Message added(const Participant &p)
 {
-    return Message("ACV.P.ADD").add(p.id).addWide(p.name);
+    return Message(Wire::Command::ParticipantAdded).add(p.id).addWide(p.name);
 }
 
 Message removed(const QString &partyId)
 {
-    return Message("ACV.P.DEL").add(partyId);
+    return Message(Wire::Command::ParticipantRemoved).add(partyId);
 }
 
 Message details(const Participant &p)
 {
-    return Message("ACV.P.A")
+    return Message(Wire::Command::ParticipantAttributes)
         .add(p.id)
         .add(1)
         .add(1) // initialized
@@ -81,7 +83,7 @@ Message details(const Participant &p)
 
 Message state(const Participant &p)
 {
-    return Message("ACV.P.A")
+    return Message(Wire::Command::ParticipantAttributes)
         .add(p.id)
         .add(2)
         .add(p.reportedLocation())
@@ -97,24 +99,24 @@ Message state(const Participant &p)
 
 Message keys(const QString &partyId, const QString &digits)
 {
-    return Message("ACV.P.DTMF").add(partyId).add(digits);
+    return Message(Wire::Command::ParticipantDigits).add(partyId).add(digits);
 }
 
 Message vetAlert(const QString &partyId)
 {
-    return Message("ACV.P.VET.ALERT").add(partyId);
+    return Message(Wire::Command::ParticipantVetAlert).add(partyId);
 }
 
 Message talkers(const TalkerPairs &pairs)
 {
-    Message m("ACV.P.TALKER");
+    Message m(Wire::Command::Talkers);
     for (const auto &pair : pairs) m.add(pair.first).add(flag(pair.second));
     return m;
 }
 
 Message operatorList(const QList<OperatorEntry> &operators)
 {
-    Message m("ACV.OL");
+    Message m(Wire::Command::OperatorList);
     m.add(1).add(1).add(qint64(operators.size()));
     for (const OperatorEntry &op : operators) m.add(op.id).addWide(op.name).add(op.location);
     return m;
@@ -123,17 +125,17 @@ Message operatorList(const QList<OperatorEntry> &operators)
 Message operatorAdded(const OperatorEntry &op)
 {
     // Unlike the list, the single announcement carries the name as plain text.
-    return Message("ACV.O.ADD").add(op.id).add(op.name).add(op.location);
+    return Message(Wire::Command::OperatorAdded).add(op.id).add(op.name).add(op.location);
 }
 
 Message operatorRemoved(const QString &operId)
 {
-    return Message("ACV.O.DEL").add(operId);
+    return Message(Wire::Command::OperatorRemoved).add(operId);
 }
 
 Message questionQueue(const QuestionQueue &queue)
 {
-    Message m("ACV.Q.A");
+    Message m(Wire::Command::QuestionQueue);
     m.add(queue.open ? 2 : 1).add(queue.floor).add(qint64(queue.waiting.size()));
     for (const QString &id : queue.waiting) m.add(id);
     return m;
@@ -141,7 +143,7 @@ Message questionQueue(const QuestionQueue &queue)
 
 Message voteConfiguration(const VoteRound &vote)
 {
-    Message m("ACV.V.A");
+    Message m(Wire::Command::VoteState);
     m.add(1).add(vote.question);
     for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) m.add(vote.answers.value(slot - 1));
     return m;
@@ -149,7 +151,7 @@ Message voteConfiguration(const VoteRound &vote)
 
 Message voteCounts(const VoteRound &vote)
 {
-    Message m("ACV.V.A");
+    Message m(Wire::Command::VoteState);
     m.add(2).add(flag(vote.complete)).add(qint64(vote.pending.size()));
     for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) {
         if (vote.takes(slot))

@@ -1,6 +1,7 @@
 #include "protocol/BvMessages.h"
 
 #include "model/Conference.h"
+#include "wire/Commands.h"
 
 namespace sim {
 
@@ -13,24 +14,32 @@ static void addEntry(Message &m, const Conference &conf)
 
 Message sa()
 {
-    return Message("BV.SA");
+    return Message(Wire::Command::BridgeViewKey);
 }
 
 Message version()
 {
-    return Message("BV.VER").add(kServerVersion);
+    return Message(Wire::Command::BridgeVersion).add(kServerVersion);
 }
 
 Message bridgeList(const QString &bridgeId)
 {
-    return Message("BV.BL").add(1).add(1).add(1).add(1).add(bridgeId);
+    return Message(Wire::Command::BridgeList).add(1).add(1).add(1).add(1).add(bridgeId);
 }
 
 Message bridgeAttributes(const QString &bridgeId)
 {
     // State 1 (up), name, type, software version, conference units, ports, unit number.
-    return Message("BV.B.A").add(bridgeId).add(1).add(1).add("BRIDGE-1").add("AUDIO").add(kServerVersion)
-        .add(8).add(480).add(1);
+    return Message(Wire::Command::BridgeAttributes)
+        .add(bridgeId)
+        .add(1)
+        .add(1)
+        .add("BRIDGE-1")
+        .add("AUDIO")
+        .add(kServerVersion)
+        .add(8)
+        .add(480)
+        .add(1);
 }
 
 QList<Message> activeConferenceList(const QList<Conference *> &running, int perPart)
@@ -42,7 +51,7 @@ QList<Message> activeConferenceList(const QList<Conference *> &running, int perP
     int part = 1;
     do {
         const qsizetype n = std::min<qsizetype>(perPart, total - next);
-        Message m("BV.B.ACL");
+        Message m(Wire::Command::ConferenceList);
         m.add(part).add(part == 1 ? 1 : 0).add(qint64(total)).add(qint64(n));
         for (qsizetype i = 0; i < n; ++i) addEntry(m, *running[next + i]);
         parts.append(m);
@@ -54,7 +63,7 @@ QList<Message> activeConferenceList(const QList<Conference *> &running, int perP
 
 Message conferenceAdded(const QString &bridgeId, const Conference &conf)
 {
-    Message m("BV.B.AC.ADD");
+    Message m(Wire::Command::ConferenceAdded);
     m.add(bridgeId);
     addEntry(m, conf);
     return m;
@@ -62,7 +71,7 @@ Message conferenceAdded(const QString &bridgeId, const Conference &conf)
 
 Message conferenceRemoved(const QString &bridgeId, const QString &confId)
 {
-    return Message("BV.B.AC.DEL").add(bridgeId).add(confId);
+    return Message(Wire::Command::ConferenceRemoved).add(bridgeId).add(confId);
 }
 
 } // namespace BvMessages

@@ -1,5 +1,7 @@
 #include "server/ControlHandlers.h"
 
+#include "wire/Commands.h"
+
 #include <QHash>
 
 namespace sim {
@@ -9,30 +11,30 @@ namespace ControlHandlers {
 RequestHandler find(QByteArrayView command)
 {
     static const QHash<QByteArray, RequestHandler> table = {
-        {"ACC.P.CONNECT", connectParty},
-        {"ACC.P.DESTROY", destroyParty},
-        {"ACC.P.MOVE", moveParties},
-        {"ACC.P.Blast", blastDial},
-        {"ACC.P.MODE", setMode},
-        {"ACC.C.MUTE", muteConference},
-        {"ACC.C.ACTIVATE", activateConference},
-        {"ACC.C.ASSOC", associateOperator},
-        {"ACC.C.DESTROY", destroyConference},
-        {"ACC.P.CREATE", createParty},
-        {"ACC.P.A.ALTER", alterParty},
-        {"ACC.O.TA", operatorTalkEnd},
-        {"ACC.O.AA", operatorAttach},
-        {"ACC.Q.ACQUIRE", acquireQuestions},
-        {"ACC.Q.START", startQuestions},
-        {"ACC.Q.PROMOTE", promoteQuestioner},
-        {"ACC.Q.REMOVE", removeQuestioner},
-        {"ACC.Q.STOP", stopQuestions},
-        {"ACC.Q.RELEASE", releaseQuestions},
-        {"ACC.V.ACQUIRE", acquireVote},
-        {"ACC.V.CONFIG", configureVote},
-        {"ACC.V.START", startVote},
-        {"ACC.V.STOP", stopVote},
-        {"ACC.V.RELEASE", releaseVote},
+        {Wire::Command::DialParty, connectParty},
+        {Wire::Command::HangUpParty, destroyParty},
+        {Wire::Command::MoveParties, moveParties},
+        {Wire::Command::DialAll, blastDial},
+        {Wire::Command::SetPartyMode, setMode},
+        {Wire::Command::MuteConference, muteConference},
+        {Wire::Command::ActivateConference, activateConference},
+        {Wire::Command::AssociateOperator, associateOperator},
+        {Wire::Command::EndConference, destroyConference},
+        {Wire::Command::CreateParty, createParty},
+        {Wire::Command::AlterParty, alterParty},
+        {Wire::Command::OperatorTalkEnd, operatorTalkEnd},
+        {Wire::Command::OperatorAttach, operatorAttach},
+        {Wire::Command::QuestionsAcquire, acquireQuestions},
+        {Wire::Command::QuestionsStart, startQuestions},
+        {Wire::Command::QuestionsPromote, promoteQuestioner},
+        {Wire::Command::QuestionsRemove, removeQuestioner},
+        {Wire::Command::QuestionsStop, stopQuestions},
+        {Wire::Command::QuestionsRelease, releaseQuestions},
+        {Wire::Command::VoteAcquire, acquireVote},
+        {Wire::Command::VoteConfigure, configureVote},
+        {Wire::Command::VoteStart, startVote},
+        {Wire::Command::VoteStop, stopVote},
+        {Wire::Command::VoteRelease, releaseVote},
     };
     return table.value(command.toByteArray(), nullptr);
 }

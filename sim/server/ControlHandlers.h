@@ -1,5 +1,5 @@
 #pragma once
-// The requests of the conference-control channel ("ACC."), one small handler each.
+// The requests of the conference-control channel (Wire::Family::Control), one small handler each.
 // Handlers change the bridge; what they change reaches the consoles through the
 // bridge's announcements. Only activation and the question-period and vote requests
 // are answered directly.

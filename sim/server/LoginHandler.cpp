@@ -8,6 +8,7 @@
 #include "protocol/Request.h"
 #include "server/SessionHub.h"
 #include "server/SimLog.h"
+#include "wire/Commands.h"
 
 #include <QTimer>
 
@@ -57,7 +58,8 @@ void LoginHandler::answer(ConsoleSession &session, const Request &req)
     if (req.key() != "0")
         m_log.event(QStringLiteral("#%1 login with key \"%2\" instead of \"0\"").arg(session.id()).arg(req.text(0)));
 
-    if (family != "BV" && family != "ACC" && family != "ACV") {
+    if (family != Wire::Family::BridgeView && family != Wire::Family::Control &&
+        family != Wire::Family::ConfView) {
         reject(session, "?", "BADCHANNEL", QStringLiteral("login for an unknown channel"));
         return;
     }
@@ -65,9 +67,9 @@ void LoginHandler::answer(ConsoleSession &session, const Request &req)
         reject(session, family, "NOBRIDGE", QStringLiteral("login for bridge \"%1\"").arg(bridgeId.left(32)));
         return;
     }
-    if (family == "BV")
+    if (family == Wire::Family::BridgeView)
         bridgeView(session);
-    else if (family == "ACC")
+    else if (family == Wire::Family::Control)
         control(session, confId);
     else
         conferenceView(session, confId);
@@ -90,7 +92,8 @@ void LoginHandler::control(ConsoleSession &session, const QString &confId)
 {
     // Without a conference the channel is for activating one; an unknown one is refused.
     if (!confId.isEmpty() && !m_bridge.conference(confId)) {
-        reject(session, "ACC", "NOCONF", QStringLiteral("control login for unknown conference \"%1\"").arg(confId.left(32)));
+        reject(session, Wire::Family::Control, "NOCONF",
+               QStringLiteral("control login for unknown conference \"%1\"").arg(confId.left(32)));
         return;
     }
     session.openChannel(Channel::Control, m_hub.newKey(), confId);
@@ -107,7 +110,7 @@ void LoginHandler::conferenceView(ConsoleSession &session, const QString &confId
 {
     Conference *conf = m_bridge.conference(confId);
     if (!conf || !conf->active) {
-        reject(session, "ACV", conf ? "INACTIVE" : "NOCONF",
+        reject(session, Wire::Family::ConfView, conf ? "INACTIVE" : "NOCONF",
                QStringLiteral("view login for %1 conference \"%2\"")
                    .arg(conf ? QStringLiteral("inactive") : QStringLiteral("unknown"), confId.left(32)));
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// Logins ("LS.CS") on the three channels: each opens its channel with a fresh key and
+// Logins (Wire::Command::Login) on the three channels: each opens its channel with a fresh key and
 // answers with what a console needs to start: the bridge and conference lists, the
 // operator, or the whole picture of one conference.
 #include <QObject>
@@ -25,7 +25,8 @@ public:
     void handle(ConsoleSession &session, const Request &req);
     // Logins answered late or not at all, now and then, when faults are on.
     void setFaults(FaultInjector *faults) { m_faults = faults; }
-    // The next login for this channel family ("BV", "ACC", "ACV") gets no answer.
+    // The next login for this channel family (Wire::Family::BridgeView, Wire::Family::Control,
+    // Wire::Family::ConfView) gets no answer.
     void leaveNextUnanswered(const QByteArray &family) { m_unanswered.insert(family); }
 
     int participantsPerPage = 50;

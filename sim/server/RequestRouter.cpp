@@ -7,6 +7,7 @@
 #include "server/LoginHandler.h"
 #include "server/SimLog.h"
 #include "server/ViewHandlers.h"
+#include "wire/Commands.h"
 
 #include <exception>
 
@@ -35,14 +36,14 @@ void RequestRouter::dispatch(ConsoleSession &session, const QByteArray &envelope
     const Request req(envelope);
     RequestContext ctx{session, req, m_bridge, m_dialer, m_questions, m_votes, m_log, nullptr};
     if (req.count() < 3 || req.command().isEmpty()) return ctx.ignore(QStringLiteral("not an envelope"));
-    if (req.command() == "LS.CS") return m_login.handle(session, req);
+    if (req.command() == Wire::Command::Login) return m_login.handle(session, req);
 
     Channel channel;
     RequestHandler handler = nullptr;
-    if (req.family() == "ACC") {
+    if (req.family() == Wire::Family::Control) {
         channel = Channel::Control;
         handler = ControlHandlers::find(req.command());
-    } else if (req.family() == "ACV") {
+    } else if (req.family() == Wire::Family::ConfView) {
         channel = Channel::ConferenceView;
         handler = ViewHandlers::find(req.command());
     } else {

@@ -3,6 +3,7 @@
 #include "model/Bridge.h"
 #include "protocol/AcvMessages.h"
 #include "server/ConsoleSession.h"
+#include "wire/Commands.h"
 
 namespace sim {
 
@@ -10,7 +11,7 @@ namespace ViewHandlers {
 
 RequestHandler find(QByteArrayView command)
 {
-    return command == "ACV.SA.ALTER" ? alterSubscription : nullptr;
+    return command == Wire::Command::AlterSubscription ? alterSubscription : nullptr;
 }
 
 void alterSubscription(const RequestContext &ctx)

@@ -1,5 +1,5 @@
 #pragma once
-// The requests of the conference-view channel ("ACV.").
+// The requests of the conference-view channel (Wire::Family::ConfView).
 #include "server/RequestContext.h"
 
 namespace sim {
@@ -8,7 +8,8 @@ namespace ViewHandlers {
 
 RequestHandler find(QByteArrayView command);
 
-// "ACV.SA.ALTER~TalkerUpdatesEnabled~1|0": this console wants talker updates, or no more.
+// Wire::Command::AlterSubscription with "TalkerUpdatesEnabled" and 1 or 0: this console
+// wants talker updates, or no more.
 void alterSubscription(const RequestContext &ctx);
 
 } // namespace ViewHandlers

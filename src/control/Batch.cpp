@@ -2,6 +2,7 @@
 
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
+#include "wire/Commands.h"
 
 namespace Batch {
 
@@ -14,7 +15,7 @@ Request append(Request request, const QStringList &ids)
 
 Request move(const char *location, const QStringList &ids)
 {
-    return append(Request("ACC.P.MOVE").arg(location).arg("1"), ids);
+    return append(Request(Wire::Command::MoveParties).arg(location).arg("1"), ids);
 }
 
 QString currentId(const PartyTable &table)

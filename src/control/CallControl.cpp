@@ -5,6 +5,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
+#include "wire/Commands.h"
 
 using Echo = RequestPath::Echo;
 
@@ -13,7 +14,7 @@ void CallControl::dialCurrent()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return; // nobody picked: nothing to dial
-    m_requests.send(Slot::Control, Request("ACC.P.CONNECT").arg(row->PartyId), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::DialParty).arg(row->PartyId), Echo::Yes);
 }
 
 void CallControl::moveCurrentToRoom()
@@ -39,7 +40,7 @@ void CallControl::hangUpCurrent()
     if (!m_dialogs.ask(QStringLiteral("정말로 종료하시겠습니까?\r") + who)) return;
     // The link may have gone while the question was open.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request("ACC.P.DESTROY").arg(id).arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::HangUpParty).arg(id).arg("1"), Echo::Yes);
 }
 
 void CallControl::hangUpEveryone()
@@ -53,7 +54,7 @@ void CallControl::hangUpEveryone()
     QList<Request> requests;
     requests.reserve(m_table.size());
     for (qsizetype i = 0; i < m_table.size(); ++i)
-        requests << Request("ACC.P.DESTROY").arg(m_table.at(i).PartyId).arg("1");
+        requests << Request(Wire::Command::HangUpParty).arg(m_table.at(i).PartyId).arg("1");
     m_requests.sendAll(Slot::Control, requests, Echo::No);
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }
@@ -61,7 +62,7 @@ void CallControl::hangUpEveryone()
 void CallControl::dialAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request("ACC.P.Blast"), Echo::No);
+    m_requests.send(Slot::Control, Request(Wire::Command::DialAll), Echo::No);
 }
 
 void CallControl::dialTicked()
@@ -72,5 +73,5 @@ void CallControl::dialTicked()
         m_dialogs.error(QStringLiteral("먼저 전화연결할 참석자를 선택하세요!!"));
         return;
     }
-    m_requests.send(Slot::Control, Batch::append(Request("ACC.P.Blast"), ids), Echo::Yes);
+    m_requests.send(Slot::Control, Batch::append(Request(Wire::Command::DialAll), ids), Echo::Yes);
 }

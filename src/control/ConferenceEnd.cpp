@@ -4,11 +4,12 @@
 #include "control/CallControl.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/PartyTable.h"
-#include "startup/ConsoleValues.h"
 #include "startup/BridgeReadiness.h"
+#include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
 #include "startup/RequestPath.h"
+#include "wire/Commands.h"
 
 QString ConferenceEnd::conferenceEnded()
 {
@@ -31,8 +32,9 @@ void ConferenceEnd::endConference()
     // only because it is being rebuilt: "no participants" must not end a live conference.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (m_table.isEmpty()) {
-        // The bridge removes the conference and its "BV.B.AC.DEL" closes the console.
-        m_requests.send(Slot::Control, Request("ACC.C.DESTROY").arg(m_values.confId).arg("1"), RequestPath::Echo::No);
+        // The bridge removes the conference and its Wire::Command::ConferenceRemoved closes the console.
+        m_requests.send(Slot::Control, Request(Wire::Command::EndConference).arg(m_values.confId).arg("1"),
+                        RequestPath::Echo::No);
         return;
     }
     if (m_dialogs.ask(QStringLiteral("회의를 종료하시겠습니까? 현재 연결된 사용자들도 같이 종료됩니다.")))

@@ -5,6 +5,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
+#include "wire/Commands.h"
 
 using Echo = RequestPath::Echo;
 
@@ -21,19 +22,20 @@ void ModeControl::setListenMode(const QString &mode, const QString &group)
         m_dialogs.error(QStringLiteral("선택된 참석자가 없습니다."));
         return;
     }
-    m_requests.send(Slot::Control, Batch::append(Request("ACC.P.MODE").arg(mode).arg(ment), ids), Echo::Yes);
+    m_requests.send(Slot::Control,
+                    Batch::append(Request(Wire::Command::SetPartyMode).arg(mode).arg(ment), ids), Echo::Yes);
 }
 
 void ModeControl::listenAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::MuteConference).arg("1"), Echo::Yes);
 }
 
 void ModeControl::talkAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("0"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::MuteConference).arg("0"), Echo::Yes);
 }
 
 void ModeControl::musicForCurrent()

@@ -5,11 +5,12 @@
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
-#include "startup/ConsoleValues.h"
 #include "startup/BridgeReadiness.h"
+#include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
 #include "startup/Settings.h"
+#include "wire/Commands.h"
 
 using Echo = RequestPath::Echo;
 
@@ -36,7 +37,7 @@ void OperatorLine::toggleOperatorLine(const QString &opPhoneText)
     if (!notKept.isEmpty()) m_dialogs.error(notKept);
     if (m_tag == 0) {
         m_requests.send(Slot::Control,
-                        Request("ACC.P.CREATE")
+                        Request(Wire::Command::CreateParty)
                             .arg(m_values.confId)
                             .wide(PartyCodes::kOperatorLineName)
                             .wide(TextUtil::trimmed(opPhoneText))
@@ -57,8 +58,8 @@ void OperatorLine::toggleOperatorLine(const QString &opPhoneText)
     // operator line in the conference there is nothing to hang up.
     const QString lineId = m_operators.operatorLineId();
     if (lineId.isEmpty()) return;
-    m_requests.send(Slot::Control, Request("ACC.O.TA"), Echo::Yes);
-    m_requests.send(Slot::Control, Request("ACC.P.DESTROY").arg(lineId).arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::OperatorTalkEnd), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::HangUpParty).arg(lineId).arg("1"), Echo::Yes);
 }
 
 void OperatorLine::joinOperatorLine()
@@ -69,8 +70,8 @@ void OperatorLine::joinOperatorLine()
 
 void OperatorLine::connectOperatorLine(const QString &partyId)
 {
-    m_requests.send(Slot::Control, Request("ACC.C.ASSOC").arg(m_values.confId), Echo::Yes);
-    m_requests.send(Slot::Control, Request("ACC.O.AA").arg(partyId).arg("0"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::AssociateOperator).arg(m_values.confId), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::OperatorAttach).arg(partyId).arg("0"), Echo::Yes);
 }
 
 void OperatorLine::operatorLineToRoom()

@@ -5,6 +5,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
+#include "wire/Commands.h"
 
 using Echo = RequestPath::Echo;
 
@@ -27,15 +28,16 @@ QuestionCommands::QuestionCommands(RequestPath &requests, Dialogs &dialogs, Part
 
 void QuestionCommands::sendMode(const char *mode, const QString &partyId)
 {
-    m_requests.send(Slot::Control, Request("ACC.P.MODE").arg(mode).arg("0").arg("1").arg(partyId), Echo::Yes);
+    m_requests.send(Slot::Control,
+                    Request(Wire::Command::SetPartyMode).arg(mode).arg("0").arg("1").arg(partyId), Echo::Yes);
 }
 
 void QuestionCommands::startQuestions()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request("ACC.C.MUTE").arg("1"), Echo::Yes);
-    m_requests.send(Slot::Control, Request("ACC.Q.ACQUIRE"), Echo::Yes);
-    m_requests.send(Slot::Control, Request("ACC.Q.START"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::MuteConference).arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsAcquire), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsStart), Echo::Yes);
     m_open = true;
     emit changed();
 }
@@ -54,7 +56,7 @@ void QuestionCommands::giveFloorToNext()
         m_nowComp = row->UserDefined;
         m_nowName = row->PartyName;
         m_nowId = row->PartyId;
-        m_requests.send(Slot::Control, Request("ACC.Q.PROMOTE").arg(m_nowId), Echo::Yes);
+        m_requests.send(Slot::Control, Request(Wire::Command::QuestionsPromote).arg(m_nowId), Echo::Yes);
     }
     emit changed();
 }
@@ -68,7 +70,7 @@ void QuestionCommands::removeQuestioner()
     const QString id = row->PartyId;
     if (!m_dialogs.ask(removeQuestion(row->PartyName, row->UserDefined), Dialogs::Default::No)) return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request("ACC.Q.REMOVE").arg(id), Echo::No);
+    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsRemove).arg(id), Echo::No);
 }
 
 QString QuestionCommands::removeQuestion(const QString &name, const QString &company)
@@ -81,8 +83,8 @@ QString QuestionCommands::removeQuestion(const QString &name, const QString &com
 void QuestionCommands::endQuestions()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request("ACC.Q.STOP"), Echo::Yes);
-    m_requests.send(Slot::Control, Request("ACC.Q.RELEASE"), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsStop), Echo::Yes);
+    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsRelease), Echo::Yes);
     m_open = false;
     emit changed();
 }

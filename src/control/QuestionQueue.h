@@ -1,6 +1,6 @@
 #pragma once
 // tbQA: the participants waiting to ask a question, in the order the bridge keeps
-// them. The console keeps no queue of its own; every "ACV.Q.A" replaces the whole
+// them. The console keeps no queue of its own; every Wire::Command::QuestionQueue replaces the whole
 // queue, and the row the host had picked stays picked when it is still queued.
 #include <QObject>
 #include <QString>
@@ -32,7 +32,7 @@ public:
     qsizetype currentPos() const { return m_current; }
     void setCurrentPos(qsizetype pos); // from the grid; clamped
 
-    // "ACV.Q.A": field 3 form, 5 count, the ids from field 6. Throws ConsoleError on a
+    // Wire::Command::QuestionQueue: field 3 form, 5 count, the ids from field 6. Throws ConsoleError on a
     // malformed form, count or a missing id; the rows added before stay.
     void onQueueMessage(const FieldList &f);
 

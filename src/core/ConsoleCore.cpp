@@ -2,6 +2,7 @@
 
 #include "startup/Settings.h"
 #include "vote/VoteNumbers.h"
+#include "wire/Commands.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -32,7 +33,8 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     loginReplies.registerWith(router);
     bridgeView.registerWith(router);
     controlReplies.registerWith(router);
-    router.registerCommand("ACC.A", [this](QByteArrayView, const FieldList &f) { operators.onOperatorReply(f); });
+    router.registerCommand(Wire::Command::OperatorAttributes,
+                           [this](QByteArrayView, const FieldList &f) { operators.onOperatorReply(f); });
     confView.registerWith(router);
     confView.onListPage([this](int page, int pageCount) { listArrival.pageArrived(page, pageCount); });
     QObject::connect(&listArrival, &ListArrival::complete, &listArrival, [this] {
@@ -41,8 +43,10 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
         m_picksHeld = false;
     });
     confView.onPartyJoined([this](const QString &id, const QString &name) { musicOnConnect.partyJoined(id, name); });
-    confView.registerMessage("ACV.Q.A", [this](const FieldList &f) { questions.onQueueMessage(f); });
-    confView.registerMessage("ACV.V.A", [this](const FieldList &f) { voteBoard.onVoteMessage(f); });
+    confView.registerMessage(Wire::Command::QuestionQueue,
+                             [this](const FieldList &f) { questions.onQueueMessage(f); });
+    confView.registerMessage(Wire::Command::VoteState,
+                             [this](const FieldList &f) { voteBoard.onVoteMessage(f); });
 
     // The count label is told once per drain slice, not once per envelope.
     header.setDeferWhile([this] { return connection.draining(); });

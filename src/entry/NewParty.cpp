@@ -1,11 +1,12 @@
 #include "NewParty.h"
 
 #include "base/TextUtil.h"
+#include "wire/Commands.h"
 
 Request NewParty::request(const QString &confId) const
 {
     auto t = [](const QString &text) { return TextUtil::trimmed(text); };
-    return Request("ACC.P.CREATE")
+    return Request(Wire::Command::CreateParty)
         .arg(confId)
         .wide(t(name))
         .wide(t(phone))

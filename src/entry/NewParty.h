@@ -10,6 +10,6 @@ struct NewParty
     QString name, phone, company, note1, note2, note3;
     bool host = false;
 
-    // "ACC.P.CREATE" for the conference with this id.
+    // Wire::Command::CreateParty for the conference with this id.
     Request request(const QString &confId) const;
 };

@@ -9,6 +9,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/ConsoleValues.h"
 #include "startup/RequestPath.h"
+#include "wire/Commands.h"
 
 using Echo = RequestPath::Echo;
 namespace W = PartyCodes::Width;
@@ -97,7 +98,7 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &filled, co
         // The bridge dials a number through the line it came in on.
         if (phone && !before.DNIS.isEmpty()) value = before.DNIS + QLatin1Char('-') + d.typed;
         m_requests.send(Slot::Control,
-                        Request("ACC.P.A.ALTER").arg(before.PartyId).arg(d.attribute).wide(value),
+                        Request(Wire::Command::AlterParty).arg(before.PartyId).arg(d.attribute).wide(value),
                         d.echo);
     }
 }

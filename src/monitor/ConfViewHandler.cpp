@@ -1,6 +1,5 @@
 #include "ConfViewHandler.h"
 
-#include "wire/FieldList.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
@@ -8,12 +7,15 @@
 #include "monitor/PartyUpdates.h"
 #include "startup/RequestPath.h"
 #include "startup/Router.h"
+#include "wire/Commands.h"
+#include "wire/FieldList.h"
 
 #include <QStringList>
 
 void ConfViewHandler::registerWith(Router &router)
 {
-    router.registerFamily("ACV", [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
+    router.registerFamily(Wire::Family::ConfView,
+                          [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
 }
 
 void ConfViewHandler::registerMessage(QByteArray command, MessageHandler handler)
@@ -33,30 +35,30 @@ bool ConfViewHandler::dispatchRegistered(QByteArrayView command, const FieldList
 
 void ConfViewHandler::handleMessage(QByteArrayView command, const FieldList &f)
 {
-    if (command == "ACV.P.A") {
+    if (command == Wire::Command::ParticipantAttributes) {
         participantAttributes(f);
-    } else if (command == "ACV.P.TALKER") {
+    } else if (command == Wire::Command::Talkers) {
         talkers(f);
-    } else if (command == "ACV.SA") {
+    } else if (command == Wire::Command::ConfViewKey) {
         m_requests.setChannelKey(Slot::ConfView, f.trimmed(0));
-    } else if (command == "ACV.A") {
+    } else if (command == Wire::Command::ConferenceAttributes) {
         conferenceAttributes(f);
-    } else if (command == "ACV.PL") {
+    } else if (command == Wire::Command::ParticipantList) {
         participantList(f);
-    } else if (command == "ACV.P.ADD") {
+    } else if (command == Wire::Command::ParticipantAdded) {
         participantJoined(f);
-    } else if (command == "ACV.P.DEL") {
+    } else if (command == Wire::Command::ParticipantRemoved) {
         m_updates.removeRow(f.trimmed(3));
-    } else if (command == "ACV.P.DTMF") {
+    } else if (command == Wire::Command::ParticipantDigits) {
         m_updates.appendDigits(f.trimmed(3), f.trimmed(4));
-    } else if (command == "ACV.P.VET.ALERT") {
+    } else if (command == Wire::Command::ParticipantVetAlert) {
         m_updates.markBeingVetted(f.trimmed(3));
-    } else if (command == "ACV.OL") {
+    } else if (command == Wire::Command::OperatorList) {
         operatorList(f);
-    } else if (command == "ACV.O.ADD") {
+    } else if (command == Wire::Command::OperatorAdded) {
         f.raw(5); // the location is shown nowhere, but an addition that cannot reach it is refused
         m_operators.noteOperator(f.trimmed(3), f.trimmed(4));
-    } else if (command == "ACV.O.DEL") {
+    } else if (command == Wire::Command::OperatorRemoved) {
         // The record keeps the last operator heard of, even one who has left.
     } else {
         // The question queue, the vote state and whatever else a subsystem

@@ -1,7 +1,7 @@
 #pragma once
 // When the participant list of a freshly subscribed conference view has all arrived.
 // The bridge sends it in pages numbered from 1; a page that names itself the last
-// ("ACV.PL" page n of n) ends it at once. A bridge whose page count says nothing
+// (Wire::Command::ParticipantList page n of n) ends it at once. A bridge whose page count says nothing
 // is taken to be done once no further page has come for a short quiet time. Until
 // the first page the list is never taken as done: an empty table then means only
 // that nothing has arrived yet.

@@ -24,7 +24,7 @@ public:
     // A participant left: the record forgets it if it was the operator.
     void partyRemoved(const QString &partyId);
 
-    // "ACC.A": the current operator's attributes on the control channel.
+    // Wire::Command::OperatorAttributes: the current operator's attributes on the control channel.
     void onOperatorReply(const FieldList &f);
 
     // The operator line's PartyId; the table is positioned on it. Empty (and the

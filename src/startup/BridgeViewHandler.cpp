@@ -1,13 +1,14 @@
 #include "BridgeViewHandler.h"
 
 #include "base/ConsoleError.h"
-#include "wire/FieldList.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
 #include "startup/RequestPath.h"
 #include "startup/Router.h"
+#include "wire/Commands.h"
+#include "wire/FieldList.h"
 
 namespace {
 ActiveConfRow entryAt(const FieldList &f, qsizetype first)
@@ -19,30 +20,31 @@ ActiveConfRow entryAt(const FieldList &f, qsizetype first)
 
 void BridgeViewHandler::registerWith(Router &router)
 {
-    router.registerFamily("BV", [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
+    router.registerFamily(Wire::Family::BridgeView,
+                          [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
 }
 
 void BridgeViewHandler::handleMessage(QByteArrayView command, const FieldList &f)
 {
     BridgeDirectory &dir = m_directory;
-    if (command == "BV.VER") return;
-    if (command == "BV.SA") {
+    if (command == Wire::Command::BridgeVersion) return;
+    if (command == Wire::Command::BridgeViewKey) {
         m_requests.setChannelKey(Slot::BridgeView, f.trimmed(0));
-    } else if (command == "BV.BL") {
+    } else if (command == Wire::Command::BridgeList) {
         bridgeList(f);
-    } else if (command == "BV.B.ADD") {
+    } else if (command == Wire::Command::BridgeAdded) {
         dir.addBridge(f.trimmed(3));
-    } else if (command == "BV.B.DEL") {
+    } else if (command == Wire::Command::BridgeRemoved) {
         dir.removeBridge(f.trimmed(3));
-    } else if (command == "BV.B.A") {
+    } else if (command == Wire::Command::BridgeAttributes) {
         bridgeAttributes(f);
-    } else if (command == "BV.B.ACL") {
+    } else if (command == Wire::Command::ConferenceList) {
         conferenceList(f);
-    } else if (command == "BV.B.AC.ADD") {
+    } else if (command == Wire::Command::ConferenceAdded) {
         dir.addActiveConference(entryAt(f, 4));
-    } else if (command == "BV.B.AC.MOD") {
+    } else if (command == Wire::Command::ConferenceChanged) {
         dir.modifyActiveConference(entryAt(f, 4));
-    } else if (command == "BV.B.AC.DEL") {
+    } else if (command == Wire::Command::ConferenceRemoved) {
         removeActiveConference(f.trimmed(4));
     }
 }

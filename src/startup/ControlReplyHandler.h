@@ -1,6 +1,6 @@
 #pragma once
 // handleMessage: the conference-control channel's replies: its key and the id of the
-// conference it created or activated. The operator's attributes ("ACC.A") belong to
+// conference it created or activated. The operator's attributes (Wire::Command::OperatorAttributes) belong to
 // the operators and are registered there.
 #include <QByteArrayView>
 

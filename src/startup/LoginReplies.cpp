@@ -3,11 +3,13 @@
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
 #include "startup/Router.h"
+#include "wire/Commands.h"
 
 void LoginReplies::registerWith(Router &router)
 {
-    router.registerFamily("LS", [](QByteArrayView, const FieldList &) {});
-    router.registerFamily("-LS", [this](QByteArrayView, const FieldList &) { refused(); });
+    router.registerFamily(Wire::Family::Login, [](QByteArrayView, const FieldList &) {});
+    router.registerFamily(Wire::Family::LoginRefused,
+                          [this](QByteArrayView, const FieldList &) { refused(); });
 }
 
 void LoginReplies::refused()

@@ -1,6 +1,6 @@
 #pragma once
-// The answers to a login: "LS" accepts it; "-LS" refuses the conference, and the
-// console cannot go on.
+// The answers to a login: Wire::Family::Login accepts it; Wire::Family::LoginRefused refuses the conference,
+// and the console cannot go on.
 class Dialogs;
 class Lifecycle;
 class Router;

@@ -53,7 +53,8 @@ public:
     RequestPath(LogPane &log) : m_log(log) {}
     void setLink(LinkChannel *link) { m_link = link; }
     LinkChannel *link() const { return m_link; }
-    // A channel's key as the bridge hands it out ("BV.SA", "ACV.SA", "ACC.SA").
+    // A channel's key as the bridge hands it out (Wire::Command::BridgeViewKey, Wire::Command::ConfViewKey,
+    // Wire::Command::ControlKey).
     void setChannelKey(int slot, const QString &key);
 
     enum class Echo { No, Yes };

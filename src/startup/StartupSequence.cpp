@@ -1,8 +1,8 @@
 #include "StartupSequence.h"
 
 #include "base/TextUtil.h"
-#include "link/LinkChannel.h"
 #include "link/BridgeLink.h"
+#include "link/LinkChannel.h"
 #include "startup/BridgeConnection.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/ConsoleValues.h"
@@ -10,6 +10,7 @@
 #include "startup/Lifecycle.h"
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
+#include "wire/Commands.h"
 
 #include <QDeadlineTimer>
 
@@ -64,14 +65,15 @@ StartupSequence::Outcome StartupSequence::run()
     if (reconnecting && TextUtil::trimmed(v.confId).isEmpty())
         return c.linkConnected() && m_p.directory.conferenceListFlag ? Outcome::NoConference : Outcome::NotConnected;
     if (!TextUtil::trimmed(v.confId).isEmpty()) {
-        req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId).arg(v.confId));
+        req.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::Control).arg(v.bridgeId).arg(v.confId));
     } else {
-        req.sendLogin(Request("LS.CS").arg("ACC").arg(v.bridgeId));
+        req.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::Control).arg(v.bridgeId));
         step(QStringLiteral("제어 채널에 로그인하는 중…"));
         c.waitUntil([&] { return c.link() && !c.link()->key(Slot::Control).isEmpty(); }, m_limits.controlKeyMs);
         if (life.closing()) return Outcome::Interrupted;
-        const QByteArray activate =
-            req.envelope(Slot::Control, Request("ACC.C.ACTIVATE").arg(v.bridgeId).arg(v.launch.passcode).arg("1"));
+        const QByteArray activate = req.envelope(
+            Slot::Control,
+            Request(Wire::Command::ActivateConference).arg(v.bridgeId).arg(v.launch.passcode).arg("1"));
         req.sendEnvelope(activate, RequestPath::Echo::Yes, "S: ");
         step(QStringLiteral("회의를 활성화하는 중…"));
         c.waitUntil([&] { return !TextUtil::trimmed(v.confId).isEmpty(); }, m_limits.activationMs);
@@ -83,7 +85,7 @@ StartupSequence::Outcome StartupSequence::run()
     }
 
     if (onConferenceViewBegins) onConferenceViewBegins();
-    req.sendLogin(Request("LS.CS").arg("ACV").arg(v.bridgeId).arg(v.confId));
+    req.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::ConfView).arg(v.bridgeId).arg(v.confId));
     step(QStringLiteral("참석자 목록을 받는 중…"));
     cleared.keep = true;
     return Outcome::Running;
@@ -93,7 +95,7 @@ void StartupSequence::requestActiveConference(const QString &confKey)
 {
     BridgeDirectory &dir = m_p.directory;
     dir.conferenceListFlag = false;
-    m_p.requests.sendLogin(Request("LS.CS").arg("BV"));
+    m_p.requests.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::BridgeView));
     BridgeConnection &c = m_p.connection;
     c.waitUntil([&] { return dir.conferenceListFlag; }, m_limits.conferenceListMs);
     // The watched conference may sit in a later part: go on as soon as it is found,

@@ -1,6 +1,6 @@
 #pragma once
 // What the vote tab shows of the bridge's vote: the status line, the question pane,
-// the count line and tbVote, all set by the vote-state message "ACV.V.A" only.
+// the count line and tbVote, all set by the vote-state message Wire::Command::VoteState only.
 #include "vote/VoteTable.h"
 
 #include <QObject>
@@ -26,7 +26,7 @@ public:
     // The last count message said the vote is over (its field 4 was "1").
     bool finalReported() const { return m_final; }
 
-    // "ACV.V.A": form 1 configures the vote, any other form reports counts. Throws
+    // Wire::Command::VoteState: form 1 configures the vote, any other form reports counts. Throws
     // ConsoleError on a form or count that is not a number; what was applied stays.
     void onVoteMessage(const FieldList &f);
 

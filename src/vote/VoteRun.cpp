@@ -9,6 +9,7 @@
 #include "vote/VoteCsv.h"
 #include "vote/VoteResults.h"
 #include "vote/VoteSetupPrompt.h"
+#include "wire/Commands.h"
 
 #include <QDir>
 #include <QTimer>
@@ -41,7 +42,7 @@ void VoteRun::configureVote()
     }
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
-    m_requests.send(Slot::Control, Request("ACC.V.ACQUIRE"), Echo::No);
+    m_requests.send(Slot::Control, Request(Wire::Command::VoteAcquire), Echo::No);
     const std::optional<VoteForm> form = m_prompt.exec();
     if (!form) return;
     const QStringList answers = form->keptAnswers();
@@ -55,7 +56,7 @@ void VoteRun::configureVote()
     // The link may have gone while the setup dialog was open.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
-    Request config("ACC.V.CONFIG");
+    Request config(Wire::Command::VoteConfigure);
     config.arg(form->wireQuestion()).arg(int(answers.size()));
     for (const QString &a : answers)
         config.arg(a);
@@ -78,7 +79,7 @@ void VoteRun::startVote()
         m_running = true;
     }
     flushRelease();
-    m_requests.send(Slot::Control, Request("ACC.V.START"), Echo::No);
+    m_requests.send(Slot::Control, Request(Wire::Command::VoteStart), Echo::No);
     m_stopEnabled = true;
     emit changed();
 }
@@ -89,7 +90,7 @@ void VoteRun::stopVote()
     if (!m_dialogs.ask(QStringLiteral("투표세션을 종료 하시겠습니까?"), Dialogs::Default::No)) return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
-    m_requests.send(Slot::Control, Request("ACC.V.STOP"), Echo::No);
+    m_requests.send(Slot::Control, Request(Wire::Command::VoteStop), Echo::No);
     m_running = false;
     // The release follows after a short pause, without holding up the window.
     m_releasePending = true;
@@ -102,7 +103,7 @@ void VoteRun::stopVote()
 void VoteRun::sendRelease()
 {
     m_releasePending = false;
-    m_requests.send(Slot::Control, Request("ACC.V.RELEASE"), Echo::No);
+    m_requests.send(Slot::Control, Request(Wire::Command::VoteRelease), Echo::No);
     m_resultEnabled = true;
     emit changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Frames on the bridge link: STX, envelope, XOR pair, sum pair, ETX.
+#include "wire/Commands.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
@@ -8,7 +9,7 @@ namespace FrameCodec {
 
 constexpr char STX = 0x02;
 constexpr char ETX = 0x03;
-inline constexpr QByteArrayView kKeepAlive = "LT";
+inline constexpr QByteArrayView kKeepAlive = Wire::Command::KeepAlive;
 
 struct Checksums
 {
