@@ -439,7 +439,7 @@ void applyStep(ConferenceWindow &w, const Step &s, FindState &expect)
 // The grid shows exactly the rows of the scan, in table order, and says how many.
 bool gridShows(ConferenceWindow &w, const PartyTable &t, const FindState &expect, const std::vector<int> &rows, QString &why)
 {
-    const QAbstractItemModel *m = w.dg->model();
+    const QAbstractItemModel *m = w.partyGrid->model();
     const bool filtered = m == w.filterModel;
     if (w.findBar->text->text() != expect.text) {
         why = QStringLiteral("the find bar holds \"%1\", not \"%2\"").arg(w.findBar->text->text(), expect.text);

@@ -9,6 +9,7 @@
 //
 //   bench_report           10,000 and 100,000 participants, 200,000 changes
 //   bench_report --quick   2,000 participants, 20,000 changes (smoke check)
+#include "BenchArgs.h"
 #include "BenchSupport.h"
 #include "core/ConsoleCore.h"
 #include "wire/WideText.h"
@@ -212,8 +213,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     bool quick = false;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--quick") quick = true;
+    if (!BenchArgs("[--quick]").flag("--quick", quick).parse(argc, argv)) return 2;
 
     const int hotParticipants = quick ? 2000 : 100000;
     const int hotChanges = quick ? 20000 : 200000;

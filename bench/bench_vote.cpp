@@ -93,16 +93,16 @@ void fillParty(PartyTable &party, int participants)
     party.append(std::move(rows));
 }
 
-// One participant's state change, as the participant routines store it: found by
-// id, changed, stored.
+// One participant's state change, as a state message applies it.
 void changeParticipant(PartyTable &party, int row)
 {
-    PartyRow *r = party.find(QStringLiteral("P%1").arg(row, 6, 10, QLatin1Char('0')));
+    const PartyTable::Found r = party.locate(QStringLiteral("P%1").arg(row, 6, 10, QLatin1Char('0')));
     if (!r) return;
-    const bool talking = r->ConnectState == QLatin1String("5");
-    r->ConnectState = talking ? QStringLiteral("4") : QStringLiteral("5");
-    r->ConStatus = talking ? QStringLiteral("듣기") : QStringLiteral("대화");
-    party.stored(r, PartyColumn::ConStatus, PartyColumn::ConStatus);
+    const bool talking = r.row().ConnectState == QLatin1String("5");
+    PartyState s;
+    s.Location = "1";
+    s.ConnectState = talking ? "4" : "5";
+    party.applyState(r, s);
 }
 
 struct Figures

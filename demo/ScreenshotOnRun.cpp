@@ -48,7 +48,7 @@ void ScreenshotOnRun::startupFinished(bool running)
     if (m_scene == QLatin1String("hangup")) prepareHangUpScene();
     if (m_scene == QLatin1String("questions")) prepareQuestionScene();
     if (m_scene == QLatin1String("report")) prepareReportScene();
-    if (m_scene == QLatin1String("vote")) m_window.pc->setCurrentIndex(2); // the simulator runs a vote
+    if (m_scene == QLatin1String("vote")) m_window.tabs->setCurrentIndex(2); // the simulator runs a vote
     if (m_scene == QLatin1String("find"))
         QTimer::singleShot(std::max(0, m_delayMs - 800), this, [this] {
             // The operator looks for "한" (names and companies hold it).
@@ -56,7 +56,7 @@ void ScreenshotOnRun::startupFinished(bool running)
             m_window.findBar->text->setText(QStringLiteral("한"));
         });
     if (m_scene == QLatin1String("directory"))
-        QTimer::singleShot(std::max(0, m_delayMs - 1500), this, [this] { m_window.bt_party->click(); });
+        QTimer::singleShot(std::max(0, m_delayMs - 1500), this, [this] { m_window.directoryButton->click(); });
     QTimer::singleShot(m_delayMs, this, [this] {
         // The report scene's picture shows the header's mark while the report is built.
         if (m_scene == QLatin1String("report")) startReport();
@@ -78,10 +78,10 @@ void ScreenshotOnRun::prepareReviewScene()
     for (qsizetype pos : {1, 3})
         if (pos < m_core.table.size()) m_core.table.toggleChk(pos);
     m_core.table.setCurrentPos(5);
-    m_window.dg->setFocus();
+    m_window.partyGrid->setFocus();
     if (m_window.partyMenu)
         QTimer::singleShot(std::max(0, m_delayMs - 150), this, [this] {
-            m_window.partyMenu->menu_acc->popup(m_window.dg->viewport()->mapToGlobal(QPoint(300, 120)));
+            m_window.partyMenu->menu_acc->popup(m_window.partyGrid->viewport()->mapToGlobal(QPoint(300, 120)));
         });
 }
 
@@ -90,17 +90,17 @@ void ScreenshotOnRun::prepareHangUpScene()
     // The operator picks the fourth participant and presses Delete: the question
     // names whom it hangs up, with Qt's own buttons in Korean.
     m_core.table.setCurrentPos(3);
-    m_window.dg->setFocus();
+    m_window.partyGrid->setFocus();
     if (m_window.partyMenu)
         QTimer::singleShot(std::max(0, m_delayMs - 400), this,
-                           [this] { m_window.partyMenu->menuDisconnParty->trigger(); });
+                           [this] { m_window.partyMenu->hangUpAction->trigger(); });
 }
 
 void ScreenshotOnRun::prepareQuestionScene()
 {
     // The host opens a question period; callers queue by their keys, and the first
     // in line gets the floor shortly before the picture.
-    m_window.pc->setCurrentIndex(1);
+    m_window.tabs->setCurrentIndex(1);
     m_core.questionCommands.startQuestions();
     QTimer::singleShot(std::max(0, m_delayMs - 1000), this, [this] {
         if (!m_core.questions.isEmpty()) m_core.questionCommands.giveFloorToNext();
@@ -111,7 +111,7 @@ void ScreenshotOnRun::prepareReportScene()
 {
     // A question period: callers queue by their keys, two of them get the floor in
     // turn, and the period ends before the picture; the simulator runs a vote meanwhile.
-    m_window.pc->setCurrentIndex(1);
+    m_window.tabs->setCurrentIndex(1);
     m_core.questionCommands.startQuestions();
     for (int before : {4500, 2500})
         QTimer::singleShot(std::max(0, m_delayMs - before), this, [this] {

@@ -137,8 +137,8 @@ void reset(ConsoleCore &s)
 {
     s.beginConferenceView();
     s.table.keepArrivalOrder();
-    s.directory.tbBridges.clear();
-    s.directory.tbActiveConf.clear();
+    s.directory.bridges.clear();
+    s.directory.activeConferences.clear();
     s.operators.currentOperator.clear();
     s.musicOnConnect.enabled = false;
     s.values.confId = QStringLiteral("C1");
@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The console is kept across inputs; it is reset now and then so that its tables
     // stay small enough for the fuzzer to keep its pace and failures stay replayable.
     if (fresh || ++inputs % kResetEvery == 0 || s.table.size() > kMaxRows ||
-        s.directory.tbBridges.size() > kMaxDirectory || s.directory.tbActiveConf.size() > kMaxDirectory ||
+        s.directory.bridges.size() > kMaxDirectory || s.directory.activeConferences.size() > kMaxDirectory ||
         !history.fits(size)) {
         reset(s);
         history.restart();

@@ -4,38 +4,34 @@
 #include "control/ui/HostControls.h"
 #include "control/ui/PartyMenu.h"
 #include "control/ui/QuestionTab.h"
-#include "entry/PartyEntry.h"
 #include "entry/ui/ParticipantDialog.h"
 #include "entry/ui/DirectoryWindow.h"
 #include "monitor/ui/ConferenceWindow.h"
 #include "report/ui/ReportSaving.h"
 #include "startup/ui/MessageBoxes.h"
-#include "vote/VoteFolder.h"
-#include "vote/VoteRun.h"
-#include "vote/VoteSetup.h"
 #include "vote/ui/DesktopFileViewer.h"
 #include "vote/ui/VoteSetupDialogPrompt.h"
 #include "vote/ui/VoteTab.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ConsoleWindow {
 
 namespace {
-// Participant entry lives as long as the window: the dialog that asks for the
-// details and the commands that send them.
+// The participant dialog is the window's: plugged into the core's entry commands
+// while the window lives.
 struct EntryBinding : QObject
 {
-    EntryBinding(ConsoleCore &core, ConferenceWindow &window)
-        : QObject(&window), asker(&window), entry(core.table, core.requests, core.values, asker, core.dialogs)
+    EntryBinding(ConsoleCore &core, ConferenceWindow &window) : QObject(&window), core(core), asker(&window)
     {
+        core.partyForm.plug(&asker);
     }
+    ~EntryBinding() override { core.partyForm.plug(nullptr); }
+    ConsoleCore &core;
     ParticipantDialogAsker asker;
-    PartyEntry entry;
 };
 
 void bindEntry(ConsoleCore &core, ConferenceWindow &w, MessageBoxes &boxes)
@@ -43,16 +39,16 @@ void bindEntry(ConsoleCore &core, ConferenceWindow &w, MessageBoxes &boxes)
     auto *b = new EntryBinding(core, w);
     ErrorReporter &reporter = core.reporter;
     auto guarded = [&reporter](auto work) { return [&reporter, work] { reporter.guard(work); }; };
-    QObject::connect(w.bt_myinfo, &QPushButton::clicked, b, guarded([b] { b->entry.editOwnDetails(); }));
-    QObject::connect(w.bt_party, &QPushButton::clicked, b, guarded([&core, &w, &boxes] {
+    QObject::connect(w.ownDetailsButton, &QPushButton::clicked, b, guarded([&core] { core.entry.editOwnDetails(); }));
+    QObject::connect(w.directoryButton, &QPushButton::clicked, b, guarded([&core, &w, &boxes] {
                          DirectoryWindow::openDirectory(core.requests, core.values, core.settings, boxes, core.log, &w);
                      }));
     // The report is saved when the conference ends whichever view the console shows.
     auto *report = new ReportSaving(core.report, core.header, core.conferenceEnd, core.reporter, core.dialogs, w);
     if (!w.partyMenu) return;
-    QObject::connect(w.partyMenu->menuAddParty, &QAction::triggered, b, guarded([b] { b->entry.addParticipant(); }));
-    QObject::connect(w.partyMenu->menuEditParty, &QAction::triggered, b,
-                     guarded([b] { b->entry.editCurrentParticipant(); }));
+    QObject::connect(w.partyMenu->addParticipantAction, &QAction::triggered, b, guarded([&core] { core.entry.addParticipant(); }));
+    QObject::connect(w.partyMenu->editParticipantAction, &QAction::triggered, b,
+                     guarded([&core] { core.entry.editCurrentParticipant(); }));
     QObject::connect(w.partyMenu->saveAttendance, &QAction::triggered, b, guarded([&core, &w] {
                          const QString name = Attendance::defaultFileName(core.header.confName(), QDate::currentDate());
                          const QString path = QFileDialog::getSaveFileName(&w, QStringLiteral("참석현황 저장"), name,
@@ -61,22 +57,24 @@ void bindEntry(ConsoleCore &core, ConferenceWindow &w, MessageBoxes &boxes)
                      }));
     report->bind(*w.partyMenu->saveReport);
 }
-// The vote run lives as long as the window: it asks its setup through the window's
-// dialog and opens results in the desktop's viewer.
+// The vote's setup dialog and the desktop's viewer for results: plugged into the
+// core's vote run while the window lives.
 struct VoteBinding : QObject
 {
     VoteBinding(ConsoleCore &core, ConferenceWindow &window)
-        : QObject(&window), setup(core.dialogs, VoteFolder::path()), prompt(setup, core.reporter, &window),
-          run(core.requests, core.dialogs, core.log, core.voteBoard, prompt, viewer)
+        : QObject(&window), core(core), prompt(core.voteSetup, core.reporter, &window)
     {
-        // Results beside the vote files: the program's folder, or the user's data folder
-        // for an installed console.
-        run.setResultsFolder(VoteFolder::path());
+        core.voteSetupPrompt.plug(&prompt);
+        core.resultsViewer.plug(&viewer);
     }
-    VoteSetup setup;
+    ~VoteBinding() override
+    {
+        core.voteSetupPrompt.plug(nullptr);
+        core.resultsViewer.plug(nullptr);
+    }
+    ConsoleCore &core;
     VoteSetupDialogPrompt prompt;
     DesktopFileViewer viewer;
-    VoteRun run;
 };
 
 void fillTab(QWidget *tab, QWidget *content)
@@ -88,14 +86,13 @@ void fillTab(QWidget *tab, QWidget *content)
 
 void bindQuestionsAndVotes(ConsoleCore &core, ConferenceWindow &w)
 {
-    fillTab(w.tab2, new QuestionTab(core.questions, core.questionCommands));
-    auto *votes = new VoteBinding(core, w);
-    fillTab(w.tab3, new VoteTab(core.voteBoard, votes->run, core.reporter));
-    QPointer<VoteBinding> alive(votes);
+    fillTab(w.questionsTab, new QuestionTab(core.questions, core.questionCommands));
+    new VoteBinding(core, w);
+    fillTab(w.voteTab, new VoteTab(core.voteBoard, core.voteRun, core.reporter));
     // A vote the bridge still runs survives a reconnection: only the bridge or the
     // operator's stop ends it.
-    core.onConferenceViewBegins([alive, &core] {
-        if (alive && !core.rebuildingView()) alive->run.resetForConferenceView();
+    core.onConferenceViewBegins([&core] {
+        if (!core.rebuildingView()) core.voteRun.resetForConferenceView();
     });
 }
 } // namespace

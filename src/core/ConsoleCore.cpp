@@ -1,6 +1,7 @@
 #include "ConsoleCore.h"
 
 #include "startup/Settings.h"
+#include "vote/VoteFolder.h"
 #include "vote/VoteNumbers.h"
 #include "wire/Commands.h"
 
@@ -16,8 +17,13 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
       calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),
       conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls), questions(table),
-      questionCommands(requests, dialogs_, table, questions), report(table, attendance, header, sliceClock)
+      questionCommands(requests, dialogs_, table, questions),
+      voteSetup(dialogs_, VoteFolder::path()), voteRun(requests, dialogs_, log, voteBoard, voteSetupPrompt, resultsViewer),
+      entry(table, requests, values, partyForm, dialogs_), report(table, attendance, header, sliceClock)
 {
+    // Results beside the vote files: the program's folder, or the user's data folder
+    // for an installed console.
+    voteRun.setResultsFolder(VoteFolder::path());
     values.diagnostic = diagnostic;
     for (const QString &problem : settings.problems()) log.show(problem);
     reconnection.setEnabled(settings.reconnect());

@@ -35,7 +35,11 @@
 #include "startup/RequestPath.h"
 #include "startup/Router.h"
 #include "startup/StartupSequence.h"
+#include "core/DialogSlots.h"
+#include "entry/PartyEntry.h"
 #include "vote/VoteBoard.h"
+#include "vote/VoteRun.h"
+#include "vote/VoteSetup.h"
 #include "report/MeetingRecorder.h"
 #include "startup/SliceClock.h"
 
@@ -91,8 +95,18 @@ public:
     QuestionQueue questions;
     QuestionCommands questionCommands;
 
-    // vote/ (the run itself needs the setup dialog: the widgets' root builds it)
+    // Where the commands below ask through the window's dialogs (plugged in by the widgets' root).
+    PartyFormSlot partyForm;
+    VoteSetupSlot voteSetupPrompt;
+    FileViewerSlot resultsViewer;
+
+    // vote/
     VoteBoard voteBoard;
+    VoteSetup voteSetup;
+    VoteRun voteRun;
+
+    // entry/
+    PartyEntry entry;
 
     // report/: what the meeting's report is made of, recorded as the console runs.
     MeetingRecorder report;

@@ -1,7 +1,6 @@
 #include "PartyEntry.h"
 
 #include "base/ConsoleError.h"
-#include "base/Cp949.h"
 #include "base/TextUtil.h"
 #include "entry/NewParty.h"
 #include "monitor/PartyCodes.h"
@@ -55,8 +54,9 @@ void PartyEntry::editCurrentParticipant()
 
     sendChanges(before, filled, form);
     // A participant in no room gets no state message that would show the new details.
-    PartyRow *row = findAgain(shown, before.PartyId);
-    if (row && row->Location == QLatin1String("0")) writeUnplaced(*row, filled, form);
+    // The row is looked up again: it may have left, moved or been joined by another of its id.
+    const PartyTable::Found row = m_table.locateShown(shown, before.PartyId);
+    if (row && row.row().Location == QLatin1String("0")) m_table.writeTyped(row, typedTexts(filled, form));
 }
 
 void PartyEntry::refuseControls(const PartyForm &form, const PartyForm &filled)
@@ -103,26 +103,12 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &filled, co
     }
 }
 
-PartyRow *PartyEntry::findAgain(const PartyRow *shown, const QString &partyId)
+TypedTexts PartyEntry::typedTexts(const PartyForm &filled, const PartyForm &form)
 {
-    // The same row when it is still in the table (it may share its id with another),
-    // else the first row with its id; nullptr when the participant has left.
-    for (qsizetype pos = 0; pos < m_table.size(); ++pos) {
-        const PartyRow &row = m_table.at(pos);
-        if (&row == shown && row.PartyId == partyId) return const_cast<PartyRow *>(&row); // the table owns it mutable
-    }
-    return m_table.find(partyId);
-}
-
-void PartyEntry::writeUnplaced(PartyRow &row, const PartyForm &filled, const PartyForm &form)
-{
-    // The edited texts as typed, empty ones included, cut to the table's widths like
-    // every stored text; a text left alone keeps what the row holds now.
-    QString *const fields[PartyForm::kTexts] = {&row.PartyName,    &row.Phone,        &row.UserDefined,
-                                                &row.UserDefined2, &row.UserDefined3, &row.UserDefined4};
-    const int widths[PartyForm::kTexts] = {W::PartyName,   W::Phone,       W::UserDefined,
-                                           W::UserDefined, W::UserDefined, W::UserDefined};
+    // The edited texts as typed, empty ones included; a text left alone keeps what
+    // the row holds now.
+    TypedTexts texts;
     for (int i = 0; i < PartyForm::kTexts; ++i)
-        if (form.edited(i, filled)) *fields[i] = Cp949::cutToWidth(form.text(i), widths[i]);
-    m_table.stored(&row);
+        if (form.edited(i, filled)) texts[size_t(i)] = form.text(i);
+    return texts;
 }

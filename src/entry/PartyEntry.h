@@ -3,6 +3,7 @@
 // the grid's menu ("참석자 추가", "참석자 수정") and the participant's own "정보수정".
 // Nothing is awaited: the bridge reports the result through the conference view.
 #include "entry/PartyForm.h"
+#include "monitor/PartyChanges.h"
 
 class Dialogs;
 class PartyTable;
@@ -13,9 +14,9 @@ struct PartyRow;
 class PartyEntry
 {
 public:
-    PartyEntry(PartyTable &tbParty, RequestPath &requests, const ConsoleValues &values, PartyFormAsker &asker,
+    PartyEntry(PartyTable &table, RequestPath &requests, const ConsoleValues &values, PartyFormAsker &asker,
                Dialogs &dialogs)
-        : m_table(tbParty), m_requests(requests), m_values(values), m_asker(asker), m_dialogs(dialogs)
+        : m_table(table), m_requests(requests), m_values(values), m_asker(asker), m_dialogs(dialogs)
     {
     }
 
@@ -28,8 +29,7 @@ private:
     static void refuseControls(const PartyForm &form, const PartyForm &filled);
     // filled is the form as the dialog was given it, form as it came back.
     void sendChanges(const PartyRow &before, const PartyForm &filled, const PartyForm &form);
-    PartyRow *findAgain(const PartyRow *shown, const QString &partyId);
-    void writeUnplaced(PartyRow &row, const PartyForm &filled, const PartyForm &form);
+    static TypedTexts typedTexts(const PartyForm &filled, const PartyForm &form);
 
     PartyTable &m_table;
     RequestPath &m_requests;

@@ -50,9 +50,9 @@ void ConfViewHandler::handleMessage(QByteArrayView command, const FieldList &f)
     } else if (command == Wire::Command::ParticipantRemoved) {
         m_updates.removeRow(f.trimmed(3));
     } else if (command == Wire::Command::ParticipantDigits) {
-        m_updates.appendDigits(f.trimmed(3), f.trimmed(4));
+        m_table.appendDigits(f.trimmed(3), f.trimmed(4));
     } else if (command == Wire::Command::ParticipantVetAlert) {
-        m_updates.markBeingVetted(f.trimmed(3));
+        m_table.markBeingVetted(f.trimmed(3));
     } else if (command == Wire::Command::OperatorList) {
         operatorList(f);
     } else if (command == Wire::Command::OperatorAdded) {
@@ -128,7 +128,7 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         d.isModerator = cp949(15);
         IncomingText::Scratch nameScratch;
         PartyCodes::categoryLetter(PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.text()));
-        PartyRow *row = m_table.find(id);
+        const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         d.Initialized = cp949(5);
         d.Phone = wide(7);
@@ -140,13 +140,13 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         d.BillingField = cp949(13);
         d.BillingType = cp949(14);
         d.HostCtrlLevel = cp949(16);
-        m_updates.applyDetails(*row, d);
+        m_table.applyDetails(row, d);
     } else {
         PartyState s;
         s.Location = cp949(5);
         s.ConnectState = cp949(6);
         PartyCodes::statusText(s.ConnectState.text(), s.Location.text());
-        PartyRow *row = m_table.find(id);
+        const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         s.DisconnectReason = cp949(7);
         s.OperHelpReq = cp949(8);
@@ -155,7 +155,7 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         s.UserDefined4 = wide(11);
         s.BeingVetted = cp949(12);
         s.DataConfId = cp949(13);
-        m_updates.applyState(*row, s);
+        m_table.applyState(row, s);
     }
 }
 

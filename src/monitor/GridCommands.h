@@ -16,7 +16,7 @@ public:
 
     // The popup menu is opening: "참석자 수정" follows whether the table has rows.
     void menu_accPopup();
-    bool menuEditPartyEnabled() const { return m_editPartyEnabled; }
+    bool editParticipantEnabled() const { return m_editPartyEnabled; }
 
 private:
     PartyTable &m_table;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-// One participant as the server reports it (tbParty's row). Texts are stored cut
+// One participant as the server reports it (a row of the participant table). Texts are stored cut
 // to their byte widths in the console's code page.
 struct PartyRow
 {

@@ -5,10 +5,32 @@
 #include <QStringList>
 #include <algorithm>
 
-PartyRow *PartyTable::find(QStringView partyId)
+const PartyRow *PartyTable::find(QStringView partyId) const
 {
     const auto it = m_index.find(partyId);
     return it == m_index.end() ? nullptr : it->second.front();
+}
+
+PartyTable::Found PartyTable::locate(QStringView partyId)
+{
+    const auto it = m_index.find(partyId);
+    return Found(it == m_index.end() ? nullptr : it->second.front());
+}
+
+PartyTable::Found PartyTable::locateShown(const PartyRow *shown, QStringView partyId)
+{
+    const auto it = m_index.find(partyId);
+    if (it == m_index.end()) return Found(nullptr);
+    for (PartyRow *row : it->second)
+        if (row == shown && row->PartyId == partyId) return Found(row);
+    return Found(it->second.front());
+}
+
+bool PartyTable::remove(QStringView partyId)
+{
+    const Found found = locate(partyId);
+    if (found) remove(found.m_row);
+    return bool(found);
 }
 
 const PartyRow *PartyTable::current() const
@@ -319,7 +341,7 @@ PartyTable::Picks PartyTable::picks() const
 void PartyTable::restorePicks(const Picks &picks, const QStringList &pageIds)
 {
     for (const QString &id : pageIds) {
-        PartyRow *row = find(id);
+        const PartyRow *row = find(id);
         if (!row) continue;
         if (!row->chk && picks.ticked.contains(id.toCaseFolded())) toggleChk(row->pos);
         if (!picks.current.isEmpty() && picks.current.compare(id, Qt::CaseInsensitive) == 0) setCurrentPos(row->pos);

@@ -1,9 +1,12 @@
 #pragma once
-// tbParty: the console's picture of the watched conference. Rows in table order
-// plus an index by case-folded PartyId, so finding a row, storing a change, the
-// present count and the talker mark each cost O(1) in the size of the table.
-// The table tells its observer exactly what changed, so a grid repaints only that.
+// The console's picture of the watched conference. Rows in table order plus an
+// index by case-folded PartyId, so finding a row, storing a change, the present
+// count and the talker mark each cost O(1) in the size of the table.
+// Only the table writes its rows: callers say what changes, the table checks it,
+// stores it, recounts, keeps the sort and tells its observer exactly what changed,
+// so a grid repaints only that.
 #include "monitor/FoldedId.h"
+#include "monitor/PartyChanges.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyRow.h"
 
@@ -61,10 +64,26 @@ public:
 
     // --- find and position ---------------------------------------------------------
     // First row (in table order) whose PartyId matches, letters compared without regard to case.
-    PartyRow *find(QStringView partyId);
-    const PartyRow *find(QStringView partyId) const { return const_cast<PartyTable *>(this)->find(partyId); }
-    PartyRow *find(const QString &partyId) { return find(QStringView(partyId)); }
+    const PartyRow *find(QStringView partyId) const;
     const PartyRow *find(const QString &partyId) const { return find(QStringView(partyId)); }
+
+    // A row found now and changed a moment later (a message checks its codes, finds
+    // its row, then decodes the rest): the caller can read it but only the table writes.
+    class Found
+    {
+    public:
+        explicit operator bool() const { return m_row != nullptr; }
+        const PartyRow &row() const { return *m_row; }
+
+    private:
+        friend class PartyTable;
+        explicit Found(PartyRow *row) : m_row(row) {}
+        PartyRow *m_row = nullptr;
+    };
+    Found locate(QStringView partyId);
+    // The row a dialog was shown when it is still in the table (it may share its id
+    // with another), else the first row with its id; empty when the participant left.
+    Found locateShown(const PartyRow *shown, QStringView partyId);
     // The row under the grid cursor; nullptr when the table is empty.
     const PartyRow *current() const;
     qsizetype currentPos() const { return m_current ? m_current->pos : -1; }
@@ -79,10 +98,20 @@ public:
     void clear();
     // Appends rows (at their sorted place when the table is sorted); one notification per batch.
     void append(std::vector<PartyRow> rows);
-    // Removes the row and positions the table on its neighbour (the next row, or the previous at the end).
-    void remove(PartyRow *row);
-    // A row was edited: recount, notify, and move it to its sorted place if needed.
-    void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
+    // Removes the first row of the id; a removed current row leaves the cursor on its
+    // neighbour (the next row, or the previous at the end). False when no row has the id.
+    bool remove(QStringView partyId);
+    // A participant's details or state as a message reports them. Every code and text
+    // is checked before the first field is written (a bad one throws ConsoleError and
+    // leaves the row as it was); a message that changes nothing announces nothing.
+    void applyDetails(Found found, const PartyDetails &details);
+    void applyState(Found found, const PartyState &state);
+    // Keys the participant pressed, appended; a participant asking to be vetted.
+    // Both ask for the operator's attention.
+    void appendDigits(QStringView partyId, const QString &digits);
+    void markBeingVetted(QStringView partyId);
+    // Texts the operator typed for a participant the bridge will not report on.
+    void writeTyped(Found found, const TypedTexts &texts);
     void toggleChk(qsizetype pos);
     // The talker mark: only rows whose id equals the id exactly carry "*", and only for state "1".
     void setTalker(QStringView partyId, bool talking);
@@ -122,6 +151,9 @@ public:
     static QString columnText(const PartyRow &row, PartyColumn column);
 
 private:
+    void remove(PartyRow *row);
+    // A row was changed: recount, notify, and move it to its sorted place if needed.
+    void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
     bool less(const PartyRow &a, const PartyRow &b) const;
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);

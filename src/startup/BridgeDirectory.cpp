@@ -20,27 +20,27 @@ void BridgeDirectory::addBridge(const QString &bridgeId)
 {
     BridgeRow row;
     row.BridgeId = cut(bridgeId, 32);
-    tbBridges.push_back(row);
+    bridges.push_back(row);
 }
 
 void BridgeDirectory::removeBridge(const QString &bridgeId)
 {
-    auto it = std::find_if(tbBridges.begin(), tbBridges.end(),
+    auto it = std::find_if(bridges.begin(), bridges.end(),
                            [&](const BridgeRow &r) { return sameId(r.BridgeId, bridgeId); });
-    if (it != tbBridges.end()) tbBridges.erase(it);
+    if (it != bridges.end()) bridges.erase(it);
 }
 
 bool BridgeDirectory::hasBridge(const QString &bridgeId) const
 {
-    return std::any_of(tbBridges.begin(), tbBridges.end(),
+    return std::any_of(bridges.begin(), bridges.end(),
                        [&](const BridgeRow &r) { return sameId(r.BridgeId, bridgeId); });
 }
 
 void BridgeDirectory::updateBridge(const BridgeRow &values)
 {
-    auto it = std::find_if(tbBridges.begin(), tbBridges.end(),
+    auto it = std::find_if(bridges.begin(), bridges.end(),
                            [&](const BridgeRow &r) { return sameId(r.BridgeId, values.BridgeId); });
-    if (it == tbBridges.end()) return;
+    if (it == bridges.end()) return;
     it->BrState = values.BrState;
     it->BrName = cut(values.BrName, 32);
     it->BrType = cut(values.BrType, 16);
@@ -57,28 +57,28 @@ static ActiveConfRow cutEntry(const ActiveConfRow &e)
 
 void BridgeDirectory::addActiveConference(const ActiveConfRow &entry)
 {
-    tbActiveConf.push_back(cutEntry(entry));
+    activeConferences.push_back(cutEntry(entry));
 }
 
 void BridgeDirectory::modifyActiveConference(const ActiveConfRow &entry)
 {
-    auto it = std::find_if(tbActiveConf.begin(), tbActiveConf.end(),
+    auto it = std::find_if(activeConferences.begin(), activeConferences.end(),
                            [&](const ActiveConfRow &r) { return sameId(r.ConfId, entry.ConfId); });
-    if (it != tbActiveConf.end()) *it = cutEntry(entry);
+    if (it != activeConferences.end()) *it = cutEntry(entry);
 }
 
 bool BridgeDirectory::removeActiveConferenceRow(const QString &confId)
 {
-    auto it = std::find_if(tbActiveConf.begin(), tbActiveConf.end(),
+    auto it = std::find_if(activeConferences.begin(), activeConferences.end(),
                            [&](const ActiveConfRow &r) { return sameId(r.ConfId, confId); });
-    if (it == tbActiveConf.end()) return false;
-    tbActiveConf.erase(it);
+    if (it == activeConferences.end()) return false;
+    activeConferences.erase(it);
     return true;
 }
 
 QString BridgeDirectory::findConfIdByKey(const QString &confKey) const
 {
-    for (const ActiveConfRow &r : tbActiveConf)
+    for (const ActiveConfRow &r : activeConferences)
         if (sameId(r.ConfKey, confKey)) return r.ConfId;
     return {};
 }

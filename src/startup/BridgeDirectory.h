@@ -19,8 +19,8 @@ struct ActiveConfRow
 class BridgeDirectory
 {
 public:
-    std::vector<BridgeRow> tbBridges;
-    std::vector<ActiveConfRow> tbActiveConf;
+    std::vector<BridgeRow> bridges;
+    std::vector<ActiveConfRow> activeConferences;
     // A conference list page has arrived since start-up asked for it.
     bool conferenceListFlag = false;
     // Parts of the conference list taken so far: start-up waits for further ones.

@@ -1,6 +1,6 @@
 #pragma once
 // What the vote tab shows of the bridge's vote: the status line, the question pane,
-// the count line and tbVote, all set by the vote-state message Wire::Command::VoteState only.
+// the count line and the vote table, all set by the vote-state message Wire::Command::VoteState only.
 #include "vote/VoteTable.h"
 
 #include <QObject>
@@ -18,7 +18,7 @@ public:
     const VoteTable &table() const { return m_table; }
 
     const QString &status() const { return m_status; }       // lb_vote
-    const QString &question() const { return m_question; }   // mm_question
+    const QString &question() const { return m_question; }
     const QString &countLine() const { return m_countLine; } // VoteTotal
     // The voters the bridge last reported as not having voted; -1 before any count
     // message or when it was not a number.

@@ -31,7 +31,7 @@ public:
     // "결과 CSV": the same results as CSV into the chosen file. Throws ConsoleError (in/out).
     void writeCsv(const QString &path);
     QString defaultCsvName() const;
-    // There is something to write: tbVote has rows.
+    // There is something to write: the vote table has rows.
     bool hasResults() const;
 
     // A fresh conference view: no vote runs and the status line is empty.

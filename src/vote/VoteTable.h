@@ -1,5 +1,5 @@
 #pragma once
-// tbVote: one row per answer slot the current vote uses, in slot order, with the
+// The vote table: one row per answer slot the current vote uses, in slot order, with the
 // votes counted for it. The vote-state messages replace or update it; it tells its
 // grid and chart exactly what changed.
 #include <QObject>

@@ -40,7 +40,7 @@ struct Console : SessionFixture
         PartyState s;
         s.Location = location;
         s.ConnectState = connectState;
-        session.updates.applyState(*session.table.find(id), s);
+        session.table.applyState(session.table.locate(id), s);
     }
     void operatorRow(const QString &id, const QString &location)
     {
@@ -48,7 +48,7 @@ struct Console : SessionFixture
         PartyDetails d;
         d.PartyName = QStringLiteral("##관리자");
         d.isModerator = "0";
-        session.updates.applyDetails(*session.table.find(id), d);
+        session.table.applyDetails(session.table.locate(id), d);
     }
     void setCurrent(const QString &id) { session.table.setCurrentPos(session.table.find(id)->pos); }
     void tick(const QString &id) { session.table.toggleChk(session.table.find(id)->pos); }
@@ -165,7 +165,7 @@ void TstCommands::currentRowCommands()
     c.row("p1", "2", "1");
     c.row("p2", connectState, location);
     c.row("p3", "2", "1");
-    c.session.table.find("p2")->Phone = QStringLiteral("010-2222");
+    c.session.table.writeTyped(c.session.table.locate(u"p2"), {std::nullopt, QStringLiteral("010-2222")});
     c.setCurrent("p2");
     c.answer(answers);
 

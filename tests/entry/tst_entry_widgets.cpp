@@ -75,7 +75,7 @@ void TestEntryWidgets::askerReturnsWhatWasTyped()
             dialog->PartyUserDefined2->end(false);
             dialog->PartyUserDefined2->insert(QStringLiteral(" 메모")); // typing takes only ASCII keys
             dialog->isModerator->setChecked(true);
-            QTest::mouseClick(ok ? dialog->bt_ok : dialog->bt_cancel, Qt::LeftButton);
+            QTest::mouseClick(ok ? dialog->okButton : dialog->cancelButton, Qt::LeftButton);
         });
         PartyForm form;
         form.hostShown = true;
@@ -101,7 +101,7 @@ void TestEntryWidgets::longStoredDetailsSurviveOk()
         dialog->PartyUserDefined3->end(false);
         QTest::keyClicks(dialog->PartyUserDefined3, QStringLiteral("xyz"));
         QCOMPARE(dialog->PartyUserDefined3->text(), note);
-        QTest::mouseClick(dialog->bt_ok, Qt::LeftButton);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     PartyForm form;
     form.PartyName = QStringLiteral("홍길동");
@@ -130,39 +130,39 @@ void TestEntryWidgets::directoryWindow()
     QVERIFY(!window.loadingLabel->isVisible());
 
     QCOMPARE(window.windowTitle(), QStringLiteral("참석자명단"));
-    QCOMPARE(window.cbGroup->count(), 3);
-    QCOMPARE(window.cbGroup->itemText(0), QStringLiteral("전체보기"));
-    QCOMPARE(window.cbGroup->itemData(2).toInt(), 3);
-    QCOMPARE(window.cbGroup->currentIndex(), 0);
+    QCOMPARE(window.groupChooser->count(), 3);
+    QCOMPARE(window.groupChooser->itemText(0), QStringLiteral("전체보기"));
+    QCOMPARE(window.groupChooser->itemData(2).toInt(), 3);
+    QCOMPARE(window.groupChooser->currentIndex(), 0);
     QCOMPARE(window.model->rowCount(), 3);
-    QCOMPARE(window.dg->currentIndex().row(), 0);
-    QCOMPARE(window.dg->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(window.peopleGrid->currentIndex().row(), 0);
+    QCOMPARE(window.peopleGrid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     QCOMPARE(window.model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("■"));
     QCOMPARE(window.model->index(0, DirectoryModel::Name).data().toString(), QStringLiteral("김영업"));
 
-    window.cbGroup->setCurrentIndex(2);
+    window.groupChooser->setCurrentIndex(2);
     QCOMPARE(window.model->rowCount(), 2);
-    window.dg->setFocus();
-    QTest::keyClick(window.dg, Qt::Key_Space); // the first shown row
+    window.peopleGrid->setFocus();
+    QTest::keyClick(window.peopleGrid, Qt::Key_Space); // the first shown row
     const QModelIndex second = window.model->index(1, DirectoryModel::Phone);
-    const QPoint at = window.dg->visualRect(second).center();
-    QTest::mouseClick(window.dg->viewport(), Qt::LeftButton, {}, at); // a double click's first half
-    QTest::mouseDClick(window.dg->viewport(), Qt::LeftButton, {}, at);
+    const QPoint at = window.peopleGrid->visualRect(second).center();
+    QTest::mouseClick(window.peopleGrid->viewport(), Qt::LeftButton, {}, at); // a double click's first half
+    QTest::mouseDClick(window.peopleGrid->viewport(), Qt::LeftButton, {}, at);
     for (int row : {0, 1})
         for (int c = 0; c < DirectoryModel::ColumnCount; ++c)
             QCOMPARE(window.model->index(row, c).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(207, 207, 207));
-    QTest::keyClick(window.dg, Qt::Key_Space); // the current row is unticked again
-    QCOMPARE(window.model->index(window.dg->currentIndex().row(), 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QTest::keyClick(window.peopleGrid, Qt::Key_Space); // the current row is unticked again
+    QCOMPARE(window.model->index(window.peopleGrid->currentIndex().row(), 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 
-    QTest::mouseClick(window.Button2, Qt::LeftButton); // "전체선택" inverts the shown rows
-    window.cbGroup->setCurrentIndex(0);
+    QTest::mouseClick(window.tickAllButton, Qt::LeftButton); // "전체선택" inverts the shown rows
+    window.groupChooser->setCurrentIndex(0);
     QCOMPARE(window.model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked)); // group 1 untouched
 
     im.dialogs.answers = {false};
-    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    QTest::mouseClick(window.okButton, Qt::LeftButton);
     QVERIFY(window.isVisible());
     im.dialogs.answers = {true};
-    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    QTest::mouseClick(window.okButton, Qt::LeftButton);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
@@ -174,7 +174,7 @@ void TestEntryWidgets::cancelWhileLoading()
     DirectoryWindow window(*im.core);
     window.show();
     QVERIFY(im.core->loading());
-    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.cancelButton, Qt::LeftButton);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QVERIFY(!im.core->loading());
@@ -209,17 +209,17 @@ void TestEntryWidgets::directoryImportsOnlyAfterOk()
             if (window->isVisible()) window->reject();
         });
         QTRY_VERIFY_WITH_TIMEOUT(!window->loadingLabel->isVisible() && window->model->rowCount() == 2, 30000);
-        window->dg->setFocus();
-        window->dg->setCurrentIndex(window->model->index(1, 0));
-        QTest::keyClick(window->dg, Qt::Key_Space); // Lee
+        window->peopleGrid->setFocus();
+        window->peopleGrid->setCurrentIndex(window->model->index(1, 0));
+        QTest::keyClick(window->peopleGrid, Qt::Key_Space); // Lee
         for (bool yes : answers) {
             im.dialogs.answers = {yes};
-            QTest::mouseClick(window->Button3, Qt::LeftButton);
+            QTest::mouseClick(window->okButton, Qt::LeftButton);
             QCOMPARE(window->isVisible(), !yes);
             // Nothing goes to the bridge while the window is open, whatever was answered.
             QVERIFY(im.link.envelopes.isEmpty());
         }
-        if (window->isVisible()) QTest::mouseClick(window->Button1, Qt::LeftButton);
+        if (window->isVisible()) QTest::mouseClick(window->cancelButton, Qt::LeftButton);
         driven = true;
     });
     const int result = DirectoryWindow::openDirectory(im.requests, im.values, *im.settings, im.dialogs, im.log, nullptr);

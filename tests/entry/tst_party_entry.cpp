@@ -366,7 +366,7 @@ void TestPartyEntry::rowLeavingWhileDialogOpen()
     r.Location = QStringLiteral("0");
     e.rows({person("P0"), r}, 1);
     e.form.typing = [&](PartyForm &f) {
-        e.table.remove(e.table.find("P1"));
+        e.table.remove(u"P1");
         f.PartyName = QStringLiteral("김철수");
     };
     e.entry.editCurrentParticipant();
@@ -408,9 +408,11 @@ void TestPartyEntry::longStoredDetailsSurviveAnUntouchedEdit()
     e.rows({r});
     e.form.typing = [&](PartyForm &f) {
         QCOMPARE(f.PartyUserDefined, company); // offered whole
-        // The bridge reports a new note 3 while the dialog is open; the operator
-        // changes only the name.
-        e.table.find("P1")->UserDefined4 = QStringLiteral("새 소식");
+        // Note 3 changes in the table while the dialog is open; the operator changes
+        // only the name.
+        TypedTexts newNote;
+        newNote[5] = QStringLiteral("새 소식");
+        e.table.writeTyped(e.table.locate(u"P1"), newNote);
         f.PartyName = QStringLiteral("김철수");
     };
     e.entry.editCurrentParticipant();

@@ -1,5 +1,5 @@
 #pragma once
-// Watches tbParty the way the grid does: it keeps its own copy of the row order,
+// Watches the participant table the way the grid does: it keeps its own copy of the row order,
 // changed only by what the table announces. Any change made without an
 // announcement, announced after the fact, at an invalid position or nested in
 // another one shows up as a difference between the copy and the table.

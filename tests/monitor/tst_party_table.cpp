@@ -410,13 +410,12 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
     t.append({row("dUp", "각")}); // its sorted place is second, after "가"
     check("added in its sorted place");
 
-    PartyRow *first = t.find(QStringLiteral("dup"));
-    first->PartyName = QStringLiteral("하"); // moves past every other row of its id
-    t.stored(first, PartyColumn::PartyName, PartyColumn::PartyName);
+    const PartyRow *first = t.find(QStringLiteral("dup"));
+    const auto rename = [&](const QString &name) { t.writeTyped(t.locateShown(first, u"dup"), {name}); };
+    rename(QStringLiteral("하")); // moves past every other row of its id
     check("moved to the end");
     QCOMPARE(t.find(QStringLiteral("dup"))->PartyName, QStringLiteral("각"));
-    first->PartyName = QStringLiteral("가"); // and back to the front
-    t.stored(first, PartyColumn::PartyName, PartyColumn::PartyName);
+    rename(QStringLiteral("가")); // and back to the front
     check("moved to the front");
     QCOMPARE(t.find(QStringLiteral("dup")), first);
 
@@ -428,10 +427,7 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
 
     t.sortBy(PartyColumn::PartyName, false);
     check("sorted the other way");
-    while (PartyRow *r = t.find(QStringLiteral("dup"))) {
-        t.remove(r);
-        check("one removed");
-    }
+    while (t.remove(u"dup")) check("one removed");
     QCOMPARE(t.size(), 1);
     QVERIFY(t.find(QStringLiteral("solo")));
 }

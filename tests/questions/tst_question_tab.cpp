@@ -29,13 +29,13 @@ void TstQuestionTab::controls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("bt_next") << "bt_next" << QRect(618, 78, 116, 43) << QStringLiteral("질문자 지정")
+    QTest::newRow("giveFloorButton") << "giveFloorButton" << QRect(618, 78, 116, 43) << QStringLiteral("질문자 지정")
                              << false;
-    QTest::newRow("bt_qadel") << "bt_qadel" << QRect(618, 128, 116, 37) << QStringLiteral("질문대기자 삭제 ")
+    QTest::newRow("removeQuestionerButton") << "removeQuestionerButton" << QRect(618, 128, 116, 37) << QStringLiteral("질문대기자 삭제 ")
                               << false;
-    QTest::newRow("bt_qastart") << "bt_qastart" << QRect(618, 189, 116, 36) << QStringLiteral("질의응답시작")
+    QTest::newRow("startQuestionsButton") << "startQuestionsButton" << QRect(618, 189, 116, 36) << QStringLiteral("질의응답시작")
                                 << true;
-    QTest::newRow("bt_qaend") << "bt_qaend" << QRect(618, 233, 116, 36) << QStringLiteral("질의응답종료")
+    QTest::newRow("endQuestionsButton") << "endQuestionsButton" << QRect(618, 233, 116, 36) << QStringLiteral("질의응답종료")
                               << false;
     QTest::newRow("qa_opmute") << "qa_opmute" << QRect(618, 301, 116, 32) << QStringLiteral("OP Mute")
                                << true;
@@ -70,18 +70,18 @@ void TstQuestionTab::buttonsFollowThePeriod()
     c.standardParticipants();
     c.participant("op", QStringLiteral("##관리자"), {}, "O", QStringLiteral("대화"));
     QuestionTab tab(c.queue, c.commands);
-    tab.bt_qastart->click();
-    QVERIFY(tab.bt_next->isEnabled() && tab.bt_qadel->isEnabled() && tab.bt_qaend->isEnabled());
+    tab.startQuestionsButton->click();
+    QVERIFY(tab.giveFloorButton->isEnabled() && tab.removeQuestionerButton->isEnabled() && tab.endQuestionsButton->isEnabled());
     c.queueMessage({"b"});
-    tab.bt_next->click();
+    tab.giveFloorButton->click();
     QCOMPARE(tab.edNowComp->text(), QStringLiteral("새솔전자"));
     QCOMPARE(tab.edNowName->text(), QStringLiteral("이영희"));
     QCOMPARE(tab.edId->text(), QStringLiteral("b"));
     tab.qa_opmute->click();
     QCOMPARE(tab.qa_opmute->text(), QStringLiteral("OP Talk"));
-    tab.bt_qaend->click();
-    QVERIFY(!tab.bt_next->isEnabled() && !tab.bt_qadel->isEnabled() && !tab.bt_qaend->isEnabled());
-    QVERIFY(tab.bt_qastart->isEnabled() && tab.qa_opmute->isEnabled());
+    tab.endQuestionsButton->click();
+    QVERIFY(!tab.giveFloorButton->isEnabled() && !tab.removeQuestionerButton->isEnabled() && !tab.endQuestionsButton->isEnabled());
+    QVERIFY(tab.startQuestionsButton->isEnabled() && tab.qa_opmute->isEnabled());
     QCOMPARE(tab.edNowName->text(), QStringLiteral("이영희")); // stays until the next give-the-floor press
     QCOMPARE(c.sent().size(), 7); // three to start, promote, the operator line, two to end
 }

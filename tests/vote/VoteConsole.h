@@ -81,7 +81,7 @@ struct VoteConsole
 
     QStringList sent() const { return SentRequests::decoded(link.envelopes); }
     QStringList echoes() const { return SentRequests::echoes(log); }
-    // "slot:text:count" for each row of tbVote.
+    // "slot:text:count" for each row of the vote table.
     QStringList rows() const
     {
         QStringList out;

@@ -98,32 +98,32 @@ void TstVoteWidgets::tabFollowsTheRun()
     VoteConsole c;
     ErrorReporter reporter(c.dialogs, c.log);
     VoteTab tab(c.board, c.run, reporter);
-    QCOMPARE(tab.bt_voteStart->text(), QStringLiteral("투표시작"));
-    QVERIFY(tab.bt_voteConfig->isEnabled());
-    QVERIFY(!tab.bt_voteStart->isEnabled() && !tab.bt_voteStop->isEnabled() && !tab.bt_result->isEnabled() &&
-            !tab.bt_resultCsv->isEnabled());
+    QCOMPARE(tab.startVoteButton->text(), QStringLiteral("투표시작"));
+    QVERIFY(tab.configureVoteButton->isEnabled());
+    QVERIFY(!tab.startVoteButton->isEnabled() && !tab.stopVoteButton->isEnabled() && !tab.resultsButton->isEnabled() &&
+            !tab.resultsCsvButton->isEnabled());
     QCOMPARE(tab.VoteTotal->text(), QStringLiteral("총투표인원 : "));
-    QVERIFY(tab.mm_question->isReadOnly());
+    QVERIFY(tab.questionEdit->isReadOnly());
 
     c.prompt.forms.push_back(VoteConsole::form("q", {"a"}));
-    tab.bt_voteConfig->click();
-    QVERIFY(tab.bt_voteStart->isEnabled());
+    tab.configureVoteButton->click();
+    QVERIFY(tab.startVoteButton->isEnabled());
     c.answer("YY");
-    tab.bt_voteStart->click();
-    QCOMPARE(tab.bt_voteStart->text(), QStringLiteral("다시투표"));
-    QVERIFY(tab.bt_voteStop->isEnabled());
+    tab.startVoteButton->click();
+    QCOMPARE(tab.startVoteButton->text(), QStringLiteral("다시투표"));
+    QVERIFY(tab.stopVoteButton->isEnabled());
 
     c.message(QStringLiteral("KV~1~ACV.V.A~1~안건에 찬성하십니까?~찬성"));
     QCOMPARE(tab.lb_vote->text(), QStringLiteral("현재 투표가 진행중 입니다."));
-    QCOMPARE(tab.mm_question->toPlainText(), QStringLiteral("안건에 찬성하십니까?"));
+    QCOMPARE(tab.questionEdit->toPlainText(), QStringLiteral("안건에 찬성하십니까?"));
     c.message("KV~2~ACV.V.A~2~1~0~3");
     QCOMPARE(tab.lb_vote->text(), QStringLiteral("투표가 완료 되었습니다."));
     QCOMPARE(tab.VoteTotal->text(), QStringLiteral("현재 미투표 인원수 :  0 명"));
 
-    tab.bt_voteStop->click();
-    QTRY_VERIFY(tab.bt_result->isEnabled());
-    QVERIFY(tab.bt_resultCsv->isEnabled());
-    tab.bt_result->click();
+    tab.stopVoteButton->click();
+    QTRY_VERIFY(tab.resultsButton->isEnabled());
+    QVERIFY(tab.resultsCsvButton->isEnabled());
+    tab.resultsButton->click();
     QCOMPARE(c.viewer.opened.size(), 1);
 
     c.run.resetForConferenceView();
@@ -144,19 +144,19 @@ void TstVoteWidgets::csvButton()
     c.answer("YY");
     c.run.startVote();
     c.run.stopVote();
-    QTRY_VERIFY(tab.bt_resultCsv->isEnabled());
+    QTRY_VERIFY(tab.resultsCsvButton->isEnabled());
 
-    tab.bt_resultCsv->click(); // no answers yet: nothing to ask about
+    tab.resultsCsvButton->click(); // no answers yet: nothing to ask about
     QVERIFY(suggested.isEmpty());
     c.message("KV~1~ACV.V.A~1~q~a");
-    tab.bt_resultCsv->click(); // cancelled
+    tab.resultsCsvButton->click(); // cancelled
     QCOMPARE(suggested, QStringList{c.folder.filePath("vote_20240517_140322.csv")});
     QCOMPARE(QDir(c.folder.path()).entryList(QDir::Files), QStringList());
     answer = c.folder.filePath("mine.csv");
-    tab.bt_resultCsv->click();
+    tab.resultsCsvButton->click();
     QVERIFY(QFile::exists(answer));
     answer = c.folder.filePath("no-such-folder/x.csv");
-    tab.bt_resultCsv->click();
+    tab.resultsCsvButton->click();
     reporter.flush();
     QCOMPARE(reporter.reportedCount(), 1);
 }
@@ -169,33 +169,33 @@ void TstVoteWidgets::setupDialogSavePanel()
     VoteSetupDialog dialog(setup, reporter);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("투표설정"));
     QCOMPARE(dialog.size(), QSize(601, 431));
-    QCOMPARE(dialog.dxEdit[8]->maxLength(), 32);
-    QCOMPARE(dialog.nm_vote->maxLength(), 30);
-    QVERIFY(dialog.pn->isHidden());
+    QCOMPARE(dialog.answerEdits[8]->maxLength(), 32);
+    QCOMPARE(dialog.titleEdit->maxLength(), 30);
+    QVERIFY(dialog.savePanel->isHidden());
 
-    dialog.mm_question->setPlainText(QStringLiteral("안건"));
-    dialog.dxEdit[0]->setText(QStringLiteral("찬성"));
-    dialog.dxEdit[2]->setText(QStringLiteral("반대"));
+    dialog.questionEdit->setPlainText(QStringLiteral("안건"));
+    dialog.answerEdits[0]->setText(QStringLiteral("찬성"));
+    dialog.answerEdits[2]->setText(QStringLiteral("반대"));
 
-    dialog.BitBtn4->click();
-    QVERIFY(!dialog.pn->isHidden());
-    dialog.nm_vote->setText("   ");
-    dialog.BitBtn5->click();
+    dialog.saveButton->click();
+    QVERIFY(!dialog.savePanel->isHidden());
+    dialog.titleEdit->setText("   ");
+    dialog.saveConfirmButton->click();
     QCOMPARE(c.dialogs.errors, QStringList{QStringLiteral("투표제목을 입력하세요!!")});
-    QVERIFY(!dialog.pn->isHidden());
-    dialog.nm_vote->setText("../up");
-    dialog.BitBtn5->click();
+    QVERIFY(!dialog.savePanel->isHidden());
+    dialog.titleEdit->setText("../up");
+    dialog.saveConfirmButton->click();
     QCOMPARE(c.dialogs.errors.size(), 2);
-    QVERIFY(!dialog.pn->isHidden());
-    dialog.nm_vote->setText(QStringLiteral("정기총회"));
-    dialog.BitBtn5->click();
-    QVERIFY(dialog.pn->isHidden());
+    QVERIFY(!dialog.savePanel->isHidden());
+    dialog.titleEdit->setText(QStringLiteral("정기총회"));
+    dialog.saveConfirmButton->click();
+    QVERIFY(dialog.savePanel->isHidden());
     QCOMPARE(setup.files(), QStringList{QStringLiteral("정기총회.vote")});
 
-    dialog.BitBtn4->click();
-    QCOMPARE(dialog.nm_vote->text(), QStringLiteral("정기총회")); // the title edit keeps its text
-    dialog.BitBtn6->click();
-    QVERIFY(dialog.pn->isHidden());
+    dialog.saveButton->click();
+    QCOMPARE(dialog.titleEdit->text(), QStringLiteral("정기총회")); // the title edit keeps its text
+    dialog.saveCancelButton->click();
+    QVERIFY(dialog.savePanel->isHidden());
     QCOMPARE(dialog.result(), int(QDialog::Rejected)); // saving does not close the dialog
 }
 
@@ -214,46 +214,46 @@ void TstVoteWidgets::setupDialogLoadAndRefusals()
         offered = files;
         return pick;
     });
-    dialog.dxEdit[4]->setText("keep");
-    dialog.BitBtn3->click(); // cancelled
+    dialog.answerEdits[4]->setText("keep");
+    dialog.loadButton->click(); // cancelled
     QCOMPARE(offered, QStringList{"t.vote"});
-    QCOMPARE(dialog.dxEdit[4]->text(), QStringLiteral("keep"));
+    QCOMPARE(dialog.answerEdits[4]->text(), QStringLiteral("keep"));
     pick = "t.vote";
-    dialog.BitBtn3->click();
-    QCOMPARE(dialog.mm_question->toPlainText(), QStringLiteral("안건"));
-    QCOMPARE(dialog.dxEdit[0]->text(), QStringLiteral("찬성 "));
-    QCOMPARE(dialog.dxEdit[1]->text(), QStringLiteral(" "));
-    QCOMPARE(dialog.dxEdit[4]->text(), QStringLiteral(" "));
+    dialog.loadButton->click();
+    QCOMPARE(dialog.questionEdit->toPlainText(), QStringLiteral("안건"));
+    QCOMPARE(dialog.answerEdits[0]->text(), QStringLiteral("찬성 "));
+    QCOMPARE(dialog.answerEdits[1]->text(), QStringLiteral(" "));
+    QCOMPARE(dialog.answerEdits[4]->text(), QStringLiteral(" "));
     pick = "gone.vote";
-    dialog.BitBtn3->click();
+    dialog.loadButton->click();
     reporter.flush();
     QCOMPARE(reporter.reportedCount(), 1);
-    QCOMPARE(dialog.dxEdit[0]->text(), QStringLiteral("찬성 "));
+    QCOMPARE(dialog.answerEdits[0]->text(), QStringLiteral("찬성 "));
     // A file carrying an ETX is refused whole, naming the field; the fields stay.
     QFile bad(c.folder.filePath("bad.vote"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("q\r\na\x03" "b \r\n");
     bad.close();
     pick = "bad.vote";
-    dialog.BitBtn3->click();
+    dialog.loadButton->click();
     reporter.flush();
     QCOMPARE(reporter.reportedCount(), 2);
     QVERIFY(reporter.lastMessages().constLast().contains(QStringLiteral("답변 1에 제어 문자는 사용할 수 없습니다.")));
-    QCOMPARE(dialog.mm_question->toPlainText(), QStringLiteral("안건"));
-    QCOMPARE(dialog.dxEdit[0]->text(), QStringLiteral("찬성 "));
+    QCOMPARE(dialog.questionEdit->toPlainText(), QStringLiteral("안건"));
+    QCOMPARE(dialog.answerEdits[0]->text(), QStringLiteral("찬성 "));
 
     dialog.show();
-    dialog.dxEdit[3]->setText("a~b");
-    dialog.BitBtn1->click();
+    dialog.answerEdits[3]->setText("a~b");
+    dialog.okButton->click();
     QCOMPARE(c.dialogs.errors, QStringList{QStringLiteral("답변 4에 '~' 문자는 사용할 수 없습니다.")});
     QVERIFY(dialog.isVisible());
-    dialog.dxEdit[3]->setText(QStringLiteral("a\x03" "b"));
-    dialog.BitBtn1->click();
+    dialog.answerEdits[3]->setText(QStringLiteral("a\x03" "b"));
+    dialog.okButton->click();
     QCOMPARE(c.dialogs.errors.size(), 2);
     QCOMPARE(c.dialogs.errors.constLast(), QStringLiteral("답변 4에 제어 문자는 사용할 수 없습니다."));
     QVERIFY(dialog.isVisible());
-    dialog.dxEdit[3]->clear();
-    dialog.BitBtn1->click();
+    dialog.answerEdits[3]->clear();
+    dialog.okButton->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.form().keptAnswers(), (QStringList{QStringLiteral("찬성"), QStringLiteral("반대")}));
 }
@@ -267,7 +267,7 @@ void TstVoteWidgets::questionMemoRefusesInputPastItsLimit()
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QPlainTextEdit *memo = dialog.mm_question;
+    QPlainTextEdit *memo = dialog.questionEdit;
     auto place = [memo](int anchor, int position) {
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(anchor);
@@ -303,7 +303,7 @@ void TstVoteWidgets::questionMemoRefusesInputPastItsLimit()
 
     // Tab goes on to answer 1 and types nothing.
     QTest::keyClick(memo, Qt::Key_Tab);
-    QVERIFY(dialog.dxEdit[0]->hasFocus());
+    QVERIFY(dialog.answerEdits[0]->hasFocus());
     QVERIFY(!memo->toPlainText().contains(QLatin1Char('\t')));
 }
 
@@ -311,9 +311,9 @@ void TstVoteWidgets::chooserListsTheFiles()
 {
     VoteChooser chooser({"a.vote", "b.vote"});
     QCOMPARE(chooser.windowTitle(), QStringLiteral("[투표읽기]"));
-    QCOMPARE(chooser.DBGridEh1->horizontalHeaderItem(0)->text(), QStringLiteral("투표제목"));
+    QCOMPARE(chooser.fileGrid->horizontalHeaderItem(0)->text(), QStringLiteral("투표제목"));
     QCOMPARE(chooser.chosen(), QStringLiteral("a.vote"));
-    chooser.DBGridEh1->setCurrentCell(1, 0);
+    chooser.fileGrid->setCurrentCell(1, 0);
     QCOMPARE(chooser.chosen(), QStringLiteral("b.vote"));
     VoteChooser empty({});
     QCOMPARE(empty.chosen(), QString());

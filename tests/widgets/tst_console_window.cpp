@@ -71,7 +71,7 @@ void answerNextPartyDialog(DialogSeen &seen, const QString &typed)
         dialog->PartyUserDefined4->setFocus();
         dialog->PartyUserDefined4->end(false);
         QTest::keyClicks(dialog->PartyUserDefined4, typed);
-        QTest::mouseClick(dialog->bt_ok, Qt::LeftButton);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
 }
 
@@ -129,17 +129,17 @@ void TstConsoleWindow::roleLayouts()
     QFETCH(bool, host);
     Window w(host);
     ConferenceWindow &win = *w.window;
-    QCOMPARE(win.pn->isVisible(), host);
-    QCOMPARE(win.bt_party->isVisible(), host);
-    QCOMPARE(win.bt_end->isVisible(), host);
-    QCOMPARE(win.bt_myinfo->isVisible(), !host);
-    if (!host) QCOMPARE(win.bt_myinfo->pos(), QPoint(599, 12));
-    QVERIFY(win.pc->isTabVisible(0));
-    QCOMPARE(win.pc->isTabVisible(1), host);
-    QCOMPARE(win.pc->isTabVisible(2), host);
-    QCOMPARE(win.pc->currentIndex(), 0);
+    QCOMPARE(win.hostPanel->isVisible(), host);
+    QCOMPARE(win.directoryButton->isVisible(), host);
+    QCOMPARE(win.endButton->isVisible(), host);
+    QCOMPARE(win.ownDetailsButton->isVisible(), !host);
+    if (!host) QCOMPARE(win.ownDetailsButton->pos(), QPoint(599, 12));
+    QVERIFY(win.tabs->isTabVisible(0));
+    QCOMPARE(win.tabs->isTabVisible(1), host);
+    QCOMPARE(win.tabs->isTabVisible(2), host);
+    QCOMPARE(win.tabs->currentIndex(), 0);
     QCOMPARE(win.partyMenu != nullptr, host);
-    QVERIFY(!win.Memo1->isVisible()); // the log pane is only for diagnostic builds
+    QVERIFY(!win.logView->isVisible()); // the log pane is only for diagnostic builds
 }
 
 void TstConsoleWindow::shortcutsActOnlyWithGridFocusAndWhenEnabled()
@@ -147,17 +147,17 @@ void TstConsoleWindow::shortcutsActOnlyWithGridFocusAndWhenEnabled()
     Window w(true);
     ConferenceWindow &win = *w.window;
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2"})});
-    win.dg->setFocus();
+    win.partyGrid->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&win));
-    QTRY_VERIFY(win.dg->hasFocus());
+    QTRY_VERIFY(win.partyGrid->hasFocus());
 
-    QTest::keyClick(win.dg, Qt::Key_F10); // no operator yet: disabled, nothing sent
+    QTest::keyClick(win.partyGrid, Qt::Key_F10); // no operator yet: disabled, nothing sent
     QCOMPARE(w.fx.link.envelopes.size(), 0);
     w.fx.route(QByteArray("KV~3~ACV.O.ADD~OP1~OPNAME~0"));
-    QVERIFY(win.partyMenu->mnConnParty->isEnabled());
-    QTest::keyClick(win.dg, Qt::Key_F10);
+    QVERIFY(win.partyMenu->dialAction->isEnabled());
+    QTest::keyClick(win.partyGrid, Qt::Key_F10);
     QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.P.CONNECT~P1"});
-    QTest::keyClick(win.dg, Qt::Key_F2);
+    QTest::keyClick(win.partyGrid, Qt::Key_F2);
     QCOMPARE(w.fx.link.envelopes.last(), QByteArray("KC~2~ACC.P.MODE~0~0~1~P1"));
 
     win.opPhone->setFocus(); // the grid's shortcuts do nothing elsewhere
@@ -167,12 +167,12 @@ void TstConsoleWindow::shortcutsActOnlyWithGridFocusAndWhenEnabled()
     QCOMPARE(w.fx.link.envelopes.size(), 2);
 
     // "참석자 수정" follows the table's state at the last opening of the menu.
-    win.partyMenu->menu_acc->popup(win.dg->mapToGlobal(QPoint(10, 10)));
-    QVERIFY(win.partyMenu->menuEditParty->isEnabled());
+    win.partyMenu->menu_acc->popup(win.partyGrid->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(win.partyMenu->editParticipantAction->isEnabled());
     win.partyMenu->menu_acc->hide();
-    QCOMPARE(win.partyMenu->TalkSlot1->text(), QStringLiteral("TalkSlot 활성화"));
-    win.partyMenu->TalkSlot1->trigger();
-    QCOMPARE(win.partyMenu->TalkSlot1->text(), QStringLiteral("TalkSlot 비활성화"));
+    QCOMPARE(win.partyMenu->talkSlotAction->text(), QStringLiteral("TalkSlot 활성화"));
+    win.partyMenu->talkSlotAction->trigger();
+    QCOMPARE(win.partyMenu->talkSlotAction->text(), QStringLiteral("TalkSlot 비활성화"));
 }
 
 void TstConsoleWindow::f4RunsListenModeOnceAnywhere_data()
@@ -192,7 +192,7 @@ void TstConsoleWindow::f4RunsListenModeOnceAnywhere()
     ConferenceWindow &win = *w.window;
     w.fx.route("KC~1~ACC.SA");
     QVERIFY(QTest::qWaitForWindowActive(&win));
-    QWidget *target = gridFocus ? static_cast<QWidget *>(win.dg) : win.opPhone;
+    QWidget *target = gridFocus ? static_cast<QWidget *>(win.partyGrid) : win.opPhone;
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key_F4);
@@ -205,15 +205,15 @@ void TstConsoleWindow::tickedRowIsLightYellow()
     ConferenceWindow &win = *w.window;
     w.fx.route({listPage(1, {"P1", "P2", "P3"}), state("P2", "2")});
     QVERIFY(QTest::qWaitForWindowActive(&win));
-    win.dg->setFocus();
-    win.dg->setCurrentIndex(win.gridModel->index(1, 2));
-    QTest::keyClick(win.dg, Qt::Key_Space);
+    win.partyGrid->setFocus();
+    win.partyGrid->setCurrentIndex(win.gridModel->index(1, 2));
+    QTest::keyClick(win.partyGrid, Qt::Key_Space);
     QVERIFY(w.fx.session.table.at(1).chk);
     const QModelIndex ticked = win.gridModel->index(1, 3), plain = win.gridModel->index(0, 3);
     QCOMPARE(ticked.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 128));
     QVERIFY(!plain.data(Qt::BackgroundRole).isValid());
     QCOMPARE(win.gridModel->index(1, int(PartyColumn::chk)).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QTest::keyClick(win.dg, Qt::Key_F1);
+    QTest::keyClick(win.partyGrid, Qt::Key_F1);
     QVERIFY(!w.fx.session.table.at(1).chk);
 }
 
@@ -242,11 +242,11 @@ void TstConsoleWindow::gridModelStaysConsistent()
 void TstConsoleWindow::diagnosticBuildShowsTheLogPane()
 {
     Window w(true, true);
-    QVERIFY(w.window->Memo1->isVisible());
-    QCOMPARE(w.window->Memo1->height(), 120);
+    QVERIFY(w.window->logView->isVisible());
+    QCOMPARE(w.window->logView->height(), 120);
     QVERIFY(w.window->partyMenu->saveLog->isVisible());
     w.fx.session.log.show("S : K~1~ACC.C.MUTE~1");
-    QCOMPARE(w.window->Memo1->toPlainText(), QStringLiteral("S : K~1~ACC.C.MUTE~1"));
+    QCOMPARE(w.window->logView->toPlainText(), QStringLiteral("S : K~1~ACC.C.MUTE~1"));
     Window normal(true);
     QVERIFY(!normal.window->partyMenu->saveLog->isVisible());
 }
@@ -279,7 +279,7 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
 
     // The listeners only: the picked P3 stays picked, P1 and P4 are hidden.
     win.findBar->status->setCurrentIndex(win.findBar->status->findText(QStringLiteral("듣기")));
-    QCOMPARE(win.dg->model()->rowCount(), 2);
+    QCOMPARE(win.partyGrid->model()->rowCount(), 2);
     QCOMPARE(t.current()->PartyId, QStringLiteral("P3"));
     QCOMPARE(win.findBar->shown->text(), QStringLiteral("2 / 4"));
     QCOMPARE(w.fx.session.header.qtyconf().isEmpty() || w.fx.session.header.qtyconf().startsWith("4"), true);
@@ -291,11 +291,11 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
 
     // Typing narrows further; a pick the filter hides moves to the first row shown.
     QTest::keyClicks(win.findBar->text, "P2");
-    QCOMPARE(win.dg->model()->rowCount(), 1);
+    QCOMPARE(win.partyGrid->model()->rowCount(), 1);
     QCOMPARE(t.current()->PartyId, QStringLiteral("P2"));
     // Nothing shown: nobody is picked, and current-row commands do nothing.
     QTest::keyClicks(win.findBar->text, "x");
-    QCOMPARE(win.dg->model()->rowCount(), 0);
+    QCOMPARE(win.partyGrid->model()->rowCount(), 0);
     QVERIFY(t.current() == nullptr);
     w.fx.session.calls.dialCurrent();
     QCOMPARE(w.fx.link.envelopes.size(), 2);
@@ -306,9 +306,9 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     QCOMPARE(t.current()->PartyId, QStringLiteral("P4"));
     QTest::keyClick(win.findBar->text, Qt::Key_Escape);
     QVERIFY(!win.findBar->isVisible());
-    QCOMPARE(win.dg->model(), static_cast<QAbstractItemModel *>(win.gridModel));
+    QCOMPARE(win.partyGrid->model(), static_cast<QAbstractItemModel *>(win.gridModel));
     QCOMPARE(t.current()->PartyId, QStringLiteral("P4")); // clearing keeps the pick
-    QCOMPARE(win.dg->currentIndex().row(), 3);
+    QCOMPARE(win.partyGrid->currentIndex().row(), 3);
     QVERIFY(t.at(0).chk);
 }
 
@@ -327,8 +327,8 @@ void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid()
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3", "P4"})});
     QVERIFY(QTest::qWaitForWindowActive(&win));
     PartyTable &t = w.fx.session.table;
-    win.dg->setFocus();
-    QTRY_VERIFY(win.dg->hasFocus());
+    win.partyGrid->setFocus();
+    QTRY_VERIFY(win.partyGrid->hasFocus());
     t.setCurrentPos(1);
 
     // As the operator does it: every key goes to whatever has the focus.
@@ -346,9 +346,9 @@ void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid()
     else
         QTest::mouseClick(win.findBar->findChild<QToolButton *>(), Qt::LeftButton);
     QVERIFY(!win.findBar->isVisible());
-    QTRY_VERIFY(win.dg->hasFocus());
+    QTRY_VERIFY(win.partyGrid->hasFocus());
     QCOMPARE(t.current()->PartyId, QStringLiteral("P3"));
-    QCOMPARE(win.dg->currentIndex().row(), 2);
+    QCOMPARE(win.partyGrid->currentIndex().row(), 2);
 
     // No click on the grid: F2 puts the picked participant into listen mode at once.
     press(Qt::Key_F2);
@@ -362,12 +362,12 @@ void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
     w.fx.route({"KC~1~ACC.SA", listPage(1, {"P1", "P2", "P3"}), state("P1", "2"), state("P2", "2"),
                 state("P3", "2")});
     QVERIFY(QTest::qWaitForWindowActive(&win));
-    win.dg->setFocus();
-    QTRY_VERIFY(win.dg->hasFocus());
+    win.partyGrid->setFocus();
+    QTRY_VERIFY(win.partyGrid->hasFocus());
 
     DialogSeen added;
     answerNextPartyDialog(added, QStringLiteral("new"));
-    QTest::keyClick(win.dg, Qt::Key_Insert);
+    QTest::keyClick(win.partyGrid, Qt::Key_Insert);
     QCOMPARE(added.opened, 1);
     QVERIFY(added.hostShown); // adding offers the host box
     QVERIFY(added.name.isEmpty());
@@ -377,17 +377,17 @@ void TstConsoleWindow::insertAndEnterOpenTheDialogForTheRightRow()
              w.fx.link.envelopes[0].constData());
 
     // Enter edits the picked row, after the menu has once been opened over a full table.
-    win.partyMenu->menu_acc->popup(win.dg->mapToGlobal(QPoint(10, 10)));
+    win.partyMenu->menu_acc->popup(win.partyGrid->mapToGlobal(QPoint(10, 10)));
     win.partyMenu->menu_acc->hide();
     win.activateWindow(); // the popup took the keys; back to the grid
     QVERIFY(QTest::qWaitForWindowActive(&win));
-    win.dg->setFocus();
-    QTRY_VERIFY(win.dg->hasFocus());
+    win.partyGrid->setFocus();
+    QTRY_VERIFY(win.partyGrid->hasFocus());
     w.fx.route(withNote("P2", QStringLiteral("메모")));
     w.fx.session.table.setCurrentPos(1);
     DialogSeen edited;
     answerNextPartyDialog(edited, QStringLiteral(" VIP"));
-    QTest::keyClick(win.dg, Qt::Key_Return);
+    QTest::keyClick(win.partyGrid, Qt::Key_Return);
     QCOMPARE(edited.opened, 1);
     QCOMPARE(edited.name, QStringLiteral("참석자P2"));
     QCOMPARE(edited.note4, QStringLiteral("메모"));
@@ -406,7 +406,7 @@ void TstConsoleWindow::myInfoEditsThePickedRow()
     w.fx.session.table.setCurrentPos(1);
     DialogSeen edited;
     answerNextPartyDialog(edited, QStringLiteral("x"));
-    QTest::mouseClick(win.bt_myinfo, Qt::LeftButton);
+    QTest::mouseClick(win.ownDetailsButton, Qt::LeftButton);
     QCOMPARE(edited.opened, 1);
     QCOMPARE(edited.name, QStringLiteral("참석자P8"));
     QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.P.A.ALTER~P8~PartyUserDefined4~" +
@@ -416,7 +416,7 @@ void TstConsoleWindow::myInfoEditsThePickedRow()
 void TstConsoleWindow::voteResultsGoToTheConsoleFolder()
 {
     Window w(true);
-    auto *votes = w.window->tab3->findChild<VoteTab *>();
+    auto *votes = w.window->voteTab->findChild<VoteTab *>();
     QVERIFY(votes);
     QString suggested;
     votes->setCsvNameChooser([&suggested](const QString &path) {
@@ -428,7 +428,7 @@ void TstConsoleWindow::voteResultsGoToTheConsoleFolder()
     QTemporaryDir elsewhere;
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(elsewhere.path()));
-    emit votes->bt_resultCsv->clicked(); // the press itself: stopping a vote first is another test's matter
+    emit votes->resultsCsvButton->clicked(); // the press itself: stopping a vote first is another test's matter
     QDir::setCurrent(before);
     QVERIFY(!suggested.isEmpty());
     QCOMPARE(QFileInfo(suggested).absolutePath() + '/', VoteFolder::path());

@@ -58,12 +58,12 @@ void TstWindowReconnect::runningVoteSurvivesTheReconnection()
 
     auto *votes = window->findChild<VoteTab *>();
     QVERIFY(votes);
-    votes->bt_voteStart->setEnabled(true); // as after a vote set up
+    votes->startVoteButton->setEnabled(true); // as after a vote set up
     fx.dialogs.answers = {true};
-    QTest::mouseClick(votes->bt_voteStart, Qt::LeftButton);
+    QTest::mouseClick(votes->startVoteButton, Qt::LeftButton);
     QCOMPARE(fx.dialogs.questions.value(0), QStringLiteral("투표를 시작하시겠습니까?"));
     rejectNextDialog();
-    QTest::mouseClick(votes->bt_voteConfig, Qt::LeftButton);
+    QTest::mouseClick(votes->configureVoteButton, Qt::LeftButton);
     QCOMPARE(fx.dialogs.errors, QStringList{kVoteRunning});
 
     QSignalSpy back(&fx.session.reconnection, &Reconnection::reconnected);
@@ -71,7 +71,7 @@ void TstWindowReconnect::runningVoteSurvivesTheReconnection()
     QTRY_VERIFY_WITH_TIMEOUT(back.size() == 1, 20000);
     QTRY_VERIFY(fx.session.readiness.ready());
     rejectNextDialog();
-    QTest::mouseClick(votes->bt_voteConfig, Qt::LeftButton);
+    QTest::mouseClick(votes->configureVoteButton, Qt::LeftButton);
     QCOMPARE(fx.dialogs.errors, (QStringList{kVoteRunning, kVoteRunning}));
 }
 

@@ -21,14 +21,14 @@ void bind(ConferenceWindow &w, const ControlParts &parts, bool host)
     QObject::connect(&w, &ConferenceWindow::f4Pressed, &w, guarded([p] { p.modes.listenAll(); }));
     if (!host) return;
 
-    w.partyMenu = new PartyMenu(p, *w.dg, *w.opPhone);
+    w.partyMenu = new PartyMenu(p, *w.partyGrid, *w.opPhone);
     QLineEdit *phone = w.opPhone;
-    QObject::connect(w.bt_end, &QPushButton::clicked, &w, guarded([p] { p.conferenceEnd.endConference(); }));
-    QObject::connect(w.bt_op, &QPushButton::clicked, &w, guarded([p, phone] { p.operatorLine.toggleOperatorLine(phone->text()); }));
-    QObject::connect(w.Button2, &QPushButton::clicked, &w, guarded([p] { p.modes.listenAll(); }));
-    QObject::connect(w.Button3, &QPushButton::clicked, &w, guarded([p] { p.modes.talkAll(); }));
+    QObject::connect(w.endButton, &QPushButton::clicked, &w, guarded([p] { p.conferenceEnd.endConference(); }));
+    QObject::connect(w.operatorLineButton, &QPushButton::clicked, &w, guarded([p, phone] { p.operatorLine.toggleOperatorLine(phone->text()); }));
+    QObject::connect(w.listenAllButton, &QPushButton::clicked, &w, guarded([p] { p.modes.listenAll(); }));
+    QObject::connect(w.talkAllButton, &QPushButton::clicked, &w, guarded([p] { p.modes.talkAll(); }));
     QObject::connect(w.chkMusic, &QCheckBox::toggled, &w, [p](bool on) { p.musicOnConnect.enabled = on; });
-    QPushButton *button = w.bt_op;
+    QPushButton *button = w.operatorLineButton;
     QObject::connect(&p.operatorLine, &OperatorLine::opLineChanged, button,
                      [button](int tag) { button->setText(tag ? QStringLiteral("라인끊기") : QStringLiteral("라인연결")); });
 }

@@ -18,9 +18,9 @@ public:
     PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opPhone);
 
     QMenu *menu_acc = nullptr;
-    QAction *menuOp, *mnOpJoin, *N9, *menuMuteOne, *N4, *N6, *N7, *menuMute, *menuUnmute, *N8, *menuModeConf, *N11,
-        *N12, *TalkSlot1, *menuAddParty, *menuEditParty, *mnConnParty, *mnMoveParty, *menuDisconnParty,
-        *menuDisconnAll, *mnBlastDialAll, *mnBlastDialGroup, *saveLog, *saveAttendance, *saveReport;
+    QAction *operatorLineAction, *joinOperatorLineAction, *operatorLineToRoomAction, *listenOneAction, *talkOneAction, *listenTickedAction, *talkTickedAction, *listenAllAction, *talkAllAction, *musicAction, *roomAction, *musicForAllAction,
+        *roomForAllAction, *talkSlotAction, *addParticipantAction, *editParticipantAction, *dialAction, *moveToRoomAction, *hangUpAction,
+        *hangUpEveryoneAction, *dialAllAction, *dialTickedAction, *saveLog, *saveAttendance, *saveReport;
 
     QAction *byName(const QString &objectName) const;
 

@@ -67,16 +67,16 @@ QuestionTab::QuestionTab(QuestionQueue &queue, QuestionCommands &commands, QWidg
         b->setGeometry(g);
         return b;
     };
-    bt_next = button("bt_next", QStringLiteral("질문자 지정"), {618, 78, 116, 43});
-    bt_qadel = button("bt_qadel", QStringLiteral("질문대기자 삭제 "), {618, 128, 116, 37});
-    bt_qastart = button("bt_qastart", QStringLiteral("질의응답시작"), {618, 189, 116, 36});
-    bt_qaend = button("bt_qaend", QStringLiteral("질의응답종료"), {618, 233, 116, 36});
+    giveFloorButton = button("giveFloorButton", QStringLiteral("질문자 지정"), {618, 78, 116, 43});
+    removeQuestionerButton = button("removeQuestionerButton", QStringLiteral("질문대기자 삭제 "), {618, 128, 116, 37});
+    startQuestionsButton = button("startQuestionsButton", QStringLiteral("질의응답시작"), {618, 189, 116, 36});
+    endQuestionsButton = button("endQuestionsButton", QStringLiteral("질의응답종료"), {618, 233, 116, 36});
     qa_opmute = button("qa_opmute", QString(), {618, 301, 116, 32});
 
-    connect(bt_qastart, &QPushButton::clicked, &m_commands, &QuestionCommands::startQuestions);
-    connect(bt_next, &QPushButton::clicked, &m_commands, &QuestionCommands::giveFloorToNext);
-    connect(bt_qadel, &QPushButton::clicked, &m_commands, &QuestionCommands::removeQuestioner);
-    connect(bt_qaend, &QPushButton::clicked, &m_commands, &QuestionCommands::endQuestions);
+    connect(startQuestionsButton, &QPushButton::clicked, &m_commands, &QuestionCommands::startQuestions);
+    connect(giveFloorButton, &QPushButton::clicked, &m_commands, &QuestionCommands::giveFloorToNext);
+    connect(removeQuestionerButton, &QPushButton::clicked, &m_commands, &QuestionCommands::removeQuestioner);
+    connect(endQuestionsButton, &QPushButton::clicked, &m_commands, &QuestionCommands::endQuestions);
     connect(qa_opmute, &QPushButton::clicked, &m_commands, &QuestionCommands::toggleOperatorMute);
     connect(&m_commands, &QuestionCommands::changed, this, &QuestionTab::showState);
 
@@ -97,9 +97,9 @@ void QuestionTab::showState()
     edNowName->setText(m_commands.nowName());
     edId->setText(m_commands.nowId());
     const bool open = m_commands.periodOpen();
-    bt_next->setEnabled(open);
-    bt_qadel->setEnabled(open);
-    bt_qaend->setEnabled(open);
+    giveFloorButton->setEnabled(open);
+    removeQuestionerButton->setEnabled(open);
+    endQuestionsButton->setEnabled(open);
     qa_opmute->setText(m_commands.opMuteCaption());
 }
 

@@ -20,7 +20,7 @@ public:
     QLabel *Label2 = nullptr;
     QLineEdit *edNowComp = nullptr, *edNowName = nullptr, *edId = nullptr;
     QTableView *dgQA = nullptr;
-    QPushButton *bt_next = nullptr, *bt_qadel = nullptr, *bt_qastart = nullptr, *bt_qaend = nullptr,
+    QPushButton *giveFloorButton = nullptr, *removeQuestionerButton = nullptr, *startQuestionsButton = nullptr, *endQuestionsButton = nullptr,
                 *qa_opmute = nullptr;
     QuestionGridModel *model = nullptr;
 

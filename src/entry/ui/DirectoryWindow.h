@@ -27,10 +27,10 @@ public:
     static int openDirectory(RequestPath &requests, const ConsoleValues &values, const Settings &settings,
                              Dialogs &dialogs, LogPane &log, QWidget *owner);
 
-    QComboBox *cbGroup = nullptr;
-    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button1 = nullptr;
+    QComboBox *groupChooser = nullptr;
+    QPushButton *tickAllButton = nullptr, *okButton = nullptr, *cancelButton = nullptr;
     QLabel *loadingLabel = nullptr;
-    QTableView *dg = nullptr;
+    QTableView *peopleGrid = nullptr;
     DirectoryModel *model = nullptr;
 
     void done(int result) override; // every way of closing stops the loading

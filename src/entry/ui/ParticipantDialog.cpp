@@ -9,7 +9,7 @@
 
 ParticipantDialog::ParticipantDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PopParty"));
+    setObjectName(QStringLiteral("participantDialog"));
     setWindowTitle(QStringLiteral("참석자정보"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(12);
@@ -39,15 +39,15 @@ ParticipantDialog::ParticipantDialog(QWidget *parent) : QDialog(parent)
     PartyUserDefined3 = edit("PartyUserDefined3", QStringLiteral("참고사항2 :"));
     PartyUserDefined4 = edit("PartyUserDefined4", QStringLiteral("참고사항3 :"));
 
-    bt_ok = new QPushButton(QStringLiteral("확인"), this);
-    bt_ok->setObjectName(QStringLiteral("bt_ok"));
-    bt_ok->setGeometry(400, 32, 80, 25);
-    bt_ok->setDefault(true);
-    bt_cancel = new QPushButton(QStringLiteral("취소"), this);
-    bt_cancel->setObjectName(QStringLiteral("bt_cancel"));
-    bt_cancel->setGeometry(400, 62, 80, 25);
-    connect(bt_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bt_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    okButton = new QPushButton(QStringLiteral("확인"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(400, 32, 80, 25);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("취소"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(400, 62, 80, 25);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::array<QLineEdit *, PartyForm::kTexts> ParticipantDialog::edits() const

@@ -25,7 +25,7 @@ public:
     QCheckBox *isModerator = nullptr;
     QLineEdit *PartyName = nullptr, *PartyPhone = nullptr, *PartyUserDefined = nullptr, *PartyUserDefined2 = nullptr,
               *PartyUserDefined3 = nullptr, *PartyUserDefined4 = nullptr;
-    QPushButton *bt_ok = nullptr, *bt_cancel = nullptr;
+    QPushButton *okButton = nullptr, *cancelButton = nullptr;
 
 private:
     std::array<QLineEdit *, PartyForm::kTexts> edits() const;

@@ -66,123 +66,123 @@ ConferenceWindow::ConferenceWindow(ConsoleWindowParts parts, MessageBoxes &boxes
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildHeader();
-    layout->addWidget(Panel1);
+    layout->addWidget(headerPanel);
     buildTabs();
-    layout->addWidget(pc, 1);
+    layout->addWidget(tabs, 1);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setReadOnly(true);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    logView = new QPlainTextEdit(this);
+    logView->setReadOnly(true);
+    logView->setObjectName(QStringLiteral("logView"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(12);
-    Memo1->setFont(tahoma);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #0000FF; color: white; }"));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFixedHeight(m_p.values.diagnostic ? 120 : 0);
-    Memo1->setVisible(m_p.values.diagnostic);
-    layout->addWidget(Memo1);
+    logView->setFont(tahoma);
+    logView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #0000FF; color: white; }"));
+    logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logView->setFixedHeight(m_p.values.diagnostic ? 120 : 0);
+    logView->setVisible(m_p.values.diagnostic);
+    layout->addWidget(logView);
 
     m_boxes.setParentWindow(this);
     bindSession();
     bindGrid();
     // Key preview: F4 reaches the window whatever control has the focus.
     qApp->installEventFilter(this);
-    pc->setCurrentIndex(0);
+    tabs->setCurrentIndex(0);
 }
 
 void ConferenceWindow::buildHeader()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(47);
-    Panel1->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: black; }"));
-    headerLabel(Panel1, QStringLiteral("회의명 : "), QStringLiteral("silver"), {53, 10, 48, 14}, Qt::AlignRight);
-    ConfName = headerLabel(Panel1, QString(), QStringLiteral("yellow"), {105, 10, 330, 14}, Qt::AlignLeft);
-    ConfName->setObjectName(QStringLiteral("ConfName"));
-    headerLabel(Panel1, QStringLiteral("현재참석자수 : "), QStringLiteral("silver"), {17, 28, 84, 14}, Qt::AlignRight);
-    qtyconf = headerLabel(Panel1, QString(), QStringLiteral("white"), {105, 28, 140, 14}, Qt::AlignLeft);
+    headerPanel = new QFrame(this);
+    headerPanel->setObjectName(QStringLiteral("headerPanel"));
+    headerPanel->setFixedHeight(47);
+    headerPanel->setStyleSheet(QStringLiteral("QFrame#headerPanel { background: black; }"));
+    headerLabel(headerPanel, QStringLiteral("회의명 : "), QStringLiteral("silver"), {53, 10, 48, 14}, Qt::AlignRight);
+    conferenceNameLabel = headerLabel(headerPanel, QString(), QStringLiteral("yellow"), {105, 10, 330, 14}, Qt::AlignLeft);
+    conferenceNameLabel->setObjectName(QStringLiteral("conferenceNameLabel"));
+    headerLabel(headerPanel, QStringLiteral("현재참석자수 : "), QStringLiteral("silver"), {17, 28, 84, 14}, Qt::AlignRight);
+    qtyconf = headerLabel(headerPanel, QString(), QStringLiteral("white"), {105, 28, 140, 14}, Qt::AlignLeft);
     qtyconf->setObjectName(QStringLiteral("qtyconf"));
-    stateCounts = headerLabel(Panel1, QString(), QStringLiteral("#A0C8FF"), {250, 28, 255, 14}, Qt::AlignLeft);
+    stateCounts = headerLabel(headerPanel, QString(), QStringLiteral("#A0C8FF"), {250, 28, 255, 14}, Qt::AlignLeft);
     stateCounts->setObjectName(QStringLiteral("stateCounts"));
-    linkMark = headerLabel(Panel1, QStringLiteral("● 서버 연결 끊김"), QStringLiteral("#FF4040"), {250, 28, 180, 14},
+    linkMark = headerLabel(headerPanel, QStringLiteral("● 서버 연결 끊김"), QStringLiteral("#FF4040"), {250, 28, 180, 14},
                            Qt::AlignLeft);
     linkMark->setObjectName(QStringLiteral("linkMark"));
     linkMark->setGeometry(250, 28, 250, 14);
     linkMark->hide();
 
     auto button = [this](const QString &name, const QString &text, QRect g) {
-        auto *b = new QPushButton(text, Panel1);
+        auto *b = new QPushButton(text, headerPanel);
         b->setObjectName(name);
         b->setGeometry(g);
         b->setFont(gulim(12));
         return b;
     };
-    bt_myinfo = button(QStringLiteral("bt_myinfo"), QStringLiteral("정보수정"), {342, 12, 75, 25});
-    bt_party = button(QStringLiteral("bt_party"), QStringLiteral("참석자명단"), {508, 12, 86, 25});
-    bt_end = button(QStringLiteral("bt_end"), QStringLiteral("회의종료"), {599, 12, 75, 25});
-    bt_close = button(QStringLiteral("bt_close"), QStringLiteral("닫기"), {680, 12, 62, 25});
-    connect(bt_close, &QPushButton::clicked, this, &ConferenceWindow::closeWindow);
-    bt_reconnect = button(QStringLiteral("bt_reconnect"), QStringLiteral("재접속"), {440, 6, 60, 20});
-    bt_reconnect->hide();
+    ownDetailsButton = button(QStringLiteral("ownDetailsButton"), QStringLiteral("정보수정"), {342, 12, 75, 25});
+    directoryButton = button(QStringLiteral("directoryButton"), QStringLiteral("참석자명단"), {508, 12, 86, 25});
+    endButton = button(QStringLiteral("endButton"), QStringLiteral("회의종료"), {599, 12, 75, 25});
+    closeButton = button(QStringLiteral("closeButton"), QStringLiteral("닫기"), {680, 12, 62, 25});
+    connect(closeButton, &QPushButton::clicked, this, &ConferenceWindow::closeWindow);
+    reconnectButton = button(QStringLiteral("reconnectButton"), QStringLiteral("재접속"), {440, 6, 60, 20});
+    reconnectButton->hide();
 }
 
 void ConferenceWindow::buildTabs()
 {
-    pc = new QTabWidget(this);
-    pc->setObjectName(QStringLiteral("pc"));
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(12);
-    pc->tabBar()->setFont(tahoma);
-    pc->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 122px; height: 23px; }"));
+    tabs->tabBar()->setFont(tahoma);
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 122px; height: 23px; }"));
 
-    tab1 = new QWidget;
-    auto *t1 = new QVBoxLayout(tab1);
+    participantsTab = new QWidget;
+    auto *t1 = new QVBoxLayout(participantsTab);
     t1->setContentsMargins(0, 0, 0, 0);
     t1->setSpacing(0);
-    pn = new QFrame(tab1);
-    pn->setObjectName(QStringLiteral("pn"));
-    pn->setFixedHeight(34);
-    auto *label4 = new QLabel(QStringLiteral("관리자전화번호:"), pn);
+    hostPanel = new QFrame(participantsTab);
+    hostPanel->setObjectName(QStringLiteral("hostPanel"));
+    hostPanel->setFixedHeight(34);
+    auto *label4 = new QLabel(QStringLiteral("관리자전화번호:"), hostPanel);
     label4->setGeometry(8, 8, 88, 16);
-    opPhone = new QLineEdit(pn);
+    opPhone = new QLineEdit(hostPanel);
     opPhone->setObjectName(QStringLiteral("opPhone"));
     opPhone->setAlignment(Qt::AlignCenter);
     opPhone->setGeometry(100, 5, 121, 23);
-    bt_op = new QPushButton(QStringLiteral("라인연결"), pn);
-    bt_op->setObjectName(QStringLiteral("bt_op"));
-    bt_op->setGeometry(225, 4, 72, 25);
-    chkMent = new QCheckBox(QStringLiteral("시작시멘트안내"), pn);
+    operatorLineButton = new QPushButton(QStringLiteral("라인연결"), hostPanel);
+    operatorLineButton->setObjectName(QStringLiteral("operatorLineButton"));
+    operatorLineButton->setGeometry(225, 4, 72, 25);
+    chkMent = new QCheckBox(QStringLiteral("시작시멘트안내"), hostPanel);
     chkMent->setObjectName(QStringLiteral("chkMent"));
     chkMent->hide();
-    chkMusic = new QCheckBox(QStringLiteral("접속시뮤직"), pn);
+    chkMusic = new QCheckBox(QStringLiteral("접속시뮤직"), hostPanel);
     chkMusic->setObjectName(QStringLiteral("chkMusic"));
     chkMusic->setGeometry(493, 8, 84, 17);
-    Button2 = new QPushButton(QStringLiteral("전체듣기"), pn);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(585, 3, 62, 25);
-    Button3 = new QPushButton(QStringLiteral("전체듣기해제"), pn);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(652, 3, 89, 25);
-    t1->addWidget(pn);
+    listenAllButton = new QPushButton(QStringLiteral("전체듣기"), hostPanel);
+    listenAllButton->setObjectName(QStringLiteral("listenAllButton"));
+    listenAllButton->setGeometry(585, 3, 62, 25);
+    talkAllButton = new QPushButton(QStringLiteral("전체듣기해제"), hostPanel);
+    talkAllButton->setObjectName(QStringLiteral("talkAllButton"));
+    talkAllButton->setGeometry(652, 3, 89, 25);
+    t1->addWidget(hostPanel);
 
-    dg = new QTableView(tab1);
-    dg->setObjectName(QStringLiteral("dg"));
+    partyGrid = new QTableView(participantsTab);
+    partyGrid->setObjectName(QStringLiteral("partyGrid"));
     // One whole row at a time: every command acts on the row the operator picked,
     // so the grid offers no highlight of several rows that commands would ignore.
-    dg->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dg->setSelectionMode(QAbstractItemView::SingleSelection);
-    dg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dg->verticalHeader()->setDefaultSectionSize(18);
-    dg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    t1->addWidget(dg, 1);
-    findBar = new FindBar(tab1);
+    partyGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    partyGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    partyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    partyGrid->verticalHeader()->setDefaultSectionSize(18);
+    partyGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t1->addWidget(partyGrid, 1);
+    findBar = new FindBar(participantsTab);
     t1->addWidget(findBar);
 
-    tab2 = new QWidget;
-    tab3 = new QWidget;
-    pc->addTab(tab1, QStringLiteral("컨퍼런스참석자"));
-    pc->addTab(tab2, QStringLiteral("질의응답"));
-    pc->addTab(tab3, QStringLiteral("투표"));
+    questionsTab = new QWidget;
+    voteTab = new QWidget;
+    tabs->addTab(participantsTab, QStringLiteral("컨퍼런스참석자"));
+    tabs->addTab(questionsTab, QStringLiteral("질의응답"));
+    tabs->addTab(voteTab, QStringLiteral("투표"));
 }
 
 void ConferenceWindow::bindGrid()
@@ -190,22 +190,22 @@ void ConferenceWindow::bindGrid()
     gridModel = new PartyGridModel(m_p.table, this);
     filterModel = new PartyFilterModel(m_p.table, this);
     filterModel->setSourceModel(gridModel);
-    dg->setModel(gridModel);
-    dg->setFont(gulim(13));
-    dg->horizontalHeader()->setFont(gulim(13));
-    dg->horizontalHeader()->setSectionsClickable(true);
-    dg->horizontalHeader()->setSortIndicatorShown(false);
-    dg->setWordWrap(false);
-    dg->setTabKeyNavigation(true);
+    partyGrid->setModel(gridModel);
+    partyGrid->setFont(gulim(13));
+    partyGrid->horizontalHeader()->setFont(gulim(13));
+    partyGrid->horizontalHeader()->setSectionsClickable(true);
+    partyGrid->horizontalHeader()->setSortIndicatorShown(false);
+    partyGrid->setWordWrap(false);
+    partyGrid->setTabKeyNavigation(true);
     fitColumns();
-    dg->horizontalHeader()->setStretchLastSection(true);
-    dg->viewport()->installEventFilter(this);
-    dg->installEventFilter(this);
+    partyGrid->horizontalHeader()->setStretchLastSection(true);
+    partyGrid->viewport()->installEventFilter(this);
+    partyGrid->installEventFilter(this);
 
-    connect(dg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    connect(partyGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_p.reporter.guard([&] { m_p.grid.sortByColumn(PartyColumn(column)); });
-        dg->horizontalHeader()->setSortIndicatorShown(true);
-        dg->horizontalHeader()->setSortIndicator(column, m_p.table.sortAscending() ? Qt::AscendingOrder
+        partyGrid->horizontalHeader()->setSortIndicatorShown(true);
+        partyGrid->horizontalHeader()->setSortIndicator(column, m_p.table.sortAscending() ? Qt::AscendingOrder
                                                                                            : Qt::DescendingOrder);
     });
     // The table's cursor and the grid's current row follow each other.
@@ -214,9 +214,9 @@ void ConferenceWindow::bindGrid()
     // A participant who asks for the operator is brought into view; the cursor stays.
     connect(gridModel, &PartyGridModel::attentionRequested, this, [this](int row) {
         const QModelIndex at = viewIndex(row, 0);
-        if (at.isValid()) dg->scrollTo(at, QAbstractItemView::EnsureVisible);
+        if (at.isValid()) partyGrid->scrollTo(at, QAbstractItemView::EnsureVisible);
     });
-    connect(dg, &QTableView::doubleClicked, this, [this] { m_p.grid.toggleCurrentChk(); });
+    connect(partyGrid, &QTableView::doubleClicked, this, [this] { m_p.grid.toggleCurrentChk(); });
 
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(filterModel, signal, this, &ConferenceWindow::updateShownCount);
@@ -224,7 +224,7 @@ void ConferenceWindow::bindGrid()
     connect(findBar, &FindBar::filterChanged, this, &ConferenceWindow::applyFilter);
     // The grid's keys (F2, Insert, Enter …) act only while it has the focus: closing the
     // bar hands the focus back, on the row that stayed picked.
-    connect(findBar, &FindBar::closed, dg, [this] { dg->setFocus(Qt::OtherFocusReason); });
+    connect(findBar, &FindBar::closed, partyGrid, [this] { partyGrid->setFocus(Qt::OtherFocusReason); });
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, findBar, &FindBar::open);
 }
@@ -235,7 +235,7 @@ void ConferenceWindow::fitColumns()
     const int total = 25 + 34 + 182 + 238 + 127 + 61 + 40;
     const int available = 752 - 40;
     for (int c = 0; c < int(PartyColumn::Count); ++c)
-        dg->setColumnWidth(c, PartyGridModel::kWidths[c] * available / total);
+        partyGrid->setColumnWidth(c, PartyGridModel::kWidths[c] * available / total);
 }
 
 QModelIndex ConferenceWindow::viewIndex(int tableRow, int column) const
@@ -252,14 +252,14 @@ int ConferenceWindow::tableRow(const QModelIndex &viewIndex) const
 
 void ConferenceWindow::showCursor(int row)
 {
-    const QModelIndex at = viewIndex(row, std::max(0, dg->currentIndex().column()));
-    if (!at.isValid() || dg->currentIndex() == at) return;
-    dg->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QModelIndex at = viewIndex(row, std::max(0, partyGrid->currentIndex().column()));
+    if (!at.isValid() || partyGrid->currentIndex() == at) return;
+    partyGrid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ConferenceWindow::bindSelection()
 {
-    connect(dg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(partyGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 const int row = tableRow(current);
                 if (row >= 0 && row != m_p.table.currentPos()) m_p.table.setCurrentPos(row);
@@ -272,7 +272,7 @@ void ConferenceWindow::applyFilter(const PartyFilter &filter)
     if (filter.active() != m_filtered) {
         // Unfiltered, the grid shows the table's model itself and pays nothing for the filter.
         m_filtered = filter.active();
-        dg->setModel(m_filtered ? static_cast<QAbstractItemModel *>(filterModel) : gridModel);
+        partyGrid->setModel(m_filtered ? static_cast<QAbstractItemModel *>(filterModel) : gridModel);
         fitColumns();
         bindSelection();
     }
@@ -283,8 +283,8 @@ void ConferenceWindow::applyFilter(const PartyFilter &filter)
         m_p.table.setCurrentPos(0); // back from a filter that showed no one
     } else if (current && viewIndex(int(current->pos), 0).isValid()) {
         showCursor(int(current->pos));
-    } else if (dg->model()->rowCount() > 0) {
-        m_p.table.setCurrentPos(tableRow(dg->model()->index(0, 0)));
+    } else if (partyGrid->model()->rowCount() > 0) {
+        m_p.table.setCurrentPos(tableRow(partyGrid->model()->index(0, 0)));
     } else {
         m_p.table.clearCurrent();
     }
@@ -312,7 +312,7 @@ bool ConferenceWindow::eventFilter(QObject *watched, QEvent *event)
             emit f4Pressed();
             return true;
         }
-        if (watched == dg && (key->key() == Qt::Key_Space || key->key() == Qt::Key_F1)) {
+        if (watched == partyGrid && (key->key() == Qt::Key_Space || key->key() == Qt::Key_F1)) {
             m_p.grid.toggleCurrentChk();
             return true;
         }
@@ -322,20 +322,20 @@ bool ConferenceWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ConferenceWindow::applyRole(bool host)
 {
-    pn->setVisible(host);
-    pn->setFixedHeight(host ? 34 : 0);
-    bt_party->setVisible(host);
-    bt_end->setVisible(host);
-    bt_myinfo->setVisible(!host);
-    if (!host) bt_myinfo->move(599, 12);
-    pc->setTabVisible(1, host);
-    pc->setTabVisible(2, host);
-    pc->setCurrentIndex(0);
+    hostPanel->setVisible(host);
+    hostPanel->setFixedHeight(host ? 34 : 0);
+    directoryButton->setVisible(host);
+    endButton->setVisible(host);
+    ownDetailsButton->setVisible(!host);
+    if (!host) ownDetailsButton->move(599, 12);
+    tabs->setTabVisible(1, host);
+    tabs->setTabVisible(2, host);
+    tabs->setCurrentIndex(0);
 }
 
 void ConferenceWindow::bindSession()
 {
-    connect(&m_p.header, &ConferenceHeader::confNameChanged, ConfName, &QLabel::setText);
+    connect(&m_p.header, &ConferenceHeader::confNameChanged, conferenceNameLabel, &QLabel::setText);
     connect(&m_p.header, &ConferenceHeader::qtyconfChanged, qtyconf, &QLabel::setText);
     // The counts' place names what the console is busy with while it is (start-up's steps).
     auto showCounts = [this] {
@@ -354,11 +354,11 @@ void ConferenceWindow::bindSession()
     connect(&m_p.reconnection, &Reconnection::attemptStarted, this, [this](int attempt) {
         linkMark->setText(QStringLiteral("● 재접속 중… (%1회째)").arg(attempt));
     });
-    connect(bt_reconnect, &QPushButton::clicked, this, [this] { m_p.reporter.guard([&] { m_p.reconnection.retryNow(); }); });
+    connect(reconnectButton, &QPushButton::clicked, this, [this] { m_p.reporter.guard([&] { m_p.reconnection.retryNow(); }); });
     connect(&m_p.lifecycle, &Lifecycle::closeRequested, this, &ConferenceWindow::closeNow);
-    connect(&m_p.log, &LogPane::appended, Memo1, &QPlainTextEdit::appendPlainText);
-    connect(&m_p.log, &LogPane::trimmedFront, Memo1, [this](int count) {
-        QTextCursor c(Memo1->document());
+    connect(&m_p.log, &LogPane::appended, logView, &QPlainTextEdit::appendPlainText);
+    connect(&m_p.log, &LogPane::trimmedFront, logView, [this](int count) {
+        QTextCursor c(logView->document());
         c.movePosition(QTextCursor::Start);
         c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
         c.removeSelectedText();
@@ -371,8 +371,8 @@ void ConferenceWindow::setLinkMark(bool connected)
     if (connected) m_everConnected = true;
     if (connected) linkMark->setText(QStringLiteral("● 서버 연결 끊김"));
     linkMark->setVisible(!connected && m_everConnected);
-    stateCounts->setVisible(!linkMark->isVisibleTo(Panel1));
-    bt_reconnect->setVisible(linkMark->isVisibleTo(Panel1) && m_p.reconnection.enabled());
+    stateCounts->setVisible(!linkMark->isVisibleTo(headerPanel));
+    reconnectButton->setVisible(linkMark->isVisibleTo(headerPanel) && m_p.reconnection.enabled());
 }
 
 void ConferenceWindow::closeWindow()

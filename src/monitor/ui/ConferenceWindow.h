@@ -31,20 +31,20 @@ public:
     // The role switch: "A" gives the host view, anything else the participant view.
     void applyRole(bool host);
 
-    QLabel *ConfName = nullptr;
+    QLabel *conferenceNameLabel = nullptr;
     QLabel *qtyconf = nullptr;
     QLabel *linkMark = nullptr;
-    QPushButton *bt_reconnect = nullptr; // "재접속": try again at once while the link is down
+    QPushButton *reconnectButton = nullptr; // "재접속": try again at once while the link is down
     QLabel *stateCounts = nullptr; // beside the count label; the link mark takes its place while the link is down
-    QPushButton *bt_myinfo = nullptr, *bt_party = nullptr, *bt_end = nullptr, *bt_close = nullptr;
-    QTabWidget *pc = nullptr;
-    QWidget *tab1 = nullptr, *tab2 = nullptr, *tab3 = nullptr;
-    QFrame *pn = nullptr;
+    QPushButton *ownDetailsButton = nullptr, *directoryButton = nullptr, *endButton = nullptr, *closeButton = nullptr;
+    QTabWidget *tabs = nullptr;
+    QWidget *participantsTab = nullptr, *questionsTab = nullptr, *voteTab = nullptr;
+    QFrame *hostPanel = nullptr;
     QLineEdit *opPhone = nullptr;
-    QPushButton *bt_op = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+    QPushButton *operatorLineButton = nullptr, *listenAllButton = nullptr, *talkAllButton = nullptr;
     QCheckBox *chkMusic = nullptr, *chkMent = nullptr;
-    QTableView *dg = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QTableView *partyGrid = nullptr;
+    QPlainTextEdit *logView = nullptr;
     PartyGridModel *gridModel = nullptr;
     PartyFilterModel *filterModel = nullptr; // the grid's model while the find bar narrows it
     FindBar *findBar = nullptr;
@@ -80,7 +80,7 @@ private:
 
     ConsoleWindowParts m_p;
     MessageBoxes &m_boxes;
-    QFrame *Panel1 = nullptr;
+    QFrame *headerPanel = nullptr;
     bool m_closeAllowed = false;
     bool m_everConnected = false;
     bool m_filtered = false;

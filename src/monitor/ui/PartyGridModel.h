@@ -1,5 +1,5 @@
 #pragma once
-// The participant grid's model: shows tbParty and turns the table's exact change
+// The participant grid's model: shows the participant table and turns the table's exact change
 // notifications into the matching model signals (one row, only its columns).
 #include "monitor/PartyTable.h"
 

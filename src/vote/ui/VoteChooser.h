@@ -14,6 +14,6 @@ public:
     // The file of the grid's current row; empty when the list is empty.
     QString chosen() const;
 
-    QTableWidget *DBGridEh1 = nullptr;
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+    QTableWidget *fileGrid = nullptr;
+    QPushButton *okButton = nullptr, *cancelButton = nullptr;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// dgVote's model: tbVote under "번호", "답변" and "선택". A configuration replaces
+// The vote grid's model: the vote table under "번호", "답변" and "선택". A configuration replaces
 // the rows in one reset; a count repaints only the count of its row.
 #include <QAbstractTableModel>
 

@@ -35,13 +35,13 @@ public:
     // Picks a file from the list; the chooser dialog unless set (tests).
     void setChooser(std::function<QString(const QStringList &)> choose) { m_choose = std::move(choose); }
 
-    QLabel *Label1 = nullptr, *Label11 = nullptr;
-    QPlainTextEdit *mm_question = nullptr;
-    std::array<QLineEdit *, VoteForm::kSlots> dxEdit{};
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
-                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
-    QFrame *pn = nullptr;
-    QLineEdit *nm_vote = nullptr;
+    QLabel *questionLabel = nullptr, *titleLabel = nullptr;
+    QPlainTextEdit *questionEdit = nullptr;
+    std::array<QLineEdit *, VoteForm::kSlots> answerEdits{};
+    QPushButton *okButton = nullptr, *cancelButton = nullptr, *loadButton = nullptr, *saveButton = nullptr,
+                *saveConfirmButton = nullptr, *saveCancelButton = nullptr;
+    QFrame *savePanel = nullptr;
+    QLineEdit *titleEdit = nullptr;
 
 private:
     // Refuses whatever would take the question past its limit.

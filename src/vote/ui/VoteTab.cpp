@@ -45,15 +45,15 @@ VoteTab::VoteTab(VoteBoard &board, VoteRun &run, ErrorReporter &reporter, QWidge
     lb_vote = blueLabel(QStringLiteral("lb_vote"), 18, this);
     VoteTotal = blueLabel(QStringLiteral("VoteTotal"), 13, this);
 
-    mm_question = new QPlainTextEdit(this);
-    mm_question->setObjectName(QStringLiteral("mm_question"));
-    mm_question->setReadOnly(true);
-    mm_question->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mm_question->setFixedHeight(54);
-    mm_question->setFont(gulim(13));
-    QPalette face = mm_question->palette();
+    questionEdit = new QPlainTextEdit(this);
+    questionEdit->setObjectName(QStringLiteral("questionEdit"));
+    questionEdit->setReadOnly(true);
+    questionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    questionEdit->setFixedHeight(54);
+    questionEdit->setFont(gulim(13));
+    QPalette face = questionEdit->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Window));
-    mm_question->setPalette(face);
+    questionEdit->setPalette(face);
 
     dgVote = new QTableView(this);
     dgVote->setObjectName(QStringLiteral("dgVote"));
@@ -85,15 +85,15 @@ VoteTab::VoteTab(VoteBoard &board, VoteRun &run, ErrorReporter &reporter, QWidge
         b->setFixedSize(110, 29);
         return b;
     };
-    bt_voteConfig = button("bt_voteConfig", QStringLiteral("투표 설정"));
-    bt_voteStart = button("bt_voteStart", QString());
-    bt_voteStop = button("bt_voteStop", QStringLiteral("투표종료"));
-    bt_result = button("bt_result", QStringLiteral("결과보기"));
-    bt_resultCsv = button("bt_resultCsv", QStringLiteral("결과 CSV"));
+    configureVoteButton = button("configureVoteButton", QStringLiteral("투표 설정"));
+    startVoteButton = button("startVoteButton", QString());
+    stopVoteButton = button("stopVoteButton", QStringLiteral("투표종료"));
+    resultsButton = button("resultsButton", QStringLiteral("결과보기"));
+    resultsCsvButton = button("resultsCsvButton", QStringLiteral("결과 CSV"));
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    for (QPushButton *b : {bt_voteConfig, bt_voteStart, bt_voteStop, bt_result, bt_resultCsv})
+    for (QPushButton *b : {configureVoteButton, startVoteButton, stopVoteButton, resultsButton, resultsCsvButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
 
@@ -105,20 +105,20 @@ VoteTab::VoteTab(VoteBoard &board, VoteRun &run, ErrorReporter &reporter, QWidge
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(8, 6, 8, 8);
     page->addWidget(lb_vote);
-    page->addWidget(mm_question);
+    page->addWidget(questionEdit);
     page->addWidget(VoteTotal);
     page->addLayout(middle, 1);
 
     // What a command throws goes to the application-wide error box.
-    connect(bt_voteConfig, &QPushButton::clicked, this,
+    connect(configureVoteButton, &QPushButton::clicked, this,
             [this] { m_reporter.guard([this] { m_run.configureVote(); }); });
-    connect(bt_voteStart, &QPushButton::clicked, this,
+    connect(startVoteButton, &QPushButton::clicked, this,
             [this] { m_reporter.guard([this] { m_run.startVote(); }); });
-    connect(bt_voteStop, &QPushButton::clicked, this,
+    connect(stopVoteButton, &QPushButton::clicked, this,
             [this] { m_reporter.guard([this] { m_run.stopVote(); }); });
-    connect(bt_result, &QPushButton::clicked, this,
+    connect(resultsButton, &QPushButton::clicked, this,
             [this] { m_reporter.guard([this] { m_run.showResults(); }); });
-    connect(bt_resultCsv, &QPushButton::clicked, this, &VoteTab::saveCsv);
+    connect(resultsCsvButton, &QPushButton::clicked, this, &VoteTab::saveCsv);
     connect(&m_run, &VoteRun::changed, this, &VoteTab::showState);
     connect(&m_board, &VoteBoard::textsChanged, this, &VoteTab::showTexts);
 
@@ -134,16 +134,16 @@ void VoteTab::showTexts()
 {
     lb_vote->setText(m_board.status());
     VoteTotal->setText(m_board.countLine());
-    if (mm_question->toPlainText() != m_board.question()) mm_question->setPlainText(m_board.question());
+    if (questionEdit->toPlainText() != m_board.question()) questionEdit->setPlainText(m_board.question());
 }
 
 void VoteTab::showState()
 {
-    bt_voteStart->setText(m_run.startCaption());
-    bt_voteStart->setEnabled(m_run.startEnabled());
-    bt_voteStop->setEnabled(m_run.stopEnabled());
-    bt_result->setEnabled(m_run.resultEnabled());
-    bt_resultCsv->setEnabled(m_run.resultEnabled());
+    startVoteButton->setText(m_run.startCaption());
+    startVoteButton->setEnabled(m_run.startEnabled());
+    stopVoteButton->setEnabled(m_run.stopEnabled());
+    resultsButton->setEnabled(m_run.resultEnabled());
+    resultsCsvButton->setEnabled(m_run.resultEnabled());
 }
 
 void VoteTab::saveCsv()

@@ -29,11 +29,11 @@ public:
     }
 
     QLabel *lb_vote = nullptr, *VoteTotal = nullptr;
-    QPlainTextEdit *mm_question = nullptr;
+    QPlainTextEdit *questionEdit = nullptr;
     QTableView *dgVote = nullptr;
     VoteChart *chart = nullptr;
-    QPushButton *bt_voteConfig = nullptr, *bt_voteStart = nullptr, *bt_voteStop = nullptr,
-                *bt_result = nullptr, *bt_resultCsv = nullptr;
+    QPushButton *configureVoteButton = nullptr, *startVoteButton = nullptr, *stopVoteButton = nullptr,
+                *resultsButton = nullptr, *resultsCsvButton = nullptr;
     VoteGridModel *model = nullptr;
 
 private:
