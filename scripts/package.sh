@@ -7,7 +7,8 @@
 # --check then also installs the package into a clean Debian 12 root made with mmdebstrap
 # and tries it there: --version, the desktop's handler for orvanta-console:// links, and
 # the installed console started through the installed simulator's page link under Xvfb,
-# with a screenshot (out/package-check.png) once it runs on the demo conference.
+# with a screenshot of the screen (out/package-check/console.png) once it runs on the
+# demo conference.
 # Too slow for CI (it downloads a small Debian system); run it by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -100,22 +101,31 @@ link=$(grep -o 'href="orvanta-console://[^"]*">콘솔 열기' "$OUT/page.html" |
 echo "link: $link"
 
 # Opened the way a browser hands a link to the desktop: xdg-open runs the desktop
-# entry's command with the link. The console saves its window once the demo
-# conference runs, and ends.
-ORVANTA_SCREENSHOT="$OUT/console.png" ORVANTA_SCREENSHOT_DELAY_MS=3000 \
-  timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" xdg-open "$link"
-rc=$?
-echo "console through the link: exit $rc"
+# entry's command with the link. The shipped console has no screenshot of its own (that
+# is the demo's program), so the screen is taken from the X server once the simulator
+# reports the console watching the demo conference.
+Xvfb :77 -screen 0 1024x768x24 >"$OUT/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $sim $xvfb 2>/dev/null; pkill -f /usr/bin/orvanta-console 2>/dev/null' EXIT
+DISPLAY=:77 xdg-open "$link" >"$OUT/console.log" 2>&1 &
+watching=0
+for _ in $(seq 1 600); do
+  grep -q 'watches conference 1001' "$OUT/sim.log" && { watching=1; break; }
+  sleep 0.1
+done
 grep -E 'logged in|watches conference' "$OUT/sim.log" || true
-[ "$rc" = 0 ] || fail "the console did not run on the demo conference"
-grep -q 'watches conference 1001' "$OUT/sim.log" || fail "the simulator saw no console watch the demo conference"
+[ "$watching" = 1 ] || fail "the simulator saw no console watch the demo conference: $(cat "$OUT/console.log")"
+sleep 3 # the participants' first states fill the grid
+DISPLAY=:77 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$OUT/console.png" 2>/dev/null
+pgrep -f /usr/bin/orvanta-console >/dev/null || fail "the console did not keep running"
+echo "console through the link: running on the demo conference"
 [ -s "$OUT/console.png" ] || fail "no screenshot"
 echo ok >"$OUT/result"
 }
 (check) 2>&1 | tee "$OUT/check.log"
 INNER
   rm -rf out/package-check
-  mmdebstrap --variant=apt --include=xvfb,xauth,xdg-utils,desktop-file-utils \
+  mmdebstrap --variant=apt --include=xvfb,xauth,xdg-utils,desktop-file-utils,x11-apps,netpbm,procps \
     --customize-hook="copy-in $work/orvanta-console.deb $work/fresh-check.sh /tmp" \
     --customize-hook='chroot "$1" bash /tmp/fresh-check.sh' \
     --customize-hook="copy-out /tmp/package-check $PWD/out" \
