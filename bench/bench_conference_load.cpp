@@ -22,6 +22,7 @@
 #include "core/ConsoleCore.h"
 #include "startup/Dialogs.h"
 #include "wire/FieldList.h"
+#include "wire/ParticipantListPage.h"
 #include "startup/Settings.h"
 #include "base/TextUtil.h"
 
@@ -100,10 +101,9 @@ Workload makeWorkload(int participants, int talkerMessages)
     const int pages = (participants + perPage - 1) / perPage;
     for (int page = 0; page < pages; ++page) {
         const int first = page * perPage, n = std::min(perPage, participants - first);
-        QByteArray e = "ACV.PL~" + QByteArray::number(page + 1) + '~' + QByteArray::number(pages) + '~' +
-                       QByteArray::number(n);
-        for (int i = first; i < first + n; ++i) e += '~' + people[size_t(i)].id + '~' + people[size_t(i)].name;
-        w.load.push_back(envelope(e));
+        std::vector<Wire::ListedParty> listed;
+        for (int i = first; i < first + n; ++i) listed.push_back({people[size_t(i)].id, people[size_t(i)].name});
+        w.load.push_back(envelope(Wire::participantListPage(page + 1, pages, listed)));
         ++w.listPages;
     }
     // Connected, listening or talking mostly; waiting, on hold or music (3 with

@@ -9,6 +9,7 @@
 //   bench_link_path --rounds N
 #include "BenchSupport.h"
 #include "wire/FrameCodec.h"
+#include "wire/ParticipantListPage.h"
 #include "link/BridgeLink.h"
 #include "wire/WideText.h"
 #include "core/ConsoleCore.h"
@@ -188,13 +189,12 @@ Workload makeWorkload(qsizetype envelopes)
     add("ACV.A~1~" + hangulText(rng, 4, 8) + "~C0047~K11~G1~20261212090000~0~0~0~500");
     const int listed = 300, perPage = 50, pages = (listed + perPage - 1) / perPage;
     for (int page = 0; page < pages && w.envelopes < envelopes; ++page) {
-        QByteArray e = "ACV.PL~" + QByteArray::number(page + 1) + '~' + QByteArray::number(pages) + '~' +
-                       QByteArray::number(perPage);
+        std::vector<Wire::ListedParty> listed;
         for (int i = page * perPage; i < (page + 1) * perPage; ++i) {
             roster.join(i);
-            e += '~' + roster.people[size_t(i)].id + '~' + roster.people[size_t(i)].name;
+            listed.push_back({roster.people[size_t(i)].id, roster.people[size_t(i)].name});
         }
-        add(e);
+        add(Wire::participantListPage(page + 1, pages, listed));
     }
     while (w.envelopes < envelopes) {
         add(nextMessage(rng, roster));

@@ -40,6 +40,7 @@
 #include "app/ConsoleWindow.h"
 #include "wire/WideText.h"
 #include "wire/FrameCodec.h"
+#include "wire/ParticipantListPage.h"
 #include "link/BridgeLink.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/ui/FindBar.h"
@@ -194,11 +195,11 @@ Conference makeConference(int participants)
     const int pages = (participants + perPage - 1) / perPage;
     for (int page = 0; page < pages; ++page) {
         const int first = page * perPage, n = std::min(perPage, participants - first);
-        QByteArray e = "ACV.PL~" + QByteArray::number(page + 1) + '~' + QByteArray::number(pages) + '~' +
-                       QByteArray::number(n);
-        for (int i = first; i < first + n; ++i)
-            e += '~' + c.people[size_t(i)].id + '~' + WideText::encode(c.people[size_t(i)].name);
-        add(e);
+        QByteArrayList names;
+        std::vector<Wire::ListedParty> listed;
+        for (int i = first; i < first + n; ++i) names << WideText::encode(c.people[size_t(i)].name);
+        for (int i = first; i < first + n; ++i) listed.push_back({c.people[size_t(i)].id, names[i - first]});
+        add(Wire::participantListPage(page + 1, pages, listed));
     }
     c.state.resize(size_t(participants));
     c.location.resize(size_t(participants));

@@ -7,6 +7,11 @@
 #include "base/ConsoleError.h"
 #include "wire/LaunchCipher.h"
 #include "base/TextUtil.h"
+#include "wire/BridgeViewMessages.h"
+#include "wire/ConfViewMessages.h"
+#include "wire/ControlMessages.h"
+#include "wire/FieldList.h"
+#include "wire/FieldReader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +60,61 @@ bool wideRepresentable(const QString &s)
     return true;
 }
 
+// The error a throwing read gives, as text; empty when it reads.
+template <typename F> QString thrownBy(F &&read)
+{
+    try {
+        read();
+    } catch (const ConsoleError &e) {
+        return e.caption() + e.message();
+    }
+    return {};
+}
+
+QString described(const std::optional<ConsoleError> &e)
+{
+    return e ? e->caption() + e->message() : QString();
+}
+
+// The message decoders take any envelope without throwing, and the reader they are
+// built on refuses exactly what the throwing reads refuse, with the same error.
+void checkMessageDecoders(QByteArrayView bytes)
+{
+    const FieldList f{bytes.toByteArray()};
+    for (qsizetype i = 0; i <= std::min<qsizetype>(f.count(), 40); ++i) {
+        FieldReader r(f);
+        r.integer(i);
+        check(described(r.error()) == thrownBy([&] { (void)f.integer(i); }), "reader and integer() disagree");
+        FieldReader w(f);
+        w.wide(i);
+        check(described(w.error()) == thrownBy([&] { (void)f.wide(i); }), "reader and wide() disagree");
+        FieldReader z(f);
+        z.integerOrZero(i);
+        check(described(z.error()) == thrownBy([&] { (void)f.integerOrZero(i); }),
+              "reader and integerOrZero() disagree");
+    }
+    try {
+        (void)Wire::decodeConferenceAttributes(f);
+        (void)Wire::decodeParticipantListPage(f);
+        (void)Wire::decodeParticipantJoined(f);
+        (void)Wire::decodeParticipantId(f);
+        (void)Wire::decodeParticipantDigits(f);
+        (void)Wire::decodeParticipantAttributes(f);
+        (void)Wire::decodeOperatorList(f);
+        (void)Wire::decodeOperatorAdded(f);
+        (void)Wire::decodeBridgeId(f);
+        (void)Wire::decodeBridgeAttributes(f);
+        (void)Wire::decodeActiveConference(f);
+        (void)Wire::decodeRemovedConference(f);
+        (void)Wire::decodeBridgeList(f);
+        (void)Wire::decodeConferenceList(f);
+        (void)Wire::decodeConferenceReply(f);
+        (void)Wire::decodeOperatorAttributes(f);
+    } catch (...) {
+        fail("a message decoder threw");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -62,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     // The same bytes read as UTF-16 (lone surrogates and all): texts the console builds.
     std::u16string units(size / 2, u'\0');
-    for (size_t i = 0; i < units.size(); ++i) units[i] = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
     const QString text16 = QString::fromStdU16String(units);
     const QString text949 = Cp949::decode(bytes);
 
@@ -117,6 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(!valid, "toInt(QString) refused a number");
     }
     refusesOnlyWithConsoleError([&] { (void)TextUtil::toInt(text16); });
+
+    checkMessageDecoders(bytes);
 
     // The small text helpers at their edges.
     const qsizetype count = size ? qsizetype(qint8(data[size - 1])) : 0;

@@ -1,7 +1,7 @@
 #include "protocol/AccMessages.h"
 
 #include "model/Conference.h"
-#include "wire/Commands.h"
+#include "wire/ControlEncoders.h"
 
 namespace sim {
 
@@ -9,39 +9,33 @@ namespace AccMessages {
 
 Message sa()
 {
-    return Message(Wire::Command::ControlKey);
+    return Wire::controlKey();
 }
 
 Message operatorAttributes(const QString &bridgeId, const QString &confId, const OperatorEntry &op)
 {
-    return Message(Wire::Command::OperatorAttributes)
-        .add(1)
-        .add(bridgeId)
-        .add(confId)
-        .add(op.id)
-        .add("console")
-        .add(op.name)
-        .add(3);
+    // Every simulated operator logs in as the console, with privilege level 3.
+    return Wire::operatorAttributes(bridgeId, confId, op.id, QStringLiteral("console"), op.name, 3);
 }
 
 Message operatorLimits()
 {
-    return Message(Wire::Command::OperatorAttributes).add(2).add(10000).add(16);
+    return Wire::operatorLimits();
 }
 
 Message activated(const QString &confId)
 {
-    return Message(Wire::Command::ActivateConference).add(confId);
+    return Wire::conferenceActivated(confId);
 }
 
 Message answer(QByteArrayView command, const QString &confId, bool done)
 {
-    return Message(command).add(confId).add(done ? "0" : "1");
+    return Wire::requestAnswer(command, confId, done);
 }
 
 Message loginRejected(QByteArrayView channelFamily, QByteArrayView reason)
 {
-    return Message(Wire::Command::LoginRefused).add(channelFamily).add(reason);
+    return Wire::loginRefused(channelFamily, reason);
 }
 
 } // namespace AccMessages

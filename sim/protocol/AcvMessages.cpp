@@ -1,37 +1,41 @@
 #include "protocol/AcvMessages.h"
 
-#include "wire/Commands.h"
+#include "base/Cp949.h"
+#include "wire/ConfViewEncoders.h"
+#include "wire/ParticipantListPage.h"
+#include "wire/WideText.h"
+
+#include <vector>
 
 namespace sim {
 
 namespace AcvMessages {
 
-static QByteArrayView flag(bool on)
+namespace {
+Wire::OperatorEntry onWire(const OperatorEntry &op)
 {
-    return on ? "1" : "0";
+    return {op.id, op.name, op.location};
 }
+} // namespace
 
 Message sa(const QString &confId)
 {
-    return Message(Wire::Command::ConfViewKey).add(confId);
+    return Wire::confViewKey(confId);
 }
 
 Message attributes(const Conference &conf, const QString &startTime)
 {
-    int present = 0;
+    Wire::ConferenceSummary c;
     for (qsizetype i = 0; i < conf.count(); ++i)
-        if (conf.at(i).connectState() >= 2) ++present;
-    return Message(Wire::Command::ConferenceAttributes)
-        .add(1)
-        .addWide(conf.name())
-        .add(conf.id())
-        .add(conf.key())
-        .add(conf.groupKey)
-        .add(startTime)
-        .add(present)
-        .add(flag(conf.allListen))
-        .add(flag(false))
-        .add(conf.size);
+        if (conf.at(i).connectState() >= 2) ++c.present;
+    c.name = conf.name();
+    c.id = conf.id();
+    c.key = conf.key();
+    c.groupKey = conf.groupKey;
+    c.startTime = startTime;
+    c.allListen = conf.allListen;
+    c.size = conf.size;
+    return Wire::conferenceAttributes(c);
 }
 
 QList<Message> participantPages(const Conference &conf, int perPage)
@@ -44,122 +48,118 @@ QList<Message> participantPages(const Conference &conf, int perPage)
     for (qsizetype page = 0; page < pages; ++page) {
         const qsizetype first = page * perPage;
         const qsizetype n = std::min<qsizetype>(perPage, total - first);
-        Message m(Wire::Command::ParticipantList);
-        m.add(page + 1).add(pages).add(n);
-        for (qsizetype i = first; i < first + n; ++i) m.add(conf.at(i).id).addWide(conf.at(i).name);
-        out.append(m);
+        std::vector<QByteArray> ids, names; // kept while the page is written
+        std::vector<Wire::ListedParty> entries;
+        ids.reserve(size_t(n));
+        names.reserve(size_t(n));
+        entries.reserve(size_t(n));
+        for (qsizetype i = first; i < first + n; ++i) {
+            ids.push_back(Cp949::encode(conf.at(i).id));
+            names.push_back(WideText::encode(conf.at(i).name));
+            entries.push_back({ids.back(), names.back()});
+        }
+        out.append(Message(Wire::participantListPage(page + 1, pages, entries)));
     }
     return out;
 }
 
 Message added(const Participant &p)
 {
-    return Message(Wire::Command::ParticipantAdded).add(p.id).addWide(p.name);
+    return Wire::participantAdded(p.id, p.name);
 }
 
 Message removed(const QString &partyId)
 {
-    return Message(Wire::Command::ParticipantRemoved).add(partyId);
+    return Wire::participantRemoved(partyId);
 }
 
 Message details(const Participant &p)
 {
-    return Message(Wire::Command::ParticipantAttributes)
-        .add(p.id)
-        .add(1)
-        .add(1) // initialized
-        .addWide(p.name)
-        .addWide(p.phone)
-        .add(p.operatorId)
-        .addWide(p.company)
-        .add(p.pin)
-        .add(p.dnis)
-        .add(p.ani)
-        .add(p.billingField)
-        .add(p.billingType)
-        .add(p.role)
-        .add(flag(p.hostControl));
+    Wire::PartyDetailsOut d;
+    d.id = p.id;
+    d.name = p.name;
+    d.phone = p.phone;
+    d.operatorId = p.operatorId;
+    d.userDefined = p.company;
+    d.pin = p.pin;
+    d.dnis = p.dnis;
+    d.ani = p.ani;
+    d.billingField = p.billingField;
+    d.billingType = p.billingType;
+    d.role = p.role;
+    d.hostControl = p.hostControl;
+    return Wire::participantDetails(d);
 }
 
 Message state(const Participant &p)
 {
-    return Message(Wire::Command::ParticipantAttributes)
-        .add(p.id)
-        .add(2)
-        .add(p.reportedLocation())
-        .add(p.connectState())
-        .add(p.disconnectReason)
-        .add(flag(p.helpRequested))
-        .addWide(p.note1)
-        .addWide(p.note2)
-        .addWide(p.note3)
-        .add(flag(p.vetted))
-        .add(p.dataConfId);
+    Wire::PartyStateOut s;
+    s.id = p.id;
+    s.location = p.reportedLocation();
+    s.connectState = p.connectState();
+    s.disconnectReason = p.disconnectReason;
+    s.helpRequested = p.helpRequested;
+    s.note2 = p.note1;
+    s.note3 = p.note2;
+    s.note4 = p.note3;
+    s.vetted = p.vetted;
+    s.dataConfId = p.dataConfId;
+    return Wire::participantState(s);
 }
 
 Message keys(const QString &partyId, const QString &digits)
 {
-    return Message(Wire::Command::ParticipantDigits).add(partyId).add(digits);
+    return Wire::participantDigits(partyId, digits);
 }
 
 Message vetAlert(const QString &partyId)
 {
-    return Message(Wire::Command::ParticipantVetAlert).add(partyId);
+    return Wire::participantVetAlert(partyId);
 }
 
 Message talkers(const TalkerPairs &pairs)
 {
-    Message m(Wire::Command::Talkers);
-    for (const auto &pair : pairs) m.add(pair.first).add(flag(pair.second));
-    return m;
+    return Wire::talkers(pairs);
 }
 
 Message operatorList(const QList<OperatorEntry> &operators)
 {
-    Message m(Wire::Command::OperatorList);
-    m.add(1).add(1).add(qint64(operators.size()));
-    for (const OperatorEntry &op : operators) m.add(op.id).addWide(op.name).add(op.location);
-    return m;
+    QList<Wire::OperatorEntry> entries;
+    entries.reserve(operators.size());
+    for (const OperatorEntry &op : operators)
+        entries << onWire(op);
+    return Wire::operatorList(entries);
 }
 
 Message operatorAdded(const OperatorEntry &op)
 {
-    // Unlike the list, the single announcement carries the name as plain text.
-    return Message(Wire::Command::OperatorAdded).add(op.id).add(op.name).add(op.location);
+    return Wire::operatorAdded(onWire(op));
 }
 
 Message operatorRemoved(const QString &operId)
 {
-    return Message(Wire::Command::OperatorRemoved).add(operId);
+    return Wire::operatorRemoved(operId);
 }
 
 Message questionQueue(const QuestionQueue &queue)
 {
-    Message m(Wire::Command::QuestionQueue);
-    m.add(queue.open ? 2 : 1).add(queue.floor).add(qint64(queue.waiting.size()));
-    for (const QString &id : queue.waiting) m.add(id);
-    return m;
+    return Wire::questionQueue(queue.open, queue.floor, queue.waiting);
 }
 
 Message voteConfiguration(const VoteRound &vote)
 {
-    Message m(Wire::Command::VoteState);
-    m.add(1).add(vote.question);
-    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) m.add(vote.answers.value(slot - 1));
-    return m;
+    QStringList slotAnswers;
+    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot)
+        slotAnswers << vote.answers.value(slot - 1);
+    return Wire::voteConfiguration(vote.question, slotAnswers);
 }
 
 Message voteCounts(const VoteRound &vote)
 {
-    Message m(Wire::Command::VoteState);
-    m.add(2).add(flag(vote.complete)).add(qint64(vote.pending.size()));
-    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot) {
-        if (vote.takes(slot))
-            m.add(vote.counts[size_t(slot - 1)]);
-        else
-            m.add(QByteArrayView());
-    }
-    return m;
+    QList<std::optional<int>> slotCounts;
+    for (int slot = 1; slot <= VoteRound::kMaxAnswers; ++slot)
+        slotCounts << (vote.takes(slot) ? std::optional<int>(vote.counts[size_t(slot - 1)]) : std::nullopt);
+    return Wire::voteCounts(vote.complete, vote.pending.size(), slotCounts);
 }
 
 } // namespace AcvMessages

@@ -1,45 +1,45 @@
 #include "protocol/BvMessages.h"
 
 #include "model/Conference.h"
-#include "wire/Commands.h"
+#include "wire/BridgeViewEncoders.h"
 
 namespace sim {
 
 namespace BvMessages {
 
-static void addEntry(Message &m, const Conference &conf)
+static Wire::ActiveConference onWire(const Conference &conf)
 {
-    m.add(conf.id()).addWide(conf.name()).add(conf.key()).add(conf.groupKey);
+    return {conf.id(), conf.name(), conf.key(), conf.groupKey};
 }
 
 Message sa()
 {
-    return Message(Wire::Command::BridgeViewKey);
+    return Wire::bridgeViewKey();
 }
 
 Message version()
 {
-    return Message(Wire::Command::BridgeVersion).add(kServerVersion);
+    return Wire::bridgeVersion(QString::fromLatin1(kServerVersion));
 }
 
 Message bridgeList(const QString &bridgeId)
 {
-    return Message(Wire::Command::BridgeList).add(1).add(1).add(1).add(1).add(bridgeId);
+    return Wire::bridgeList(bridgeId);
 }
 
 Message bridgeAttributes(const QString &bridgeId)
 {
     // State 1 (up), name, type, software version, conference units, ports, unit number.
-    return Message(Wire::Command::BridgeAttributes)
-        .add(bridgeId)
-        .add(1)
-        .add(1)
-        .add("BRIDGE-1")
-        .add("AUDIO")
-        .add(kServerVersion)
-        .add(8)
-        .add(480)
-        .add(1);
+    Wire::BridgeAttributes b;
+    b.id = bridgeId;
+    b.state = 1;
+    b.name = QStringLiteral("BRIDGE-1");
+    b.type = QStringLiteral("AUDIO");
+    b.softwareVersion = QString::fromLatin1(kServerVersion);
+    b.maxWocs = 8;
+    b.totalPorts = 480;
+    b.wocNumber = 1;
+    return Wire::bridgeAttributes(b);
 }
 
 QList<Message> activeConferenceList(const QList<Conference *> &running, int perPart)
@@ -51,10 +51,10 @@ QList<Message> activeConferenceList(const QList<Conference *> &running, int perP
     int part = 1;
     do {
         const qsizetype n = std::min<qsizetype>(perPart, total - next);
-        Message m(Wire::Command::ConferenceList);
-        m.add(part).add(part == 1 ? 1 : 0).add(qint64(total)).add(qint64(n));
-        for (qsizetype i = 0; i < n; ++i) addEntry(m, *running[next + i]);
-        parts.append(m);
+        QList<Wire::ActiveConference> entries;
+        for (qsizetype i = 0; i < n; ++i)
+            entries << onWire(*running[next + i]);
+        parts.append(Wire::conferenceListPart(part, total, entries));
         next += n;
         ++part;
     } while (next < total);
@@ -63,15 +63,12 @@ QList<Message> activeConferenceList(const QList<Conference *> &running, int perP
 
 Message conferenceAdded(const QString &bridgeId, const Conference &conf)
 {
-    Message m(Wire::Command::ConferenceAdded);
-    m.add(bridgeId);
-    addEntry(m, conf);
-    return m;
+    return Wire::conferenceAdded(bridgeId, onWire(conf));
 }
 
 Message conferenceRemoved(const QString &bridgeId, const QString &confId)
 {
-    return Message(Wire::Command::ConferenceRemoved).add(bridgeId).add(confId);
+    return Wire::conferenceRemoved(bridgeId, confId);
 }
 
 } // namespace BvMessages

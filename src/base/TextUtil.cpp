@@ -80,10 +80,14 @@ bool tryToInt(QByteArrayView text, int &value)
 int toInt(QByteArrayView text)
 {
     int v = 0;
-    if (!tryToInt(text, v))
-        throw ConsoleError::conversion(
-            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text.first(std::min<qsizetype>(64, text.size())).toByteArray())));
+    if (!tryToInt(text, v)) throw notAnInteger(text);
     return v;
+}
+
+ConsoleError notAnInteger(QByteArrayView text)
+{
+    return ConsoleError::conversion(QStringLiteral("'%1' is not a valid integer value")
+                                        .arg(QString::fromLatin1(text.first(std::min<qsizetype>(64, text.size())).toByteArray())));
 }
 
 int toInt(const QString &text)

@@ -1,6 +1,8 @@
 #pragma once
 // Small text operations with exact edges that the rest of the console relies on.
 // Positions count characters; byte widths of the tables are Cp949::cutToWidth.
+#include "base/ConsoleError.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -27,6 +29,8 @@ QString controlsReplaced(QString text, QChar with);
 
 // Strict decimal conversion ("+"/"-" sign allowed, nothing else); throws ConsoleError (conversion).
 int toInt(QByteArrayView text);
+// The error toInt throws for this text, as a value for readers that do not throw.
+ConsoleError notAnInteger(QByteArrayView text);
 int toInt(const QString &text);
 bool tryToInt(QByteArrayView text, int &value);
 

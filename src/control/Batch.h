@@ -1,16 +1,12 @@
 #pragma once
-// The batch form of the group requests: a count, then that many PartyIds.
-#include "startup/RequestPath.h"
-
+// The participants a group request names: the current row's, or every live one's.
+#include <QString>
 #include <QStringList>
 
 class PartyTable;
 
 namespace Batch {
 
-Request append(Request request, const QStringList &ids);
-// ACC.P.MOVE~{location}~1~{batch}
-Request move(const char *location, const QStringList &ids);
 // PartyId of the current row; empty when the table is empty.
 QString currentId(const PartyTable &table);
 // PartyId of every live row (a call is up), in table order.

@@ -1,11 +1,10 @@
 #include "CallControl.h"
 
-#include "control/Batch.h"
 #include "monitor/PartyTable.h"
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 using Echo = RequestPath::Echo;
 
@@ -14,7 +13,7 @@ void CallControl::dialCurrent()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return; // nobody picked: nothing to dial
-    m_requests.send(Slot::Control, Request(Wire::Command::DialParty).arg(row->PartyId), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::dialParty(row->PartyId), Echo::Yes);
 }
 
 void CallControl::moveCurrentToRoom()
@@ -26,7 +25,7 @@ void CallControl::moveCurrentToRoom()
         m_dialogs.error(QStringLiteral("현재 회의실에 참석중 입니다."));
         return;
     }
-    m_requests.send(Slot::Control, Batch::move("1", {row->PartyId}), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", {row->PartyId}), Echo::Yes);
 }
 
 void CallControl::hangUpCurrent()
@@ -36,17 +35,19 @@ void CallControl::hangUpCurrent()
     if (!row) return;
     // The question names whom it hangs up: the operator answers for that participant.
     const QString id = row->PartyId;
-    const QString who = row->PartyName + (row->Phone.isEmpty() ? QString() : QStringLiteral(" (") + row->Phone + ')');
+    const QString who =
+        row->PartyName + (row->Phone.isEmpty() ? QString() : QStringLiteral(" (") + row->Phone + ')');
     if (!m_dialogs.ask(QStringLiteral("정말로 종료하시겠습니까?\r") + who)) return;
     // The link may have gone while the question was open.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::HangUpParty).arg(id).arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::hangUpParty(id), Echo::Yes);
 }
 
 void CallControl::hangUpEveryone()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    if (!m_dialogs.ask(QStringLiteral("모든연결이 끊어지고 회의가 종료됩니다!!\r전체연결을 종료하시겠습니까?")))
+    if (!m_dialogs.ask(
+            QStringLiteral("모든연결이 끊어지고 회의가 종료됩니다!!\r전체연결을 종료하시겠습니까?")))
         return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // Every row, the operator line's too, one request each with its own sequence
@@ -54,7 +55,7 @@ void CallControl::hangUpEveryone()
     QList<Request> requests;
     requests.reserve(m_table.size());
     for (qsizetype i = 0; i < m_table.size(); ++i)
-        requests << Request(Wire::Command::HangUpParty).arg(m_table.at(i).PartyId).arg("1");
+        requests << Wire::Requests::hangUpParty(m_table.at(i).PartyId);
     m_requests.sendAll(Slot::Control, requests, Echo::No);
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }
@@ -62,7 +63,7 @@ void CallControl::hangUpEveryone()
 void CallControl::dialAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::DialAll), Echo::No);
+    m_requests.send(Slot::Control, Wire::Requests::dialAll(), Echo::No);
 }
 
 void CallControl::dialTicked()
@@ -73,5 +74,5 @@ void CallControl::dialTicked()
         m_dialogs.error(QStringLiteral("먼저 전화연결할 참석자를 선택하세요!!"));
         return;
     }
-    m_requests.send(Slot::Control, Batch::append(Request(Wire::Command::DialAll), ids), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::dialParties(ids), Echo::Yes);
 }

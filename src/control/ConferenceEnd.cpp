@@ -9,7 +9,7 @@
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
 #include "startup/RequestPath.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 QString ConferenceEnd::conferenceEnded()
 {
@@ -33,7 +33,7 @@ void ConferenceEnd::endConference()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     if (m_table.isEmpty()) {
         // The bridge removes the conference and its Wire::Command::ConferenceRemoved closes the console.
-        m_requests.send(Slot::Control, Request(Wire::Command::EndConference).arg(m_values.confId).arg("1"),
+        m_requests.send(Slot::Control, Wire::Requests::endConference(m_values.confId),
                         RequestPath::Echo::No);
         return;
     }

@@ -5,7 +5,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 using Echo = RequestPath::Echo;
 
@@ -22,20 +22,19 @@ void ModeControl::setListenMode(const QString &mode, const QString &group)
         m_dialogs.error(QStringLiteral("선택된 참석자가 없습니다."));
         return;
     }
-    m_requests.send(Slot::Control,
-                    Batch::append(Request(Wire::Command::SetPartyMode).arg(mode).arg(ment), ids), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::setPartyMode(mode, ment, ids), Echo::Yes);
 }
 
 void ModeControl::listenAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::MuteConference).arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::muteConference(true), Echo::Yes);
 }
 
 void ModeControl::talkAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::MuteConference).arg("0"), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::muteConference(false), Echo::Yes);
 }
 
 void ModeControl::musicForCurrent()
@@ -59,7 +58,8 @@ void ModeControl::roomForCurrent()
 void ModeControl::musicForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    for (const QString &id : Batch::liveIds(m_table)) musicFor(id);
+    for (const QString &id : Batch::liveIds(m_table))
+        musicFor(id);
 }
 
 void ModeControl::roomForAll()
@@ -67,15 +67,15 @@ void ModeControl::roomForAll()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QStringList ids = Batch::liveIds(m_table);
     if (ids.isEmpty()) return;
-    m_requests.send(Slot::Control, Batch::move("1", ids), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", ids), Echo::Yes);
 }
 
 void ModeControl::musicFor(const QString &partyId)
 {
-    m_requests.send(Slot::Control, Batch::move("1026", {partyId}), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::moveParties("1026", {partyId}), Echo::Yes);
 }
 
 void ModeControl::roomFor(const QString &partyId)
 {
-    m_requests.send(Slot::Control, Batch::move("1", {partyId}), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", {partyId}), Echo::Yes);
 }

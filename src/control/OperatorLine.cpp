@@ -1,7 +1,6 @@
 #include "OperatorLine.h"
 
 #include "base/TextUtil.h"
-#include "control/Batch.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
@@ -10,7 +9,7 @@
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
 #include "startup/Settings.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 using Echo = RequestPath::Echo;
 
@@ -37,18 +36,8 @@ void OperatorLine::toggleOperatorLine(const QString &opPhoneText)
     if (!notKept.isEmpty()) m_dialogs.error(notKept);
     if (m_tag == 0) {
         m_requests.send(Slot::Control,
-                        Request(Wire::Command::CreateParty)
-                            .arg(m_values.confId)
-                            .wide(PartyCodes::kOperatorLineName)
-                            .wide(TextUtil::trimmed(opPhoneText))
-                            .arg("1")
-                            .arg("0")
-                            .arg("")
-                            .arg("")
-                            .arg("")
-                            .arg("")
-                            .arg("")
-                            .wide(QStringLiteral("OP")),
+                        Wire::Requests::createOperatorLine(m_values.confId, PartyCodes::kOperatorLineName,
+                                                           TextUtil::trimmed(opPhoneText)),
                         Echo::Yes);
         setTag(1);
         return;
@@ -58,8 +47,8 @@ void OperatorLine::toggleOperatorLine(const QString &opPhoneText)
     // operator line in the conference there is nothing to hang up.
     const QString lineId = m_operators.operatorLineId();
     if (lineId.isEmpty()) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::OperatorTalkEnd), Echo::Yes);
-    m_requests.send(Slot::Control, Request(Wire::Command::HangUpParty).arg(lineId).arg("1"), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::operatorTalkEnd(), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::hangUpParty(lineId), Echo::Yes);
 }
 
 void OperatorLine::joinOperatorLine()
@@ -70,8 +59,8 @@ void OperatorLine::joinOperatorLine()
 
 void OperatorLine::connectOperatorLine(const QString &partyId)
 {
-    m_requests.send(Slot::Control, Request(Wire::Command::AssociateOperator).arg(m_values.confId), Echo::Yes);
-    m_requests.send(Slot::Control, Request(Wire::Command::OperatorAttach).arg(partyId).arg("0"), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::associateOperator(m_values.confId), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::operatorAttach(partyId), Echo::Yes);
 }
 
 void OperatorLine::operatorLineToRoom()
@@ -84,5 +73,5 @@ void OperatorLine::operatorLineToRoom()
         m_dialogs.error(QStringLiteral("현재 회의실에 참석중 입니다."));
         return;
     }
-    m_requests.send(Slot::Control, Batch::move("1", {id}), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", {id}), Echo::Yes);
 }

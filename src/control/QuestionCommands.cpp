@@ -5,7 +5,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
 #include "startup/RequestPath.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 using Echo = RequestPath::Echo;
 
@@ -29,15 +29,16 @@ QuestionCommands::QuestionCommands(RequestPath &requests, Dialogs &dialogs, Part
 void QuestionCommands::sendMode(const char *mode, const QString &partyId)
 {
     m_requests.send(Slot::Control,
-                    Request(Wire::Command::SetPartyMode).arg(mode).arg("0").arg("1").arg(partyId), Echo::Yes);
+                    Wire::Requests::setPartyMode(QString::fromLatin1(mode), QStringLiteral("0"), {partyId}),
+                    Echo::Yes);
 }
 
 void QuestionCommands::startQuestions()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::MuteConference).arg("1"), Echo::Yes);
-    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsAcquire), Echo::Yes);
-    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsStart), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::muteConference(true), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::questionsAcquire(), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::questionsStart(), Echo::Yes);
     m_open = true;
     emit changed();
 }
@@ -56,7 +57,7 @@ void QuestionCommands::giveFloorToNext()
         m_nowComp = row->UserDefined;
         m_nowName = row->PartyName;
         m_nowId = row->PartyId;
-        m_requests.send(Slot::Control, Request(Wire::Command::QuestionsPromote).arg(m_nowId), Echo::Yes);
+        m_requests.send(Slot::Control, Wire::Requests::questionsPromote(m_nowId), Echo::Yes);
     }
     emit changed();
 }
@@ -70,7 +71,7 @@ void QuestionCommands::removeQuestioner()
     const QString id = row->PartyId;
     if (!m_dialogs.ask(removeQuestion(row->PartyName, row->UserDefined), Dialogs::Default::No)) return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsRemove).arg(id), Echo::No);
+    m_requests.send(Slot::Control, Wire::Requests::questionsRemove(id), Echo::No);
 }
 
 QString QuestionCommands::removeQuestion(const QString &name, const QString &company)
@@ -83,8 +84,8 @@ QString QuestionCommands::removeQuestion(const QString &name, const QString &com
 void QuestionCommands::endQuestions()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsStop), Echo::Yes);
-    m_requests.send(Slot::Control, Request(Wire::Command::QuestionsRelease), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::questionsStop(), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::questionsRelease(), Echo::Yes);
     m_open = false;
     emit changed();
 }

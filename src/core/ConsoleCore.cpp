@@ -49,10 +49,10 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
         m_picksHeld = false;
     });
     confView.onPartyJoined([this](const QString &id, const QString &name) { musicOnConnect.partyJoined(id, name); });
-    confView.registerMessage(Wire::Command::QuestionQueue,
-                             [this](const FieldList &f) { questions.onQueueMessage(f); });
-    confView.registerMessage(Wire::Command::VoteState,
-                             [this](const FieldList &f) { voteBoard.onVoteMessage(f); });
+    router.registerCommand(Wire::Command::QuestionQueue,
+                           [this](QByteArrayView, const FieldList &f) { questions.onQueueMessage(f); });
+    router.registerCommand(Wire::Command::VoteState,
+                           [this](QByteArrayView, const FieldList &f) { voteBoard.onVoteMessage(f); });
 
     // The count label is told once per drain slice, not once per envelope.
     header.setDeferWhile([this] { return connection.draining(); });

@@ -8,7 +8,7 @@
 #include "startup/BridgeReadiness.h"
 #include "startup/ConsoleValues.h"
 #include "startup/RequestPath.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 using Echo = RequestPath::Echo;
 namespace W = PartyCodes::Width;
@@ -98,7 +98,7 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &filled, co
         // The bridge dials a number through the line it came in on.
         if (phone && !before.DNIS.isEmpty()) value = before.DNIS + QLatin1Char('-') + d.typed;
         m_requests.send(Slot::Control,
-                        Request(Wire::Command::AlterParty).arg(before.PartyId).arg(d.attribute).wide(value),
+                        Wire::Requests::alterParty(before.PartyId, d.attribute, value),
                         d.echo);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// handleMessage: the conference-view channel's messages about the watched
-// conference, its participants, talkers and operators. Other subsystems register
-// for their own messages here (the question queue, the vote state) and hear of
-// participants who join.
+// The conference-view channel's messages about the watched conference, its
+// participants, talkers and operators, each registered with the router by its
+// command. Other subsystems register their own messages of the channel with the
+// router too (the question queue, the vote state) and hear here of participants
+// who join.
 #include "monitor/PartyTable.h"
 
 #include <QByteArray>
@@ -21,7 +22,6 @@ class Router;
 class ConfViewHandler
 {
 public:
-    using MessageHandler = std::function<void(const FieldList &)>;
     using JoinListener = std::function<void(const QString &partyId, const QString &name)>;
 
     ConfViewHandler(RequestPath &requests, PartyTable &table, PartyUpdates &updates, Operators &operators,
@@ -31,13 +31,13 @@ public:
     }
 
     void registerWith(Router &router);
-    void registerMessage(QByteArray command, MessageHandler handler);
     void onPartyJoined(JoinListener listener) { m_joinListeners.push_back(std::move(listener)); }
     // Each page of the participant list once its entries are in: page number and the
     // page count the bridge gave.
-    void onListPage(std::function<void(int page, int pageCount)> listener) { m_pageListener = std::move(listener); }
-
-    void handleMessage(QByteArrayView command, const FieldList &f);
+    void onListPage(std::function<void(int page, int pageCount)> listener)
+    {
+        m_pageListener = std::move(listener);
+    }
 
     // The picks to put back as the fresh list of a reconnection arrives.
     void restorePicksFromNextList(PartyTable::Picks picks) { m_picks = std::move(picks); }
@@ -45,26 +45,23 @@ public:
     void forgetPicks() { m_picks = {}; }
 
 private:
+    void channelKey(const FieldList &f);
     void conferenceAttributes(const FieldList &f);
     void participantList(const FieldList &f);
     void participantAttributes(const FieldList &f);
     void participantJoined(const FieldList &f);
+    void participantLeft(const FieldList &f);
+    void participantDigits(const FieldList &f);
+    void participantVetted(const FieldList &f);
     void talkers(const FieldList &f);
     void operatorList(const FieldList &f);
-    bool dispatchRegistered(QByteArrayView command, const FieldList &f);
-
-    struct Registered
-    {
-        QByteArray command;
-        MessageHandler handler;
-    };
+    void operatorAdded(const FieldList &f);
 
     RequestPath &m_requests;
     PartyTable &m_table;
     PartyUpdates &m_updates;
     Operators &m_operators;
     ConferenceHeader &m_header;
-    std::vector<Registered> m_registered;
     std::vector<JoinListener> m_joinListeners;
     std::function<void(int, int)> m_pageListener;
     PartyTable::Picks m_picks;

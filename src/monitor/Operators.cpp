@@ -1,7 +1,8 @@
 #include "Operators.h"
 
-#include "wire/FieldList.h"
 #include "monitor/PartyTable.h"
+#include "wire/ControlMessages.h"
+#include "wire/FieldList.h"
 
 void Operators::noteOperator(const QString &operId, const QString &operName)
 {
@@ -19,17 +20,19 @@ void Operators::partyRemoved(const QString &partyId)
 
 void Operators::onOperatorReply(const FieldList &f)
 {
+    const auto decoded = Wire::decodeOperatorAttributes(f);
+    if (!decoded.ok()) throw *decoded.error;
+    const Wire::OperatorAttributes &a = *decoded;
     OperatorRecord &op = currentOperator;
-    const int form = f.trimmedInteger(3);
-    if (form == 1) {
+    if (a.form == 1) {
         op.clear();
-        op.operatorId = f.trimmed(6);
-        op.form1Field7 = f.trimmed(7);
-        op.operatorName = f.trimmed(8);
-        op.form1Field9 = f.trimmedInteger(9);
-    } else if (form == 2) {
-        op.form2Field4 = f.trimmedInteger(4);
-        op.form2Field5 = f.trimmedInteger(5);
+        op.operatorId = a.id;
+        op.form1Field7 = a.loginName;
+        op.operatorName = a.name;
+        op.form1Field9 = a.level;
+    } else if (a.form == 2) {
+        op.form2Field4 = a.maxParticipants;
+        op.form2Field5 = a.maxConferences;
     }
 }
 

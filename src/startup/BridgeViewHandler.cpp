@@ -1,91 +1,116 @@
 #include "BridgeViewHandler.h"
 
-#include "base/ConsoleError.h"
 #include "startup/BridgeDirectory.h"
 #include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
 #include "startup/Lifecycle.h"
 #include "startup/RequestPath.h"
 #include "startup/Router.h"
+#include "wire/BridgeViewMessages.h"
 #include "wire/Commands.h"
 #include "wire/FieldList.h"
 
 namespace {
-ActiveConfRow entryAt(const FieldList &f, qsizetype first)
+ActiveConfRow confRow(const Wire::ActiveConference &c)
 {
-    return {f.trimmed(first), f.wide(first + 1), f.trimmed(first + 2), f.trimmed(first + 3)};
+    return {c.id, c.name, c.key, c.groupKey};
 }
 
+template <typename T> const T &accepted(const Wire::Decoded<T> &d)
+{
+    if (!d.ok()) throw *d.error;
+    return *d;
+}
 } // namespace
 
 void BridgeViewHandler::registerWith(Router &router)
 {
-    router.registerFamily(Wire::Family::BridgeView,
-                          [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
+    using namespace Wire::Command;
+    auto on = [this, &router](const char *command, void (BridgeViewHandler::*handle)(const FieldList &)) {
+        router.registerCommand(command,
+                               [this, handle](QByteArrayView, const FieldList &f) { (this->*handle)(f); });
+    };
+    on(BridgeViewKey, &BridgeViewHandler::channelKey);
+    on(BridgeList, &BridgeViewHandler::bridgeList);
+    on(BridgeAdded, &BridgeViewHandler::bridgeAdded);
+    on(BridgeRemoved, &BridgeViewHandler::bridgeRemoved);
+    on(BridgeAttributes, &BridgeViewHandler::bridgeAttributes);
+    on(ConferenceList, &BridgeViewHandler::conferenceList);
+    on(ConferenceAdded, &BridgeViewHandler::conferenceAdded);
+    on(ConferenceChanged, &BridgeViewHandler::conferenceChanged);
+    on(ConferenceRemoved, &BridgeViewHandler::conferenceRemoved);
+    // The bridge's version, and whatever else of the family, changes nothing here.
+    router.registerFamily(Wire::Family::BridgeView, [](QByteArrayView, const FieldList &) {});
 }
 
-void BridgeViewHandler::handleMessage(QByteArrayView command, const FieldList &f)
+void BridgeViewHandler::channelKey(const FieldList &f)
 {
-    BridgeDirectory &dir = m_directory;
-    if (command == Wire::Command::BridgeVersion) return;
-    if (command == Wire::Command::BridgeViewKey) {
-        m_requests.setChannelKey(Slot::BridgeView, f.trimmed(0));
-    } else if (command == Wire::Command::BridgeList) {
-        bridgeList(f);
-    } else if (command == Wire::Command::BridgeAdded) {
-        dir.addBridge(f.trimmed(3));
-    } else if (command == Wire::Command::BridgeRemoved) {
-        dir.removeBridge(f.trimmed(3));
-    } else if (command == Wire::Command::BridgeAttributes) {
-        bridgeAttributes(f);
-    } else if (command == Wire::Command::ConferenceList) {
-        conferenceList(f);
-    } else if (command == Wire::Command::ConferenceAdded) {
-        dir.addActiveConference(entryAt(f, 4));
-    } else if (command == Wire::Command::ConferenceChanged) {
-        dir.modifyActiveConference(entryAt(f, 4));
-    } else if (command == Wire::Command::ConferenceRemoved) {
-        removeActiveConference(f.trimmed(4));
-    }
+    m_requests.setChannelKey(Slot::BridgeView, f.trimmed(0));
+}
+
+void BridgeViewHandler::bridgeAdded(const FieldList &f)
+{
+    m_directory.addBridge(accepted(Wire::decodeBridgeId(f)));
+}
+
+void BridgeViewHandler::bridgeRemoved(const FieldList &f)
+{
+    m_directory.removeBridge(accepted(Wire::decodeBridgeId(f)));
+}
+
+void BridgeViewHandler::conferenceAdded(const FieldList &f)
+{
+    m_directory.addActiveConference(confRow(accepted(Wire::decodeActiveConference(f))));
+}
+
+void BridgeViewHandler::conferenceChanged(const FieldList &f)
+{
+    m_directory.modifyActiveConference(confRow(accepted(Wire::decodeActiveConference(f))));
+}
+
+void BridgeViewHandler::conferenceRemoved(const FieldList &f)
+{
+    removeActiveConference(accepted(Wire::decodeRemovedConference(f)));
 }
 
 void BridgeViewHandler::bridgeAttributes(const FieldList &f)
 {
     // Attributes of a bridge the console does not list are ignored before any of
     // their fields is converted.
+    if (!m_directory.hasBridge(accepted(Wire::decodeBridgeId(f)))) return;
+    const auto decoded = Wire::decodeBridgeAttributes(f);
+    const Wire::BridgeAttributes &b = accepted(decoded);
     BridgeRow row;
-    row.BridgeId = f.trimmed(3);
-    if (!m_directory.hasBridge(row.BridgeId)) return;
-    row.BrState = f.integerOrZero(5);
-    if (row.BrState < -32768 || row.BrState > 32767)
-        throw ConsoleError(ConsoleError::Kind::Database,
-                           QStringLiteral("BrState 값이 범위를 벗어났습니다: %1").arg(row.BrState));
-    row.BrName = f.trimmed(6);
-    row.BrType = f.trimmed(7);
-    row.SoftwareVersion = f.trimmed(8);
-    row.MaxWocs = f.integerOrZero(9);
-    row.TotalPorts = f.integerOrZero(10);
-    row.WocNumber = f.integerOrZero(11);
+    row.BridgeId = b.id;
+    row.BrState = b.state;
+    row.BrName = b.name;
+    row.BrType = b.type;
+    row.SoftwareVersion = b.softwareVersion;
+    row.MaxWocs = b.maxWocs;
+    row.TotalPorts = b.totalPorts;
+    row.WocNumber = b.wocNumber;
     m_directory.updateBridge(row);
 }
 
 void BridgeViewHandler::bridgeList(const FieldList &f)
 {
-    const int first = f.integer(4);
-    f.integer(5);
-    const int n = f.integer(6);
-    if (first == 1) m_directory.tbBridges.clear();
-    // The count never sizes anything: the loop stops at the last field present.
-    for (int i = 0; i < n; ++i) m_directory.addBridge(f.trimmed(7 + i));
+    // The bridges read before a missing field are taken, then the fault is reported.
+    const auto page = Wire::decodeBridgeList(f);
+    if (!page->headerRead) throw *page.error;
+    if (page->first == 1) m_directory.bridges.clear();
+    for (const QString &id : page->entries)
+        m_directory.addBridge(id);
+    if (!page.ok()) throw *page.error;
 }
 
 void BridgeViewHandler::conferenceList(const FieldList &f)
 {
-    const int first = f.integer(4);
-    f.integer(5);
-    const int n = f.integer(6);
-    if (first == 1) m_directory.tbActiveConf.clear();
-    for (int i = 0; i < n; ++i) m_directory.addActiveConference(entryAt(f, 7 + 4 * qsizetype(i)));
+    const auto page = Wire::decodeConferenceList(f);
+    if (!page->headerRead) throw *page.error;
+    if (page->first == 1) m_directory.activeConferences.clear();
+    for (const Wire::ActiveConference &c : page->entries)
+        m_directory.addActiveConference(confRow(c));
+    if (!page.ok()) throw *page.error;
     m_directory.conferenceListFlag = true;
     ++m_directory.conferenceListParts;
 }

@@ -4,18 +4,28 @@
 #include "startup/RequestPath.h"
 #include "startup/Router.h"
 #include "wire/Commands.h"
+#include "wire/ControlMessages.h"
 #include "wire/FieldList.h"
 
 void ControlReplyHandler::registerWith(Router &router)
 {
-    router.registerFamily(Wire::Family::Control,
-                          [this](QByteArrayView command, const FieldList &f) { handleMessage(command, f); });
+    router.registerCommand(Wire::Command::ControlKey,
+                           [this](QByteArrayView, const FieldList &f) { channelKey(f); });
+    const auto conference = [this](QByteArrayView, const FieldList &f) { conferenceReply(f); };
+    router.registerCommand(Wire::Command::ConferenceCreated, conference);
+    router.registerCommand(Wire::Command::ActivateConference, conference);
+    // The answers to the console's other requests change nothing here.
+    router.registerFamily(Wire::Family::Control, [](QByteArrayView, const FieldList &) {});
 }
 
-void ControlReplyHandler::handleMessage(QByteArrayView command, const FieldList &f)
+void ControlReplyHandler::channelKey(const FieldList &f)
 {
-    if (command == Wire::Command::ControlKey)
-        m_requests.setChannelKey(Slot::Control, f.trimmed(0));
-    else if (command == Wire::Command::ConferenceCreated || command == Wire::Command::ActivateConference)
-        m_values.confId = f.trimmed(3);
+    m_requests.setChannelKey(Slot::Control, f.trimmed(0));
+}
+
+void ControlReplyHandler::conferenceReply(const FieldList &f)
+{
+    const auto confId = Wire::decodeConferenceReply(f);
+    if (!confId.ok()) throw *confId.error;
+    m_values.confId = *confId;
 }

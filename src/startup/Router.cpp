@@ -9,14 +9,30 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+namespace {
+QByteArrayView familyOf(QByteArrayView command)
+{
+    const qsizetype dot = command.indexOf('.');
+    return dot < 0 ? command : command.first(dot);
+}
+} // namespace
+
+Router::Family &Router::family(QByteArrayView key)
+{
+    for (Family &f : m_families)
+        if (f.key == key) return f;
+    m_families.push_back({key.toByteArray(), {}, {}});
+    return m_families.back();
+}
+
 void Router::registerFamily(QByteArray family, Handler handler)
 {
-    m_families.push_back({std::move(family), std::move(handler)});
+    this->family(family).rest = std::move(handler);
 }
 
 void Router::registerCommand(QByteArray command, Handler handler)
 {
-    m_commands.push_back({std::move(command), std::move(handler)});
+    family(familyOf(command)).commands.push_back({std::move(command), std::move(handler)});
 }
 
 void Router::routeEnvelope(QByteArrayView envelope)
@@ -33,8 +49,7 @@ void Router::routeEnvelope(QByteArrayView envelope)
     m_reporter.guard([&] {
         fields.copyFrom(envelope);
         const QByteArrayView command = fields.raw(2);
-        const qsizetype dot = command.indexOf('.');
-        const QByteArrayView family = dot < 0 ? command : command.first(dot);
+        const QByteArrayView family = familyOf(command);
         if (m_log.enabled()) logEnvelope(family, command, envelope);
         dispatch(family, command, fields);
     });
@@ -42,13 +57,16 @@ void Router::routeEnvelope(QByteArrayView envelope)
 
 void Router::dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields)
 {
-    for (const Entry &e : m_commands)
-        if (e.key == command) return e.handler(command, fields);
-    for (const Entry &e : m_families)
-        if (e.key == family) return e.handler(command, fields);
+    for (const Family &f : m_families) {
+        if (f.key != family) continue;
+        for (const Entry &e : f.commands)
+            if (e.key == command) return e.handler(command, fields);
+        if (f.rest) return f.rest(command, fields);
+        break;
+    }
     if (m_log.enabled())
         m_log.show(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +
-                      Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(fields.envelope()));
+                   Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(fields.envelope()));
 }
 
 void Router::logEnvelope(QByteArrayView family, QByteArrayView command, QByteArrayView envelope)

@@ -2,7 +2,8 @@
 // routeEnvelope: every received envelope is split once into the current field list
 // and handed to the handler registered for its command, or else for its command
 // family (the text before the first "."). Subsystems register their own messages,
-// so a new family never means editing the router.
+// so a new message or family never means editing the router, and the router's
+// tables are the one place where a command meets its handler.
 #include "wire/FieldList.h"
 
 #include <QByteArray>
@@ -37,6 +38,14 @@ private:
         QByteArray key;
         Handler handler;
     };
+    // A family's own commands, then its handler for the rest of it.
+    struct Family
+    {
+        QByteArray key;
+        Handler rest;
+        std::vector<Entry> commands;
+    };
+    Family &family(QByteArrayView key);
     void dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields);
     void logEnvelope(QByteArrayView family, QByteArrayView command, QByteArrayView envelope);
 
@@ -44,8 +53,8 @@ private:
     LogPane &m_log;
     FieldList m_fields; // reused envelope after envelope
     int m_depth = 0;
-    // A handful of entries each: a linear scan beats hashing a view per envelope.
-    std::vector<Entry> m_families;
-    std::vector<Entry> m_commands;
+    // A handful of families of a dozen commands each: a linear scan beats hashing a
+    // view per envelope, and the family is found before its commands are compared.
+    std::vector<Family> m_families;
     quint64 m_routed = 0;
 };

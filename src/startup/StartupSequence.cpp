@@ -10,7 +10,7 @@
 #include "startup/Lifecycle.h"
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 #include <QDeadlineTimer>
 
@@ -65,15 +65,15 @@ StartupSequence::Outcome StartupSequence::run()
     if (reconnecting && TextUtil::trimmed(v.confId).isEmpty())
         return c.linkConnected() && m_p.directory.conferenceListFlag ? Outcome::NoConference : Outcome::NotConnected;
     if (!TextUtil::trimmed(v.confId).isEmpty()) {
-        req.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::Control).arg(v.bridgeId).arg(v.confId));
+        req.sendLogin(Wire::Requests::loginControl(v.bridgeId, v.confId));
     } else {
-        req.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::Control).arg(v.bridgeId));
+        req.sendLogin(Wire::Requests::loginControl(v.bridgeId));
         step(QStringLiteral("제어 채널에 로그인하는 중…"));
         c.waitUntil([&] { return c.link() && !c.link()->key(Slot::Control).isEmpty(); }, m_limits.controlKeyMs);
         if (life.closing()) return Outcome::Interrupted;
         const QByteArray activate = req.envelope(
             Slot::Control,
-            Request(Wire::Command::ActivateConference).arg(v.bridgeId).arg(v.launch.passcode).arg("1"));
+            Wire::Requests::activateConference(v.bridgeId, v.launch.passcode));
         req.sendEnvelope(activate, RequestPath::Echo::Yes, "S: ");
         step(QStringLiteral("회의를 활성화하는 중…"));
         c.waitUntil([&] { return !TextUtil::trimmed(v.confId).isEmpty(); }, m_limits.activationMs);
@@ -85,7 +85,7 @@ StartupSequence::Outcome StartupSequence::run()
     }
 
     if (onConferenceViewBegins) onConferenceViewBegins();
-    req.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::ConfView).arg(v.bridgeId).arg(v.confId));
+    req.sendLogin(Wire::Requests::loginConfView(v.bridgeId, v.confId));
     step(QStringLiteral("참석자 목록을 받는 중…"));
     cleared.keep = true;
     return Outcome::Running;
@@ -95,7 +95,7 @@ void StartupSequence::requestActiveConference(const QString &confKey)
 {
     BridgeDirectory &dir = m_p.directory;
     dir.conferenceListFlag = false;
-    m_p.requests.sendLogin(Request(Wire::Command::Login).arg(Wire::Family::BridgeView));
+    m_p.requests.sendLogin(Wire::Requests::loginBridgeView());
     BridgeConnection &c = m_p.connection;
     c.waitUntil([&] { return dir.conferenceListFlag; }, m_limits.conferenceListMs);
     // The watched conference may sit in a later part: go on as soon as it is found,

@@ -9,7 +9,7 @@
 #include "vote/VoteCsv.h"
 #include "vote/VoteResults.h"
 #include "vote/VoteSetupPrompt.h"
-#include "wire/Commands.h"
+#include "wire/Requests.h"
 
 #include <QDir>
 #include <QTimer>
@@ -42,7 +42,7 @@ void VoteRun::configureVote()
     }
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
-    m_requests.send(Slot::Control, Request(Wire::Command::VoteAcquire), Echo::No);
+    m_requests.send(Slot::Control, Wire::Requests::voteAcquire(), Echo::No);
     const std::optional<VoteForm> form = m_prompt.exec();
     if (!form) return;
     const QStringList answers = form->keptAnswers();
@@ -56,11 +56,7 @@ void VoteRun::configureVote()
     // The link may have gone while the setup dialog was open.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
-    Request config(Wire::Command::VoteConfigure);
-    config.arg(form->wireQuestion()).arg(int(answers.size()));
-    for (const QString &a : answers)
-        config.arg(a);
-    m_requests.send(Slot::Control, config, Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::voteConfigure(form->wireQuestion(), answers), Echo::Yes);
     m_startEnabled = true;
     emit changed();
 }
@@ -79,7 +75,7 @@ void VoteRun::startVote()
         m_running = true;
     }
     flushRelease();
-    m_requests.send(Slot::Control, Request(Wire::Command::VoteStart), Echo::No);
+    m_requests.send(Slot::Control, Wire::Requests::voteStart(), Echo::No);
     m_stopEnabled = true;
     emit changed();
 }
@@ -90,7 +86,7 @@ void VoteRun::stopVote()
     if (!m_dialogs.ask(QStringLiteral("투표세션을 종료 하시겠습니까?"), Dialogs::Default::No)) return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     flushRelease();
-    m_requests.send(Slot::Control, Request(Wire::Command::VoteStop), Echo::No);
+    m_requests.send(Slot::Control, Wire::Requests::voteStop(), Echo::No);
     m_running = false;
     // The release follows after a short pause, without holding up the window.
     m_releasePending = true;
@@ -103,7 +99,7 @@ void VoteRun::stopVote()
 void VoteRun::sendRelease()
 {
     m_releasePending = false;
-    m_requests.send(Slot::Control, Request(Wire::Command::VoteRelease), Echo::No);
+    m_requests.send(Slot::Control, Wire::Requests::voteRelease(), Echo::No);
     m_resultEnabled = true;
     emit changed();
 }

@@ -76,14 +76,18 @@ void FieldList::split()
     m_fields.push_back({end, 0}); // the extra empty field
 }
 
+ConsoleError FieldList::missing(qsizetype index) const
+{
+    return ConsoleError(ConsoleError::Kind::Range,
+                        QStringLiteral("field %1 of %2 read; envelope: %3")
+                            .arg(index)
+                            .arg(count())
+                            .arg(Cp949::decode(QByteArrayView(m_envelope).first(std::min<qsizetype>(160, m_envelope.size())))));
+}
+
 QByteArrayView FieldList::raw(qsizetype index) const
 {
-    if (index < 0 || index >= count())
-        throw ConsoleError(ConsoleError::Kind::Range,
-                           QStringLiteral("field %1 of %2 read; envelope: %3")
-                               .arg(index)
-                               .arg(count())
-                               .arg(Cp949::decode(QByteArrayView(m_envelope).first(std::min<qsizetype>(160, m_envelope.size())))));
+    if (!has(index)) throw missing(index);
     const Span s = m_fields[size_t(index)];
     return QByteArrayView(m_envelope.constData() + s.offset, s.length);
 }

@@ -2,6 +2,8 @@
 // The fields of the envelope being routed, split once at "~", CR and LF, plus the
 // one extra empty field every handler may rely on. Fields are views into the
 // envelope; handlers read them by number.
+#include "base/ConsoleError.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -27,6 +29,9 @@ public:
     // Throws ConsoleError (range) past the last entry: a malformed envelope must not
     // read beyond what it carries.
     QByteArrayView raw(qsizetype index) const;
+    // Whether raw(index) is there, and the error it throws when it is not.
+    bool has(qsizetype index) const { return index >= 0 && index < count(); }
+    ConsoleError missing(qsizetype index) const;
     QByteArrayView trimmedRaw(qsizetype index) const;
     QString text(qsizetype index) const;    // untrimmed, decoded from CP949
     QString trimmed(qsizetype index) const; // trimmed, decoded from CP949

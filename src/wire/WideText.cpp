@@ -26,12 +26,25 @@ QByteArray encode(const QString &text)
     return out;
 }
 
+ConsoleError notWideText(QByteArrayView wire)
+{
+    return ConsoleError::conversion(QStringLiteral("'%1' is not a valid wide text")
+                                        .arg(QString::fromLatin1(wire.first(std::min<qsizetype>(64, wire.size())).toByteArray())));
+}
+
+bool isWideText(QByteArrayView wire)
+{
+    // Only whole groups are decoded: a trailing part group is never looked at.
+    const qsizetype hexChars = decodedLength(wire) * 4;
+    for (qsizetype i = 0; i < hexChars; ++i)
+        if (HexDigits::value(wire[i]) < 0) return false;
+    return true;
+}
+
 static int pairValue(const char *p, QByteArrayView wire)
 {
     const int a = HexDigits::value(p[0]), b = HexDigits::value(p[1]);
-    if (a < 0 || b < 0)
-        throw ConsoleError::conversion(QStringLiteral("'%1' is not a valid wide text")
-                                           .arg(QString::fromLatin1(wire.first(std::min<qsizetype>(64, wire.size())).toByteArray())));
+    if (a < 0 || b < 0) throw notWideText(wire);
     return a * 16 + b;
 }
 

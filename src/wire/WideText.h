@@ -1,6 +1,8 @@
 #pragma once
 // Names and other free texts cross the link as four hex characters per UTF-16 code
 // unit, low byte first, with "F8"/"F7" standing for a zero high/low byte.
+#include "base/ConsoleError.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -16,5 +18,10 @@ QString decode(QByteArrayView wire);
 // compared with what is stored before anything is allocated.
 qsizetype decodedLength(QByteArrayView wire);
 void decodeInto(QByteArrayView wire, char16_t *out);
+
+// Whether decode() takes the text without throwing, and the error it would throw:
+// readers that must not throw check first.
+bool isWideText(QByteArrayView wire);
+ConsoleError notWideText(QByteArrayView wire);
 
 } // namespace WideText

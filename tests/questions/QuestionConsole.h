@@ -3,6 +3,7 @@
 // the request path, scripted boxes and a participant table filled by hand.
 #include "support/SentRequests.h"
 #include "base/Cp949.h"
+#include "wire/Commands.h"
 #include "wire/FieldList.h"
 #include "control/QuestionCommands.h"
 #include "control/QuestionQueue.h"
@@ -52,11 +53,12 @@ struct QuestionConsole
         participant("c", QStringLiteral("박민수"));
     }
 
-    // "ACV.Q.A" of form 2 with the given ids (count = number of ids unless given).
+    // The question queue of form 2 with the given ids (count = number of ids unless given);
+    // form and count go as given, so a test can send ones the bridge never would.
     void queueMessage(const QStringList &ids, const QString &count = QString(), const QString &form = "2")
     {
         const QString n = count.isNull() ? QString::number(ids.size()) : count;
-        QString env = QStringLiteral("KV~9~ACV.Q.A~") + form + QStringLiteral("~0~") + n;
+        QString env = QStringLiteral("KV~9~") + QLatin1String(Wire::Command::QuestionQueue) + QLatin1Char('~') + form + QStringLiteral("~0~") + n;
         for (const QString &id : ids)
             env += QLatin1Char('~') + id;
         queue.onQueueMessage(FieldList(Cp949::encode(env)));

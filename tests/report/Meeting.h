@@ -4,6 +4,8 @@
 #include "base/Cp949.h"
 #include "monitor/AcvWire.h"
 #include "support/SessionFixture.h"
+#include "wire/Commands.h"
+#include "wire/ConfViewEncoders.h"
 
 #include <QStringList>
 
@@ -31,11 +33,8 @@ struct Meeting : SessionFixture
         const QByteArray arg = w.mid(2).join(QLatin1Char(' ')).toUtf8();
         if (what == "T") route(AcvWire::talkers(arg));
         if (what == "Q") {
-            const QList<QByteArray> ids = arg.isEmpty() ? QList<QByteArray>() : arg.split(' ');
-            QByteArray e = "KV~9~ACV.Q.A~2~0~" + QByteArray::number(ids.size());
-            for (const QByteArray &id : ids)
-                e += "~" + id;
-            route(e);
+            const QStringList ids = arg.isEmpty() ? QStringList() : QString::fromUtf8(arg).split(QLatin1Char(' '));
+            route("KV~9~" + Wire::questionQueue(true, QStringLiteral("0"), ids).body());
         }
         if (what == "S") session.questionCommands.startQuestions();
         if (what == "F") session.questionCommands.giveFloorToNext();
@@ -43,7 +42,7 @@ struct Meeting : SessionFixture
         if (what == "D") route(AcvWire::del(arg));
         if (what == "C") route(AcvWire::state(arg, "1", "2"));
         if (what == "X") route(AcvWire::state(arg, "1", "1"));
-        if (what == "V") route(Cp949::encode(QStringLiteral("KV~9~ACV.V.A~") + QString::fromUtf8(arg)));
+        if (what == "V") route("KV~9~" + QByteArray(Wire::Command::VoteState) + "~" + Cp949::encode(QString::fromUtf8(arg)));
         emit session.connection.drainFinished(); // each step is a slice of its own
     }
     void run(const QStringList &steps)

@@ -5,6 +5,7 @@
 // window puts vote results.
 #include "app/ConsoleWindow.h"
 #include "base/Cp949.h"
+#include "wire/ParticipantListPage.h"
 #include "wire/WideText.h"
 #include "control/ui/PartyMenu.h"
 #include "entry/ui/ParticipantDialog.h"
@@ -38,9 +39,14 @@
 namespace {
 QByteArray listPage(int page, const QStringList &ids)
 {
-    QByteArray e = "KV~1~ACV.PL~" + QByteArray::number(page) + "~0~" + QByteArray::number(ids.size());
-    for (const QString &id : ids) e += "~" + id.toLatin1() + "~" + WideText::encode("참석자" + id);
-    return e;
+    QByteArrayList latin, names;
+    for (const QString &id : ids) {
+        latin << id.toLatin1();
+        names << WideText::encode("참석자" + id);
+    }
+    std::vector<Wire::ListedParty> listed;
+    for (qsizetype i = 0; i < ids.size(); ++i) listed.push_back({latin[i], names[i]});
+    return "KV~1~" + Wire::participantListPage(QByteArray::number(page), "0", QByteArray::number(ids.size()), listed);
 }
 
 QByteArray state(const QString &id, const char *connectState, const char *location = "1")

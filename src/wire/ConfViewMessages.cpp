@@ -1,0 +1,132 @@
+#include "ConfViewMessages.h"
+
+#include "wire/FieldReader.h"
+
+namespace Wire {
+
+Decoded<ConferenceAttributes> decodeConferenceAttributes(const FieldList &f)
+{
+    FieldReader r(f);
+    ConferenceAttributes a;
+    a.form = r.trimmedInteger(3);
+    if (!r.failed() && a.form == 1) {
+        a.name = r.wide(4);
+        a.size = r.trimmed(12);
+    }
+    return {std::move(a), r.takeError()};
+}
+
+Decoded<ParticipantListPage> decodeParticipantListPage(const FieldList &f)
+{
+    FieldReader r(f);
+    ParticipantListPage p;
+    p.page = r.integer(3);
+    p.pageCount = r.integer(4);
+    p.headerRead = !r.failed();
+    const int n = r.integerOrZero(5);
+    if (r.failed()) return {std::move(p), r.takeError()};
+    p.count = n;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype at = 6 + 2 * qsizetype(k);
+        QString id = r.trimmed(at);
+        QString name = r.wide(at + 1);
+        if (r.failed()) break;
+        p.ids << std::move(id);
+        p.names << std::move(name);
+    }
+    return {std::move(p), r.takeError()};
+}
+
+Decoded<ParticipantJoined> decodeParticipantJoined(const FieldList &f)
+{
+    FieldReader r(f);
+    ParticipantJoined j;
+    j.id = r.trimmed(3);
+    j.name = r.wide(4);
+    return {std::move(j), r.takeError()};
+}
+
+Decoded<QString> decodeParticipantId(const FieldList &f)
+{
+    FieldReader r(f);
+    QString id = r.trimmed(3);
+    return {std::move(id), r.takeError()};
+}
+
+Decoded<ParticipantDigits> decodeParticipantDigits(const FieldList &f)
+{
+    FieldReader r(f);
+    ParticipantDigits d;
+    d.id = r.trimmed(3);
+    d.digits = r.trimmed(4);
+    return {std::move(d), r.takeError()};
+}
+
+Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f)
+{
+    FieldReader r(f);
+    ParticipantAttributes a;
+    a.id = r.trimmedRaw(3);
+    a.details = r.trimmedRaw(4) == "1";
+    if (a.details) {
+        a.name = r.trimmedRaw(6);
+        a.moderator = r.trimmedRaw(15);
+    } else {
+        a.location = r.trimmedRaw(5);
+        a.connectState = r.trimmedRaw(6);
+    }
+    if (r.failed()) return {a, r.takeError()};
+    if (a.details) {
+        a.initialized = r.trimmedRaw(5);
+        a.phone = r.trimmedRaw(7);
+        a.operatorId = r.trimmedRaw(8);
+        a.userDefined = r.trimmedRaw(9);
+        a.pin = r.trimmedRaw(10);
+        a.dnis = r.trimmedRaw(11);
+        a.ani = r.trimmedRaw(12);
+        a.billingField = r.trimmedRaw(13);
+        a.billingType = r.trimmedRaw(14);
+        a.hostControl = r.trimmedRaw(16);
+    } else {
+        a.disconnectReason = r.trimmedRaw(7);
+        a.helpRequested = r.trimmedRaw(8);
+        a.note2 = r.trimmedRaw(9);
+        a.note3 = r.trimmedRaw(10);
+        a.note4 = r.trimmedRaw(11);
+        a.vetted = r.trimmedRaw(12);
+        a.dataConfId = r.trimmedRaw(13);
+    }
+    a.rowFieldsMissing = r.takeError();
+    return {a, std::nullopt};
+}
+
+Decoded<OperatorListPage> decodeOperatorList(const FieldList &f)
+{
+    FieldReader r(f);
+    OperatorListPage p;
+    p.page = r.integer(3);
+    p.pageCount = r.integer(4);
+    const int n = r.integerOrZero(5);
+    for (int k = 0; k < n && !r.failed(); ++k) {
+        const qsizetype at = 6 + 3 * qsizetype(k);
+        OperatorEntry e;
+        e.id = r.trimmed(at);
+        e.name = r.wide(at + 1);
+        e.location = r.trimmed(at + 2);
+        if (!r.failed()) p.entries << std::move(e);
+    }
+    return {std::move(p), r.takeError()};
+}
+
+Decoded<OperatorEntry> decodeOperatorAdded(const FieldList &f)
+{
+    FieldReader r(f);
+    OperatorEntry e;
+    // The location is read first: an addition that cannot reach it is refused whole.
+    e.location = r.trimmed(5);
+    e.id = r.trimmed(3);
+    e.name = r.trimmed(4);
+    return {std::move(e), r.takeError()};
+}
+
+} // namespace Wire

@@ -1,0 +1,107 @@
+#pragma once
+// The conference-view channel's messages as the console reads them: one decoder per
+// message, each reading its fields in the order they are checked, so a malformed
+// message is refused with the error that names its first bad field. Texts of the
+// hot messages stay views into the envelope: decoding them allocates nothing.
+#include "wire/Decoded.h"
+#include "wire/FieldList.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Wire {
+
+// Conference attributes: only form 1 names the conference (4 name, 12 size).
+struct ConferenceAttributes
+{
+    int form = 0;
+    QString name;
+    QString size;
+};
+Decoded<ConferenceAttributes> decodeConferenceAttributes(const FieldList &f);
+
+// One page of the participant list: 3 page, 4 page count, 5 entry count, then id and
+// name per entry. The count never sizes anything: entries stop at the first missing
+// or malformed field, and those read before it are kept.
+struct ParticipantListPage
+{
+    bool headerRead = false; // page and page count are numbers
+    int page = 0;
+    int pageCount = 0;
+    int count = 0; // as given; 0 when it is not a number
+    QStringList ids;
+    QStringList names;
+};
+Decoded<ParticipantListPage> decodeParticipantListPage(const FieldList &f);
+
+struct ParticipantJoined
+{
+    QString id;
+    QString name;
+};
+Decoded<ParticipantJoined> decodeParticipantJoined(const FieldList &f);
+
+// The participant a removal or a vetting alert is about (field 3).
+Decoded<QString> decodeParticipantId(const FieldList &f);
+
+struct ParticipantDigits
+{
+    QString id;
+    QString digits;
+};
+Decoded<ParticipantDigits> decodeParticipantDigits(const FieldList &f);
+
+// Participant attributes, form 1 (details) or any other form (state). The fields every
+// such message needs (id, form, and the codes checked before the participant is looked
+// up) decide the error; the others are read only for a participant the console lists,
+// so their absence is kept apart in rowFieldsMissing.
+struct ParticipantAttributes
+{
+    QByteArrayView id;
+    bool details = false;
+    // Details.
+    QByteArrayView initialized, name, phone, operatorId, userDefined, pin, dnis, ani, billingField,
+        billingType, moderator, hostControl;
+    // State.
+    QByteArrayView location, connectState, disconnectReason, helpRequested, note2, note3, note4, vetted,
+        dataConfId;
+    std::optional<ConsoleError> rowFieldsMissing;
+};
+Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f);
+
+// Talker pairs (id, state) from field 3; an unpaired last field is no pair. A view:
+// the list is walked where it arrived.
+class TalkerPairs
+{
+public:
+    explicit TalkerPairs(const FieldList &f) : m_fields(f) {}
+    qsizetype size() const { return (m_fields.count() - 3) / 2; }
+    QByteArrayView id(qsizetype k) const { return m_fields.trimmedRaw(3 + 2 * k); }
+    QByteArrayView state(qsizetype k) const { return m_fields.trimmedRaw(4 + 2 * k); }
+
+private:
+    const FieldList &m_fields;
+};
+
+// Operators: 3 page and 4 page count (numbers), 5 count, then id, wide name and
+// location per operator. The location is shown nowhere, but a record that cannot
+// reach it is refused; records read before the error are kept.
+struct OperatorEntry
+{
+    QString id;
+    QString name;
+    QString location;
+};
+struct OperatorListPage
+{
+    int page = 0;
+    int pageCount = 0;
+    QList<OperatorEntry> entries;
+};
+Decoded<OperatorListPage> decodeOperatorList(const FieldList &f);
+// A single operator: 3 id, 4 name as plain text, 5 location (required, unused).
+Decoded<OperatorEntry> decodeOperatorAdded(const FieldList &f);
+
+} // namespace Wire
