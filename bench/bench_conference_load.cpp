@@ -22,6 +22,7 @@
 #include "core/ConsoleCore.h"
 #include "startup/Dialogs.h"
 #include "wire/FieldList.h"
+#include "wire/Commands.h"
 #include "wire/ParticipantListPage.h"
 #include "startup/Settings.h"
 #include "base/TextUtil.h"
@@ -67,7 +68,7 @@ struct Workload
     qsizetype listPages = 0;
     qsizetype detailsAndStates = 0;
     int expectedPresent = 0;           // rows whose last state is 2 or more
-    std::vector<QByteArray> talkers;   // "ACV.P.TALKER~{id}~1", a different id each
+    std::vector<QByteArray> talkers;   // talker messages for one talking id, a different id each
     std::vector<int> talkerRow;        // the row each talker message marks
 };
 
@@ -95,7 +96,8 @@ Workload makeWorkload(int participants, int talkerMessages)
         people.push_back(std::move(p));
     }
 
-    w.load.push_back(envelope("ACV.A~1~" + WideText::encode(QStringLiteral("대규모 전사 회의")) +
+    w.load.push_back(envelope(QByteArray(Wire::Command::ConferenceAttributes) + "~1~" +
+                              WideText::encode(QStringLiteral("대규모 전사 회의")) +
                               "~C0047~K11~G1~20261212090000~0~0~0~" + QByteArray::number(participants)));
     const int perPage = 50;
     const int pages = (participants + perPage - 1) / perPage;
@@ -110,17 +112,19 @@ Workload makeWorkload(int participants, int talkerMessages)
     // location 1024 to 1026), cut off or ended now and then.
     static const int states[] = {2, 2, 2, 4, 4, 5, 5, 3, 0, 1};
     for (const Person &p : people) {
-        w.load.push_back(envelope("ACV.P.A~" + p.id + "~1~1~" + p.name + '~' + p.phone + "~OP" + digits(rng, 2) +
-                                  '~' + p.company + '~' + digits(rng, 4) + "~02" + digits(rng, 8) + "~010" +
-                                  digits(rng, 8) + '~' + digits(rng, 6) + "~B~" + QByteArray::number(rng.below(3)) +
-                                  '~' + QByteArray::number(rng.below(2))));
+        w.load.push_back(envelope(QByteArray(Wire::Command::ParticipantAttributes) + "~" + p.id + "~1~1~" +
+                                  p.name + '~' + p.phone + "~OP" + digits(rng, 2) + '~' + p.company + '~' +
+                                  digits(rng, 4) + "~02" + digits(rng, 8) + "~010" + digits(rng, 8) + '~' +
+                                  digits(rng, 6) + "~B~" + QByteArray::number(rng.below(3)) + '~' +
+                                  QByteArray::number(rng.below(2))));
         const int state = states[rng.below(10)];
         const QByteArray location = state == 3 ? QByteArray::number(1024 + rng.below(3)) : QByteArray::number(rng.between(1, 9));
-        w.load.push_back(envelope("ACV.P.A~" + p.id + "~2~" + location + '~' + QByteArray::number(state) + '~' +
-                                  QByteArray::number(rng.below(4)) + '~' + QByteArray::number(rng.below(8) == 0) +
-                                  '~' + (rng.below(10) == 0 ? p.company : QByteArray()) + "~~~" +
-                                  QByteArray::number(rng.below(3) == 0) + '~' +
-                                  (rng.below(20) == 0 ? QByteArray("D17") : QByteArray())));
+        w.load.push_back(envelope(
+            QByteArray(Wire::Command::ParticipantAttributes) + "~" + p.id + "~2~" + location + '~' +
+            QByteArray::number(state) + '~' + QByteArray::number(rng.below(4)) + '~' +
+            QByteArray::number(rng.below(8) == 0) + '~' + (rng.below(10) == 0 ? p.company : QByteArray()) +
+            "~~~" + QByteArray::number(rng.below(3) == 0) + '~' +
+            (rng.below(20) == 0 ? QByteArray("D17") : QByteArray())));
         w.expectedPresent += state >= 2;
         w.detailsAndStates += 2;
     }
@@ -129,7 +133,7 @@ Workload makeWorkload(int participants, int talkerMessages)
     for (int k = 0; k < talkerMessages; ++k) {
         const int row = int((qint64(k) * 7919 + 13) % participants);
         w.talkerRow.push_back(row);
-        w.talkers.push_back(envelope("ACV.P.TALKER~" + w.ids[size_t(row)] + "~1"));
+        w.talkers.push_back(envelope(QByteArray(Wire::Command::Talkers) + "~" + w.ids[size_t(row)] + "~1"));
     }
     return w;
 }
@@ -184,19 +188,19 @@ public:
         try {
             f.assign(envelope);
             const QByteArrayView command = f.raw(2);
-            if (command == "ACV.A") {
+            if (command == Wire::Command::ConferenceAttributes) {
                 if (f.trimmedInteger(3) != 1) return;
                 confName = f.wide(4);
                 confSize = f.trimmed(12);
                 qtyconf = QStringLiteral("0 / ") + confSize + QStringLiteral(" 명");
-            } else if (command == "ACV.PL") {
+            } else if (command == Wire::Command::ParticipantList) {
                 participantList();
-            } else if (command == "ACV.P.A") {
+            } else if (command == Wire::Command::ParticipantAttributes) {
                 if (f.trimmedRaw(4) == "1")
                     details();
                 else
                     state();
-            } else if (command == "ACV.P.TALKER") {
+            } else if (command == Wire::Command::Talkers) {
                 const qsizetype pairs = (f.count() - 3) / 2;
                 for (qsizetype k = 0; k < pairs; ++k) talk(f.trimmed(3 + 2 * k), f.trimmed(4 + 2 * k));
             }

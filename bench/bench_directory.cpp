@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "base/Cp949.h"
 #include "wire/FieldList.h"
+#include "wire/Commands.h"
 #include "wire/WideText.h"
 #include "entry/DirectoryImport.h"
 #include "entry/DirectoryReader.h"
@@ -230,9 +231,10 @@ ImportFigures runImport(const Directory &d, int people, const QString &url)
             return;
         }
         const FieldList fields(envelope);
-        const bool match = n < qsizetype(expected.size()) && fields.text(0) == "KC" && fields.integer(1) == n + 1 &&
-                           fields.text(2) == "ACC.P.CREATE" && fields.text(3) == "C0047" &&
-                           fields.wide(4) == d.names[expected[size_t(n)]] &&
+        const bool match = n < qsizetype(expected.size()) && fields.text(0) == "KC" &&
+                           fields.integer(1) == n + 1 &&
+                           fields.text(2) == QLatin1String(Wire::Command::CreateParty) &&
+                           fields.text(3) == "C0047" && fields.wide(4) == d.names[expected[size_t(n)]] &&
                            fields.wide(5) == d.phones[expected[size_t(n)]] && fields.text(6) == "0" &&
                            envelope.count('~') == 13;
         bad += !match;

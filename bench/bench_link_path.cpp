@@ -9,6 +9,7 @@
 //   bench_link_path --rounds N
 #include "BenchSupport.h"
 #include "wire/FrameCodec.h"
+#include "wire/Commands.h"
 #include "wire/ParticipantListPage.h"
 #include "link/BridgeLink.h"
 #include "wire/WideText.h"
@@ -114,17 +115,19 @@ QByteArray stateEnvelope(Rng &rng, const Participant &p)
     static const int states[] = {2, 2, 2, 4, 4, 5, 5, 3, 0, 1};
     const int state = states[rng.below(10)];
     const QByteArray location = state == 3 ? QByteArray::number(1024 + rng.below(3)) : QByteArray::number(rng.between(1, 9));
-    return "ACV.P.A~" + p.id + "~2~" + location + '~' + QByteArray::number(state) + '~' +
-           QByteArray::number(rng.below(4)) + '~' + QByteArray::number(rng.below(8) == 0) + '~' +
-           (rng.below(10) == 0 ? p.note : QByteArray()) + "~~~" + QByteArray::number(rng.below(3) == 0) + '~' +
+    return QByteArray(Wire::Command::ParticipantAttributes) + "~" + p.id + "~2~" + location + '~' +
+           QByteArray::number(state) + '~' + QByteArray::number(rng.below(4)) + '~' +
+           QByteArray::number(rng.below(8) == 0) + '~' + (rng.below(10) == 0 ? p.note : QByteArray()) +
+           "~~~" + QByteArray::number(rng.below(3) == 0) + '~' +
            (rng.below(20) == 0 ? QByteArray("D17") : QByteArray());
 }
 
 QByteArray detailsEnvelope(Rng &rng, const Participant &p)
 {
-    return "ACV.P.A~" + p.id + "~1~1~" + p.name + '~' + p.phone + "~OP" + digits(rng, 2) + '~' + p.company + '~' +
-           digits(rng, 4) + "~02" + digits(rng, 8) + "~010" + digits(rng, 8) + '~' + digits(rng, 6) + "~B~" +
-           QByteArray::number(rng.below(3)) + '~' + QByteArray::number(rng.below(2));
+    return QByteArray(Wire::Command::ParticipantAttributes) + "~" + p.id + "~1~1~" + p.name + '~' + p.phone +
+           "~OP" + digits(rng, 2) + '~' + p.company + '~' + digits(rng, 4) + "~02" + digits(rng, 8) + "~010" +
+           digits(rng, 8) + '~' + digits(rng, 6) + "~B~" + QByteArray::number(rng.below(3)) + '~' +
+           QByteArray::number(rng.below(2));
 }
 
 // One message of the conference-view channel, in the proportions of a busy
@@ -139,7 +142,7 @@ QByteArray nextMessage(Rng &rng, Roster &r)
     if (kind < 55) return stateEnvelope(rng, someone()); // KV~1234~ACV.P.A~P004711~2~1~2~0~0~~~~0~
     if (kind < 75) return detailsEnvelope(rng, someone());
     if (kind < 93) {
-        QByteArray e = "ACV.P.TALKER";
+        QByteArray e = Wire::Command::Talkers;
         const int pairs = int(rng.between(1, 4));
         for (int i = 0; i < pairs; ++i) e += '~' + someone().id + '~' + QByteArray::number(rng.below(2));
         return e;
@@ -150,15 +153,17 @@ QByteArray nextMessage(Rng &rng, Roster &r)
         if (join && r.anyAbsent()) {
             const int i = r.pickAbsent(rng);
             r.join(i);
-            return "ACV.P.ADD~" + r.people[size_t(i)].id + '~' + r.people[size_t(i)].name;
+            return QByteArray(Wire::Command::ParticipantAdded) + "~" + r.people[size_t(i)].id + '~' +
+                   r.people[size_t(i)].name;
         }
         if (!join && r.anyPresent()) {
             const int i = r.pickPresent(rng);
             r.leave(i);
-            return "ACV.P.DEL~" + r.people[size_t(i)].id;
+            return QByteArray(Wire::Command::ParticipantRemoved) + "~" + r.people[size_t(i)].id;
         }
     }
-    return "ACV.P.DTMF~" + someone().id + '~' + digits(rng, int(rng.between(1, 6)));
+    return QByteArray(Wire::Command::ParticipantDigits) + "~" + someone().id + '~' +
+           digits(rng, int(rng.between(1, 6)));
 }
 
 // Fields as FieldList must find them: "~" separates, a trailing "~" adds none, plus
@@ -186,7 +191,8 @@ Workload makeWorkload(qsizetype envelopes)
     };
     // What the bridge sends first on the conference-view channel: the conference,
     // then the participant list in pages of 50.
-    add("ACV.A~1~" + hangulText(rng, 4, 8) + "~C0047~K11~G1~20261212090000~0~0~0~500");
+    add(QByteArray(Wire::Command::ConferenceAttributes) + "~1~" + hangulText(rng, 4, 8) +
+        "~C0047~K11~G1~20261212090000~0~0~0~500");
     const int listed = 300, perPage = 50, pages = (listed + perPage - 1) / perPage;
     for (int page = 0; page < pages && w.envelopes < envelopes; ++page) {
         std::vector<Wire::ListedParty> listed;

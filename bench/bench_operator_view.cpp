@@ -40,6 +40,7 @@
 #include "app/ConsoleWindow.h"
 #include "wire/WideText.h"
 #include "wire/FrameCodec.h"
+#include "wire/Commands.h"
 #include "wire/ParticipantListPage.h"
 #include "link/BridgeLink.h"
 #include "monitor/PartyCodes.h"
@@ -189,7 +190,8 @@ Conference makeConference(int participants)
         c.fill += FrameCodec::frameEnvelope("KV~" + QByteArray::number(c.seq++) + '~' + message);
         ++c.fillEnvelopes;
     };
-    add("ACV.A~1~" + WideText::encode(QStringLiteral("대규모 전사 회의")) + "~C0047~K11~G1~20261212090000~0~0~0~" +
+    add(QByteArray(Wire::Command::ConferenceAttributes) + "~1~" +
+        WideText::encode(QStringLiteral("대규모 전사 회의")) + "~C0047~K11~G1~20261212090000~0~0~0~" +
         QByteArray::number(participants));
     const int perPage = 50;
     const int pages = (participants + perPage - 1) / perPage;
@@ -205,10 +207,11 @@ Conference makeConference(int participants)
     c.location.resize(size_t(participants));
     for (int i = 0; i < participants; ++i) {
         const Person &p = c.people[size_t(i)];
-        add("ACV.P.A~" + p.id + "~1~1~" + WideText::encode(p.name) + '~' + WideText::encode(p.phone) +
-            "~OP" + digits(rng, 2).toLatin1() + '~' + WideText::encode(p.company) + '~' +
-            digits(rng, 4).toLatin1() + "~02" + digits(rng, 8).toLatin1() + "~010" + digits(rng, 8).toLatin1() + '~' +
-            digits(rng, 6).toLatin1() + "~B~" + QByteArray::number(rng.below(3)) + '~' + QByteArray::number(rng.below(2)));
+        add(QByteArray(Wire::Command::ParticipantAttributes) + "~" + p.id + "~1~1~" +
+            WideText::encode(p.name) + '~' + WideText::encode(p.phone) + "~OP" + digits(rng, 2).toLatin1() +
+            '~' + WideText::encode(p.company) + '~' + digits(rng, 4).toLatin1() + "~02" +
+            digits(rng, 8).toLatin1() + "~010" + digits(rng, 8).toLatin1() + '~' + digits(rng, 6).toLatin1() +
+            "~B~" + QByteArray::number(rng.below(3)) + '~' + QByteArray::number(rng.below(2)));
         randomState(rng, c.state[size_t(i)], c.location[size_t(i)]);
     }
     for (int i = 0; i < participants; ++i) {

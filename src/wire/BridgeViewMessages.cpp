@@ -21,7 +21,7 @@ Decoded<BridgeViewPage<Entry>> decodePage(const FieldList &f, qsizetype width, R
     FieldReader r(f);
     BridgeViewPage<Entry> p;
     p.first = r.integer(4);
-    p.pageCount = r.integer(5);
+    p.total = r.integer(5);
     const int n = r.integer(6);
     p.headerRead = !r.failed();
     for (int i = 0; i < n && !r.failed(); ++i) {

@@ -37,13 +37,14 @@ Decoded<ActiveConference> decodeActiveConference(const FieldList &f);
 // The conference a removal names (field 4).
 Decoded<QString> decodeRemovedConference(const FieldList &f);
 
-// A list page: 4 the first-page mark, 5 page count, 6 count, then the entries. The
-// count never sizes anything: entries stop at the first field that is not there.
+// One part of a list: 3 the part number, 4 the first-part mark, 5 the number of
+// entries over all parts, 6 the count in this part, then the entries. The count never
+// sizes anything: entries stop at the first field that is not there.
 template <typename Entry> struct BridgeViewPage
 {
     bool headerRead = false;
     int first = 0;
-    int pageCount = 0;
+    int total = 0;
     QList<Entry> entries;
 };
 Decoded<BridgeViewPage<QString>> decodeBridgeList(const FieldList &f);

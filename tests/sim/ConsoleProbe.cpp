@@ -1,5 +1,7 @@
 #include "ConsoleProbe.h"
 
+#include "wire/Commands.h"
+
 #include <QTest>
 #include <algorithm>
 
@@ -26,12 +28,12 @@ QByteArray ConsoleProbe::login(const QByteArray &what)
     const QByteArray family = what.split('~').first();
     const QByteArray sa = family + ".SA";
     // Answers to earlier logins must not pass for this one's.
-    m_waiting.removeIf([&](const Fields &f) { return f.value(2) == sa || f.value(2) == "-LS.CS"; });
-    send("0~" + QByteArray::number(++m_seq) + "~LS.CS~" + what);
+    m_waiting.removeIf([&](const Fields &f) { return f.value(2) == sa || f.value(2) == Wire::Command::LoginRefused; });
+    send("0~" + QByteArray::number(++m_seq) + '~' + Wire::Command::Login + '~' + what);
     // A refusal ends the wait as surely as the key does.
     auto answered = [&] {
         return std::any_of(m_waiting.begin(), m_waiting.end(),
-                           [&](const Fields &f) { return f.value(2) == sa || f.value(2) == "-LS.CS"; });
+                           [&](const Fields &f) { return f.value(2) == sa || f.value(2) == Wire::Command::LoginRefused; });
     };
     (void)QTest::qWaitFor(answered, 3000);
     const Fields reply = next(sa, 0);
@@ -71,8 +73,8 @@ bool ConsoleProbe::sync(int timeoutMs)
 {
     static const QByteArray kNoChannel = "SYNC";
     ++m_syncs;
-    send("0~" + QByteArray::number(++m_seq) + "~LS.CS~" + kNoChannel);
-    const Fields refusal = next("-LS.CS", timeoutMs, [](const Fields &f) {
+    send("0~" + QByteArray::number(++m_seq) + '~' + Wire::Command::Login + '~' + kNoChannel);
+    const Fields refusal = next(Wire::Command::LoginRefused, timeoutMs, [](const Fields &f) {
         return f.value(3) == "?" && f.value(4) == "BADCHANNEL";
     });
     return !refusal.isEmpty();

@@ -3,6 +3,7 @@
 #include "BridgeSimulator.h"
 #include "ConsoleProbe.h"
 #include "model/Conference.h"
+#include "wire/Commands.h"
 
 #include <memory>
 
@@ -33,7 +34,7 @@ struct SimHarness
         auto c = std::make_unique<ConsoleProbe>(sim->port());
         if (c->login("BV").isEmpty() || c->login("ACC~1~" + confId()).isEmpty() || c->login("ACV~1~" + confId()).isEmpty())
             return {};
-        c->next("ACV.OL"); // the end of the initial picture
+        c->next(Wire::Command::OperatorList); // the end of the initial picture
         c->clear();
         return c;
     }

@@ -1,8 +1,12 @@
 // The typed decoders of the bridge's messages: a good message gives its values, each
 // kind of bad field gives the error value that names it (never a throw), and list
-// pages keep the entries read before the fault. The page writer's output reads back.
+// pages keep the entries read before the fault. What the bridge's encoders write, the
+// console's decoders read back field for field.
+#include "wire/BridgeViewEncoders.h"
 #include "wire/BridgeViewMessages.h"
+#include "wire/ConfViewEncoders.h"
 #include "wire/ConfViewMessages.h"
+#include "wire/ControlEncoders.h"
 #include "wire/ControlMessages.h"
 #include "wire/FieldList.h"
 #include "wire/ParticipantListPage.h"
@@ -36,6 +40,7 @@ private slots:
     void bridgeMessages();
     void operatorMessages_data();
     void operatorMessages();
+    void encodedMessagesReadBack();
 };
 
 void WireMessagesTest::listPage_data()
@@ -250,6 +255,81 @@ void WireMessagesTest::operatorMessages()
     QCOMPARE(read, names);
     QCOMPARE(e.has_value(), !error.isEmpty());
     if (e) QVERIFY2(described(e).startsWith(error), qPrintable(described(e)));
+}
+
+void WireMessagesTest::encodedMessagesReadBack()
+{
+    // The key and sequence number the sending session puts in front.
+    const auto received = [](const MessageBody &m) { return FieldList("K~1~" + m.body()); };
+
+    Wire::PartyDetailsOut out;
+    out.id = QStringLiteral("p1");
+    out.name = QStringLiteral("김민준");
+    out.phone = QStringLiteral("010-1~2"); // a separator inside a wide text stays in it
+    out.pin = QStringLiteral("1234");
+    out.role = 2;
+    out.hostControl = true;
+    const FieldList details = received(Wire::participantDetails(out));
+    const auto d = Wire::decodeParticipantAttributes(details);
+    QVERIFY(d.ok());
+    QVERIFY(d->details);
+    QVERIFY(!d->rowFieldsMissing);
+    QCOMPARE(d->id, QByteArrayView("p1"));
+    QCOMPARE(WideText::decode(d->name), out.name);
+    QCOMPARE(WideText::decode(d->phone), out.phone);
+    QCOMPARE(d->pin, QByteArrayView("1234"));
+    QCOMPARE(d->moderator, QByteArrayView("2"));
+    QCOMPARE(d->hostControl, QByteArrayView("1"));
+
+    Wire::PartyStateOut state;
+    state.id = QStringLiteral("p1");
+    state.location = QStringLiteral("1025");
+    state.connectState = 3;
+    state.note4 = QStringLiteral("메모");
+    state.dataConfId = QStringLiteral("D1");
+    const FieldList stateFields = received(Wire::participantState(state));
+    const auto s = Wire::decodeParticipantAttributes(stateFields);
+    QVERIFY(s.ok());
+    QVERIFY(!s->details);
+    QVERIFY(!s->rowFieldsMissing);
+    QCOMPARE(s->location, QByteArrayView("1025"));
+    QCOMPARE(s->connectState, QByteArrayView("3"));
+    QCOMPARE(WideText::decode(s->note4), state.note4);
+    QCOMPARE(s->dataConfId, QByteArrayView("D1"));
+
+    const Wire::BridgeAttributes bridge{QStringLiteral("B1"), 1, QStringLiteral("BRIDGE-1"), QStringLiteral("AUDIO"),
+                                        QStringLiteral("3.1"), 8, 480, 1};
+    const auto b = Wire::decodeBridgeAttributes(received(Wire::bridgeAttributes(bridge)));
+    QVERIFY(b.ok());
+    QCOMPARE(b->id, bridge.id);
+    QCOMPARE(b->state, bridge.state);
+    QCOMPARE(b->softwareVersion, bridge.softwareVersion);
+    QCOMPARE(b->totalPorts, bridge.totalPorts);
+    QCOMPARE(b->wocNumber, bridge.wocNumber);
+
+    const QList<Wire::ActiveConference> running{{QStringLiteral("C1"), QStringLiteral("정기총회"), "K1", "G1"},
+                                                {QStringLiteral("C2"), QStringLiteral("임시회의"), "K2", "G2"}};
+    const auto part = Wire::decodeConferenceList(received(Wire::conferenceListPart(1, 2, running)));
+    QVERIFY(part.ok());
+    QCOMPARE(part->first, 1);
+    QCOMPARE(part->entries.size(), 2);
+    QCOMPARE(part->entries[1].name, QStringLiteral("임시회의"));
+    QCOMPARE(part->entries[1].groupKey, QStringLiteral("G2"));
+
+    const auto ops = Wire::decodeOperatorList(
+        received(Wire::operatorList({{QStringLiteral("O1"), QStringLiteral("이서연"), QStringLiteral("0")}})));
+    QVERIFY(ops.ok());
+    QCOMPARE(ops->entries.size(), 1);
+    QCOMPARE(ops->entries[0].name, QStringLiteral("이서연"));
+
+    const auto op = Wire::decodeOperatorAttributes(received(
+        Wire::operatorAttributes(QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("O1"),
+                                 QStringLiteral("console"), QStringLiteral("Lee"), 3)));
+    QVERIFY(op.ok());
+    QCOMPARE(op->form, 1);
+    QCOMPARE(op->id, QStringLiteral("O1"));
+    QCOMPARE(op->name, QStringLiteral("Lee"));
+    QCOMPARE(op->level, 3);
 }
 
 QTEST_GUILESS_MAIN(WireMessagesTest)
