@@ -139,7 +139,7 @@ QByteArray nextMessage(Rng &rng, Roster &r)
     auto someone = [&]() -> const Participant & {
         return r.people[size_t(r.anyPresent() && rng.below(20) != 0 ? r.pickPresent(rng) : int(rng.below(quint32(r.people.size()))))];
     };
-    if (kind < 55) return stateEnvelope(rng, someone()); // KV~1234~ACV.P.A~P004711~2~1~2~0~0~~~~0~
+    if (kind < 55) return stateEnvelope(rng, someone()); // a state message, e.g. P004711 connected in room 1
     if (kind < 75) return detailsEnvelope(rng, someone());
     if (kind < 93) {
         QByteArray e = Wire::Command::Talkers;

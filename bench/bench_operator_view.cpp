@@ -134,8 +134,8 @@ void randomState(Rng &rng, int &state, int &location)
 
 QByteArray stateEnvelope(quint32 seq, const QByteArray &id, int state, int location)
 {
-    return "KV~" + QByteArray::number(seq) + "~ACV.P.A~" + id + "~2~" + QByteArray::number(location) + '~' +
-           QByteArray::number(state) + "~0~0~~~~0~";
+    return "KV~" + QByteArray::number(seq) + "~" + QByteArray(Wire::Command::ParticipantAttributes) + "~" +
+           id + "~2~" + QByteArray::number(location) + '~' + QByteArray::number(state) + "~0~0~~~~0~";
 }
 
 QString digits(Rng &rng, int n)

@@ -12,6 +12,8 @@
 #include "BenchArgs.h"
 #include "BenchSupport.h"
 #include "core/ConsoleCore.h"
+#include "wire/Commands.h"
+#include "wire/ParticipantListPage.h"
 #include "wire/WideText.h"
 #include "report/ReportFiles.h"
 #include "report/ui/ReportBuilder.h"
@@ -29,6 +31,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -82,22 +85,29 @@ struct Console
         static const char *family[] = {"김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"};
         static const char *given[] = {"민준", "서연", "지호", "하은", "도윤", "서윤", "예준", "지우"};
         std::vector<QByteArray> env;
-        env.push_back("KV~7~ACV.A~1~" + wide(QStringLiteral("정기 주주총회")) + "~a~b~c~d~e~f~g~" +
+        env.push_back("KV~7~" + QByteArray(Wire::Command::ConferenceAttributes) + "~1~" +
+                      wide(QStringLiteral("정기 주주총회")) + "~a~b~c~d~e~f~g~" +
                       QByteArray::number(participants));
         for (int page = 0; page * 1000 < participants; ++page) {
             const int n = std::min(1000, participants - page * 1000);
-            QByteArray e = "KV~7~ACV.PL~" + QByteArray::number(page + 1) + "~0~" + QByteArray::number(n);
+            QByteArrayList ids, names;
             for (int k = 0; k < n; ++k) {
                 const int i = page * 1000 + k;
                 const QString name = QString::fromUtf8(family[i % 10]) +
                                      QString::fromUtf8(given[(i / 10) % 8]) + QString::number(i);
-                e += "~" + id(i) + "~" + wide(name);
+                ids << id(i);
+                names << wide(name);
             }
-            env.push_back(e);
+            std::vector<Wire::ListedParty> listed;
+            for (int k = 0; k < n; ++k) listed.push_back({ids[k], names[k]});
+            env.push_back("KV~7~" + Wire::participantListPage(QByteArray::number(page + 1), "0",
+                                                              QByteArray::number(n), listed));
         }
         // Nine in ten connect.
         for (int i = 0; i < participants; ++i)
-            if (i % 10) env.push_back("KV~7~ACV.P.A~" + id(i) + "~2~1~2~0~0~~~~0~D1");
+            if (i % 10)
+                env.push_back("KV~7~" + QByteArray(Wire::Command::ParticipantAttributes) + "~" + id(i) +
+                              "~2~1~2~0~0~~~~0~D1");
         routeAll(env);
     }
 };
@@ -112,9 +122,10 @@ std::vector<QByteArray> changes(int participants, int count, quint64 seed)
     for (int k = 0; k < count; ++k) {
         const QByteArray who = id(int(rng.below(quint32(participants))));
         if (k % 20 == 0)
-            env.push_back("KV~7~ACV.P.TALKER~" + who + "~1");
+            env.push_back("KV~7~" + QByteArray(Wire::Command::Talkers) + "~" + who + "~1");
         else
-            env.push_back("KV~7~ACV.P.A~" + who + "~2~1~" + (rng.below(3) ? "2" : "1") + "~0~0~~~~0~D1");
+            env.push_back("KV~7~" + QByteArray(Wire::Command::ParticipantAttributes) + "~" + who + "~2~1~" +
+                          (rng.below(3) ? "2" : "1") + "~0~0~~~~0~D1");
     }
     return env;
 }
@@ -147,11 +158,12 @@ Built buildReport(int participants)
     c.load(participants);
     // Something to report: talkers, a question period, a vote.
     std::vector<QByteArray> env = changes(participants, 4000, 0xBEEFull);
-    env.push_back("KV~9~ACV.Q.A~2~0~3~P1~P2~P3");
-    env.push_back("KV~9~ACV.V.A~1~" + QByteArray("Q1") + "~A~B~C~~~~~~");
-    env.push_back("KV~9~ACV.V.A~2~0~" + QByteArray::number(participants) + "~0~0~0");
-    env.push_back("KV~9~ACV.V.A~2~1~10~" + QByteArray::number(participants / 2) + "~" +
-                  QByteArray::number(participants / 3) + "~5");
+    env.push_back("KV~9~" + QByteArray(Wire::Command::QuestionQueue) + "~2~0~3~P1~P2~P3");
+    env.push_back("KV~9~" + QByteArray(Wire::Command::VoteState) + "~1~" + QByteArray("Q1") + "~A~B~C~~~~~~");
+    env.push_back("KV~9~" + QByteArray(Wire::Command::VoteState) + "~2~0~" +
+                  QByteArray::number(participants) + "~0~0~0");
+    env.push_back("KV~9~" + QByteArray(Wire::Command::VoteState) + "~2~1~10~" +
+                  QByteArray::number(participants / 2) + "~" + QByteArray::number(participants / 3) + "~5");
     c.routeAll(env);
     c.core.questionCommands.startQuestions();
     c.core.questionCommands.giveFloorToNext();

@@ -29,6 +29,7 @@
 #include "WindowedConsole.h"
 #include "core/ConsoleCore.h"
 #include "app/ConsoleWindow.h"
+#include "wire/Commands.h"
 #include "wire/WideText.h"
 #include "wire/FrameCodec.h"
 #include "link/BridgeLink.h"
@@ -70,7 +71,7 @@ using namespace WindowedConsole;
 
 // What the bad part of the flood is made of, in turn.
 const QByteArray kNoCommand = "KV";
-const QByteArray kBadPage = "KV~1~ACV.PL~x~0~0";
+const QByteArray kBadPage = "KV~1~" + QByteArray(Wire::Command::ParticipantList) + "~x~0~0";
 const QByteArray kUnknownFamily = "KV~3~ZZQ.NOTHING~1~2";
 const QByteArray kUnknownCommand = "KV~4~ACV.P.NOTHING~p1~1";
 
@@ -265,8 +266,10 @@ int floodServer(double seconds, int valid)
             while (nextValid < valid && peer->bytesToWrite() < kHighWater) {
                 QByteArray batch;
                 for (int end = std::min(valid, nextValid + 500); nextValid < end; ++nextValid)
-                    batch += FrameCodec::frameEnvelope("KV~2~ACV.P.ADD~p" + QByteArray::number(nextValid) + "~" +
-                                                      WideText::encode(QStringLiteral("참석자 %1").arg(nextValid)));
+                    batch += FrameCodec::frameEnvelope(
+                        "KV~2~" + QByteArray(Wire::Command::ParticipantAdded) + "~p" +
+                        QByteArray::number(nextValid) + "~" +
+                        WideText::encode(QStringLiteral("참석자 %1").arg(nextValid)));
                 peer->write(batch);
             }
             if (nextValid == valid) {

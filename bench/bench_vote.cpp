@@ -12,6 +12,7 @@
 //   bench_vote --quick   1,000 voters, 40,000 changes on 2,000 rows (smoke check)
 #include "BenchSupport.h"
 #include "base/Cp949.h"
+#include "wire/Commands.h"
 #include "wire/FieldList.h"
 #include "base/TextUtil.h"
 #include "monitor/PartyTable.h"
@@ -56,14 +57,14 @@ Workload makeWorkload(int voters, int participants)
 {
     Workload w;
     Rng rng{0x5EED0F0DE5ull};
-    w.config =
-        Cp949::encode(QStringLiteral("KV~1~ACV.V.A~1~2024년 정기총회 제1호 안건~찬성~반대~기권~보류~재논의"));
+    w.config = "KV~1~" + QByteArray(Wire::Command::VoteState) +
+               Cp949::encode(QStringLiteral("~1~2024년 정기총회 제1호 안건~찬성~반대~기권~보류~재논의"));
     std::array<int, 9> c{};
     w.counts.reserve(size_t(voters));
     for (int v = 0; v < voters; ++v) {
         ++c[rng.below(kAnswers)];
-        QByteArray e = "KV~" + QByteArray::number(v + 2) + "~ACV.V.A~2~" + (v + 1 == voters ? "1" : "0") +
-                       '~' + QByteArray::number(voters - v - 1);
+        QByteArray e = "KV~" + QByteArray::number(v + 2) + "~" + QByteArray(Wire::Command::VoteState) +
+                       "~2~" + (v + 1 == voters ? "1" : "0") + '~' + QByteArray::number(voters - v - 1);
         for (int i = 0; i < 9; ++i)
             e += '~' + (i < kAnswers ? QByteArray::number(c[size_t(i)]) : QByteArray());
         w.counts.push_back(std::move(e));

@@ -19,8 +19,8 @@ Message attributes(const Conference &conf, const QString &startTime);
 QList<Message> participantPages(const Conference &conf, int perPage = 50);
 Message added(const Participant &p);
 Message removed(const QString &partyId);
-Message details(const Participant &p); // ACV.P.A form 1
-Message state(const Participant &p);   // ACV.P.A form 2
+Message details(const Participant &p); // participant attributes, form 1
+Message state(const Participant &p);   // participant attributes, form 2
 Message keys(const QString &partyId, const QString &digits);
 Message vetAlert(const QString &partyId);
 Message talkers(const TalkerPairs &pairs);

@@ -33,7 +33,7 @@ public:
 
     // Takes the slot's key and next sequence number: call only after every check passed.
     QByteArray envelope(int slot, const Request &request);
-    // "0"~{next login sequence}~LS.CS~...: the login requests carry no key.
+    // "0"~{next login sequence}~{the login request}: the login requests carry no key.
     QByteArray loginEnvelope(const Request &request);
 
     // Each of these throws ConsoleError (conversion) and sends nothing when a field

@@ -43,7 +43,7 @@ public:
     bool startEnabled() const { return m_startEnabled; }
     bool stopEnabled() const { return m_stopEnabled; }
     bool resultEnabled() const { return m_resultEnabled; }
-    // ACC.V.RELEASE is still due after a stop.
+    // The vote's release is still due after a stop.
     bool releasePending() const { return m_releasePending; }
 
     // Where "vote_yyyymmdd.txt" goes (the working folder unless set), the clock and
