@@ -1,6 +1,7 @@
 #pragma once
 // Frames on the bridge link: STX, envelope, XOR pair, sum pair, ETX.
 #include "wire/Commands.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
@@ -9,7 +10,9 @@ namespace FrameCodec {
 
 constexpr char STX = 0x02;
 constexpr char ETX = 0x03;
-inline constexpr QByteArrayView kKeepAlive = Wire::Command::KeepAlive;
+// Not constexpr: a view of another constant's address is no constant expression
+// under the sanitizers.
+inline const QByteArrayView kKeepAlive(Wire::Command::KeepAlive);
 
 struct Checksums
 {
