@@ -411,7 +411,7 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
     check("added in its sorted place");
 
     const PartyRow *first = t.find(QStringLiteral("dup"));
-    const auto rename = [&](const QString &name) { t.writeTyped(t.locateShown(first, u"dup"), {name}); };
+    const auto rename = [&](const QString &name) { t.writeTyped(t.locateShown(first, first->PartyId), {name}); };
     rename(QStringLiteral("하")); // moves past every other row of its id
     check("moved to the end");
     QCOMPARE(t.find(QStringLiteral("dup"))->PartyName, QStringLiteral("각"));
