@@ -1,5 +1,6 @@
 #include "ConfViewMessages.h"
 
+#include "base/TextUtil.h"
 #include "wire/FieldReader.h"
 
 namespace Wire {
@@ -62,12 +63,51 @@ Decoded<ParticipantDigits> decodeParticipantDigits(const FieldList &f)
     return {std::move(d), r.takeError()};
 }
 
+namespace {
+// Every field of the form, read in any order: nothing can be missing.
+void readAll(const FieldList &f, ParticipantAttributes &a)
+{
+    auto v = [&f](qsizetype i) { return TextUtil::trimmed(f.at(i)); };
+    if (a.details) {
+        a.initialized = v(5);
+        a.name = v(6);
+        a.phone = v(7);
+        a.operatorId = v(8);
+        a.userDefined = v(9);
+        a.pin = v(10);
+        a.dnis = v(11);
+        a.ani = v(12);
+        a.billingField = v(13);
+        a.billingType = v(14);
+        a.moderator = v(15);
+        a.hostControl = v(16);
+    } else {
+        a.location = v(5);
+        a.connectState = v(6);
+        a.disconnectReason = v(7);
+        a.helpRequested = v(8);
+        a.note2 = v(9);
+        a.note3 = v(10);
+        a.note4 = v(11);
+        a.vetted = v(12);
+        a.dataConfId = v(13);
+    }
+}
+} // namespace
+
 Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f)
 {
+    Decoded<ParticipantAttributes> out;
+    ParticipantAttributes &a = out.value;
     FieldReader r(f);
-    ParticipantAttributes a;
     a.id = r.trimmedRaw(3);
     a.details = r.trimmedRaw(4) == "1";
+    // The message of every participant update: when it carries all its fields, they
+    // are taken without a check each.
+    if (!r.failed() && f.count() > (a.details ? 16 : 13)) {
+        readAll(f, a);
+        return out;
+    }
     if (a.details) {
         a.name = r.trimmedRaw(6);
         a.moderator = r.trimmedRaw(15);
@@ -75,7 +115,10 @@ Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f)
         a.location = r.trimmedRaw(5);
         a.connectState = r.trimmedRaw(6);
     }
-    if (r.failed()) return {a, r.takeError()};
+    if (r.failed()) {
+        out.error = r.takeError();
+        return out;
+    }
     if (a.details) {
         a.initialized = r.trimmedRaw(5);
         a.phone = r.trimmedRaw(7);
@@ -97,7 +140,7 @@ Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f)
         a.dataConfId = r.trimmedRaw(13);
     }
     a.rowFieldsMissing = r.takeError();
-    return {a, std::nullopt};
+    return out;
 }
 
 Decoded<OperatorListPage> decodeOperatorList(const FieldList &f)

@@ -88,8 +88,7 @@ ConsoleError FieldList::missing(qsizetype index) const
 QByteArrayView FieldList::raw(qsizetype index) const
 {
     if (!has(index)) throw missing(index);
-    const Span s = m_fields[size_t(index)];
-    return QByteArrayView(m_envelope.constData() + s.offset, s.length);
+    return at(index);
 }
 
 QByteArrayView FieldList::trimmedRaw(qsizetype index) const

@@ -11,6 +11,12 @@
 
 class FieldList
 {
+    struct Span
+    {
+        qsizetype offset;
+        qsizetype length;
+    };
+
 public:
     FieldList() = default;
     explicit FieldList(QByteArray envelope) { assign(std::move(envelope)); }
@@ -32,6 +38,12 @@ public:
     // Whether raw(index) is there, and the error it throws when it is not.
     bool has(qsizetype index) const { return index >= 0 && index < count(); }
     ConsoleError missing(qsizetype index) const;
+    // raw() for an index has() vouched for: no check on the path of every field.
+    QByteArrayView at(qsizetype index) const
+    {
+        const Span s = m_fields[size_t(index)];
+        return QByteArrayView(m_envelope.constData() + s.offset, s.length);
+    }
     QByteArrayView trimmedRaw(qsizetype index) const;
     QString text(qsizetype index) const;    // untrimmed, decoded from CP949
     QString trimmed(qsizetype index) const; // trimmed, decoded from CP949
@@ -42,11 +54,6 @@ public:
 
 private:
     void split();
-    struct Span
-    {
-        qsizetype offset;
-        qsizetype length;
-    };
     QByteArray m_envelope;
     std::vector<Span> m_fields;
 };

@@ -11,7 +11,7 @@ QByteArrayView FieldReader::raw(qsizetype index)
         fail(m_fields.missing(index));
         return {};
     }
-    return m_fields.raw(index);
+    return m_fields.at(index);
 }
 
 QByteArrayView FieldReader::trimmedRaw(qsizetype index)
@@ -27,11 +27,12 @@ QString FieldReader::trimmed(qsizetype index)
 QString FieldReader::wide(qsizetype index)
 {
     const QByteArrayView hex = trimmedRaw(index);
-    if (!WideText::isWideText(hex)) {
+    std::optional<QString> text = WideText::tryDecode(hex);
+    if (!text) {
         fail(WideText::notWideText(hex));
         return {};
     }
-    return WideText::decode(hex);
+    return *std::move(text);
 }
 
 int FieldReader::toInteger(QByteArrayView text)

@@ -32,34 +32,21 @@ ConsoleError notWideText(QByteArrayView wire)
                                         .arg(QString::fromLatin1(wire.first(std::min<qsizetype>(64, wire.size())).toByteArray())));
 }
 
-bool isWideText(QByteArrayView wire)
-{
-    // Only whole groups are decoded: a trailing part group is never looked at.
-    const qsizetype hexChars = decodedLength(wire) * 4;
-    for (qsizetype i = 0; i < hexChars; ++i)
-        if (HexDigits::value(wire[i]) < 0) return false;
-    return true;
-}
-
-static int pairValue(const char *p, QByteArrayView wire)
-{
-    const int a = HexDigits::value(p[0]), b = HexDigits::value(p[1]);
-    if (a < 0 || b < 0) throw notWideText(wire);
-    return a * 16 + b;
-}
-
 qsizetype decodedLength(QByteArrayView wire)
 {
     return wire.size() / 4;
 }
 
-void decodeInto(QByteArrayView wire, char16_t *out)
+// False at the first group that is not hexadecimal.
+static bool decodeUnits(QByteArrayView wire, char16_t *out)
 {
     const qsizetype groups = decodedLength(wire);
     for (qsizetype i = 0; i < groups; ++i) {
         const char *g = wire.data() + 4 * i;
-        const int a = pairValue(g, wire);
-        const int b = pairValue(g + 2, wire);
+        const int a0 = HexDigits::value(g[0]), a1 = HexDigits::value(g[1]);
+        const int b0 = HexDigits::value(g[2]), b1 = HexDigits::value(g[3]);
+        if ((a0 | a1 | b0 | b1) < 0) return false;
+        const int a = a0 * 16 + a1, b = b0 * 16 + b1;
         if (g[2] == 'F' && g[3] == '8')
             out[i] = char16_t(a);
         else if (!(g[2] == 'F' && g[3] == '7'))
@@ -67,12 +54,25 @@ void decodeInto(QByteArrayView wire, char16_t *out)
         else
             out[i] = char16_t(a << 8);
     }
+    return true;
+}
+
+void decodeInto(QByteArrayView wire, char16_t *out)
+{
+    if (!decodeUnits(wire, out)) throw notWideText(wire);
 }
 
 QString decode(QByteArrayView wire)
 {
     QString out(decodedLength(wire), Qt::Uninitialized);
     decodeInto(wire, reinterpret_cast<char16_t *>(out.data()));
+    return out;
+}
+
+std::optional<QString> tryDecode(QByteArrayView wire)
+{
+    QString out(decodedLength(wire), Qt::Uninitialized);
+    if (!decodeUnits(wire, reinterpret_cast<char16_t *>(out.data()))) return std::nullopt;
     return out;
 }
 

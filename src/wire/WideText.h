@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 namespace WideText {
 
@@ -19,9 +20,8 @@ QString decode(QByteArrayView wire);
 qsizetype decodedLength(QByteArrayView wire);
 void decodeInto(QByteArrayView wire, char16_t *out);
 
-// Whether decode() takes the text without throwing, and the error it would throw:
-// readers that must not throw check first.
-bool isWideText(QByteArrayView wire);
+// For readers that must not throw: decode() or nothing, and the error decode() throws.
+std::optional<QString> tryDecode(QByteArrayView wire);
 ConsoleError notWideText(QByteArrayView wire);
 
 } // namespace WideText
