@@ -75,11 +75,12 @@ done
 if [ "${SCENE:-}" = "reconnect" ]; then (sleep "$(( ${DELAY_MS:-6000} / 1000 - 2 ))"; kill -USR2 $SIM_PID) & fi
 
 mapfile -t SCRAMBLED < <("$SIM" --encode "$KEY" "$PASSCODE" "$DIRNO")
-echo "launch: $CONSOLE ${SCRAMBLED[*]} $ROLE"
 
 if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+  echo "launch: $CONSOLE ${SCRAMBLED[*]} $ROLE"
   "$CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
 else
+  echo "launch: $DEMO_CONSOLE ${SCRAMBLED[*]} $ROLE"
   ORVANTA_ATTENDANCE_CSV="${ATTENDANCE_CSV:-out/attendance.csv}" ORVANTA_REPORT_PDF="${REPORT_PDF:-out/report.pdf}" \
   ORVANTA_SCREENSHOT="$SHOT" ORVANTA_SCREENSHOT_DELAY_MS="${DELAY_MS:-2500}" ORVANTA_SCREENSHOT_SCENE="${SCENE:-}" \
     xvfb-run -a -s "-screen 0 1024x768x24" "$DEMO_CONSOLE" "${SCRAMBLED[@]}" "$ROLE"
