@@ -1,5 +1,5 @@
 #pragma once
-// tbQA: the participants waiting to ask a question, in the order the bridge keeps
+// The participants waiting to ask a question, in the order the bridge keeps
 // them. The console keeps no queue of its own; every Wire::Command::QuestionQueue replaces the whole
 // queue, and the row the host had picked stays picked when it is still queued.
 #include <QObject>

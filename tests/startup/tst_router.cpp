@@ -128,31 +128,31 @@ void TstRouter::bridgeAndConferenceTables()
     SessionFixture fx;
     BridgeDirectory &dir = fx.session.directory;
     fx.route({"B~1~BV.BL~x~1~0~2~ 1 ~2", wire("B~2~BV.B.A~2~x~~ 정상 ~T~v1~~~")});
-    QCOMPARE(dir.tbBridges.size(), size_t(2));
-    QCOMPARE(dir.tbBridges[0].BridgeId, QStringLiteral("1"));
-    QCOMPARE(dir.tbBridges[1].BrName, QStringLiteral("정상"));
-    QCOMPARE(dir.tbBridges[1].MaxWocs, 0);
+    QCOMPARE(dir.bridges.size(), size_t(2));
+    QCOMPARE(dir.bridges[0].BridgeId, QStringLiteral("1"));
+    QCOMPARE(dir.bridges[1].BrName, QStringLiteral("정상"));
+    QCOMPARE(dir.bridges[1].MaxWocs, 0);
     // A bridge the console does not list is ignored before its fields are read.
     fx.route(wire("B~2~BV.B.A~99~x~notanumber~ 다른 ~T~v1~x~~"));
     QCOMPARE(fx.session.reporter.reportedCount(), 0);
-    QCOMPARE(dir.tbBridges.size(), size_t(2));
+    QCOMPARE(dir.bridges.size(), size_t(2));
     fx.route({"B~3~BV.B.DEL~1", "B~4~BV.B.ADD~7"});
-    QCOMPARE(dir.tbBridges.size(), size_t(2));
-    QCOMPARE(dir.tbBridges[1].BridgeId, QStringLiteral("7"));
+    QCOMPARE(dir.bridges.size(), size_t(2));
+    QCOMPARE(dir.bridges[1].BridgeId, QStringLiteral("7"));
 
     const QByteArray name = WideText::encode("주주총회");
     fx.route(acl("1", {{"C1", name, "KeyOne", "G"}, {"C2", name, "KeyTwo", "G"}}));
     QVERIFY(fx.session.directory.conferenceListFlag);
     QCOMPARE(dir.findConfIdByKey("KEYTWO"), QStringLiteral("C2")); // letter case ignored
-    QCOMPARE(dir.tbActiveConf[0].ConfName, QStringLiteral("주주총회"));
+    QCOMPARE(dir.activeConferences[0].ConfName, QStringLiteral("주주총회"));
     fx.route("B~5~BV.B.AC.MOD~x~C9~" + name + "~K9~G");
     QCOMPARE(dir.findConfIdByKey("K9"), QString());
     fx.route("B~6~BV.B.AC.ADD~x~C3~~K3~G");
-    QCOMPARE(dir.tbActiveConf.size(), size_t(3));
+    QCOMPARE(dir.activeConferences.size(), size_t(3));
     fx.session.directory.conferenceListFlag = false;
     fx.route(acl("1", {}));
     QVERIFY(fx.session.directory.conferenceListFlag);
-    QVERIFY(dir.tbActiveConf.empty());
+    QVERIFY(dir.activeConferences.empty());
 }
 
 void TstRouter::watchedConferenceEndingClosesTheConsole()
@@ -161,7 +161,7 @@ void TstRouter::watchedConferenceEndingClosesTheConsole()
     QSignalSpy closed(&fx.session.lifecycle, &Lifecycle::closeRequested);
     fx.session.values.confId = "C1";
     fx.route({acl("1", {{"C1", "", "K1", ""}, {"C2", "", "K2", ""}}), "B~1~BV.B.AC.DEL~x~C2", "B~1~BV.B.AC.DEL~x~c1"});
-    QCOMPARE(fx.session.directory.tbActiveConf.size(), size_t(0));
+    QCOMPARE(fx.session.directory.activeConferences.size(), size_t(0));
     QVERIFY(fx.dialogs.informs.isEmpty()); // "c1" removed the row but is not the watched id exactly
     fx.route({acl("1", {{"C1", "", "K1", ""}}), "B~1~BV.B.AC.DEL~x~C1"});
     QCOMPARE(fx.dialogs.informs, QStringList{"회의가 종료되었습니다."});
