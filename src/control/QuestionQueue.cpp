@@ -1,7 +1,7 @@
 #include "QuestionQueue.h"
 
 #include "base/Cp949.h"
-#include "wire/FieldList.h"
+#include "wire/ConfViewMessages.h"
 #include "monitor/PartyTable.h"
 
 #include <algorithm>
@@ -55,7 +55,9 @@ void QuestionQueue::enqueueQuestioner(const QString &partyId, int position)
 
 void QuestionQueue::onQueueMessage(const FieldList &f)
 {
-    if (f.integer(3) != 2) {
+    const auto decoded = Wire::decodeQuestionQueue(f);
+    if (!decoded->formRead) throw *decoded.error;
+    if (decoded->form != 2) {
         clear();
         return;
     }
@@ -83,10 +85,6 @@ void QuestionQueue::onQueueMessage(const FieldList &f)
     m_rows.clear();
     m_current = -1;
 
-    if (f.trimmed(5).isEmpty()) return;
-    const int count = f.trimmedInteger(5);
-    // The count is the bridge's word only: ids are read one field at a time, and a
-    // message that carries fewer stops at its end.
-    for (int k = 0; k < count; ++k)
-        enqueueQuestioner(f.text(6 + k), k + 1);
+    for (qsizetype k = 0; k < decoded->ids.size(); ++k) enqueueQuestioner(decoded->ids[k], int(k) + 1);
+    if (!decoded.ok()) throw *decoded.error;
 }

@@ -1,17 +1,18 @@
 #include "VoteBoard.h"
 
-#include "wire/FieldList.h"
-#include "base/TextUtil.h"
+#include "wire/ConfViewMessages.h"
 #include "vote/VoteForm.h"
 
 VoteBoard::VoteBoard(QObject *parent) : QObject(parent) {}
 
 void VoteBoard::onVoteMessage(const FieldList &f)
 {
-    if (f.integer(3) == 1)
-        configure(f);
+    const auto decoded = Wire::decodeVoteState(f, VoteForm::kSlots);
+    if (!decoded.ok()) throw *decoded.error;
+    if (decoded->form == 1)
+        configure(*decoded);
     else
-        counts(f);
+        counts(*decoded);
 }
 
 void VoteBoard::clearStatus()
@@ -21,30 +22,22 @@ void VoteBoard::clearStatus()
     emit textsChanged();
 }
 
-void VoteBoard::configure(const FieldList &f)
+void VoteBoard::configure(const Wire::VoteState &v)
 {
+    // A blank slot leaves a gap in the numbering; slots the message does not carry are blank.
     std::vector<VoteRow> rows;
-    m_question.clear();
-    m_status.clear();
-    if (!f.trimmed(4).isEmpty()) {
-        m_status = QStringLiteral("현재 투표가 진행중 입니다.");
-        m_question = f.text(4);
-        // A blank slot leaves a gap in the numbering; slots the message does not
-        // carry are blank.
-        for (int i = 1; i <= VoteForm::kSlots && 4 + i < f.count(); ++i)
-            if (!f.trimmed(4 + i).isEmpty()) rows.push_back(VoteTable::newRow(f.text(4 + i), i));
-    }
+    for (const auto &[slot, text] : v.answers) rows.push_back(VoteTable::newRow(text, slot));
+    m_question = v.question;
+    m_status = v.question.isEmpty() ? QString() : QStringLiteral("현재 투표가 진행중 입니다.");
     m_table.replace(std::move(rows));
     emit textsChanged();
 }
 
-void VoteBoard::counts(const FieldList &f)
+void VoteBoard::counts(const Wire::VoteState &v)
 {
-    const QString notVoted = f.trimmed(5);
-    m_countLine = QStringLiteral("현재 미투표 인원수 :  ") + notVoted + QStringLiteral(" 명");
-    int n = -1;
-    m_notVoted = TextUtil::tryToInt(f.trimmedRaw(5), n) ? n : -1;
-    m_final = f.trimmed(4) == QLatin1String("1");
+    m_countLine = QStringLiteral("현재 미투표 인원수 :  ") + v.notVotedText + QStringLiteral(" 명");
+    m_notVoted = v.notVoted.value_or(-1);
+    m_final = v.over;
     if (m_final) m_status = QStringLiteral("투표가 완료 되었습니다.");
     emit textsChanged();
 
@@ -53,10 +46,12 @@ void VoteBoard::counts(const FieldList &f)
         VoteBoard &board;
         ~Applied() { emit board.countsApplied(); }
     } applied{*this};
-    for (int i = 1; i <= VoteForm::kSlots && 5 + i < f.count(); ++i) {
-        const qsizetype pos = m_table.rowOfSlot(i);
+    // Counts apply in slot order; a count that is not a number stops the message where
+    // it stands, unless its slot has no answer to count.
+    for (const Wire::VoteSlotCount &c : v.counts) {
+        const qsizetype pos = m_table.rowOfSlot(c.slot);
         if (pos < 0) continue;
-        const QByteArrayView text = f.trimmedRaw(5 + i);
-        if (!text.isEmpty()) m_table.setCount(pos, TextUtil::toInt(text));
+        if (c.error) throw *c.error;
+        m_table.setCount(pos, c.count);
     }
 }

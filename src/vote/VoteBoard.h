@@ -7,6 +7,9 @@
 #include <QString>
 
 class FieldList;
+namespace Wire {
+struct VoteState;
+}
 
 class VoteBoard : public QObject
 {
@@ -27,7 +30,8 @@ public:
     bool finalReported() const { return m_final; }
 
     // Wire::Command::VoteState: form 1 configures the vote, any other form reports counts. Throws
-    // ConsoleError on a form or count that is not a number; what was applied stays.
+    // ConsoleError on a form or count that is not a number: a bad form changes nothing, a
+    // bad count stops the counts where it stands.
     void onVoteMessage(const FieldList &f);
 
     // A fresh conference view: the status line is cleared.
@@ -39,8 +43,8 @@ signals:
     void countsApplied();
 
 private:
-    void configure(const FieldList &f);
-    void counts(const FieldList &f);
+    void configure(const Wire::VoteState &v);
+    void counts(const Wire::VoteState &v);
 
     VoteTable m_table;
     QString m_status;

@@ -1,5 +1,6 @@
 #include "ConfViewMessages.h"
 
+#include "base/Cp949.h"
 #include "base/TextUtil.h"
 #include "wire/FieldReader.h"
 
@@ -170,6 +171,53 @@ Decoded<OperatorEntry> decodeOperatorAdded(const FieldList &f)
     e.id = r.trimmed(3);
     e.name = r.trimmed(4);
     return {std::move(e), r.takeError()};
+}
+
+Decoded<QuestionQueueState> decodeQuestionQueue(const FieldList &f)
+{
+    FieldReader r(f);
+    QuestionQueueState q;
+    q.form = r.integer(3);
+    q.formRead = !r.failed();
+    if (!q.formRead || q.form != 2) return {std::move(q), r.takeError()};
+    const QByteArrayView countText = r.trimmedRaw(5);
+    if (r.failed() || countText.isEmpty()) return {std::move(q), r.takeError()};
+    const int count = r.trimmedInteger(5);
+    for (int k = 0; k < count && !r.failed(); ++k) {
+        QString id = r.text(6 + qsizetype(k));
+        if (!r.failed()) q.ids << std::move(id);
+    }
+    return {std::move(q), r.takeError()};
+}
+
+Decoded<VoteState> decodeVoteState(const FieldList &f, int maxSlots)
+{
+    FieldReader r(f);
+    VoteState v;
+    v.form = r.integer(3);
+    if (r.failed()) return {std::move(v), r.takeError()};
+    if (v.form == 1) {
+        const bool running = !r.trimmedRaw(4).isEmpty();
+        if (r.failed() || !running) return {std::move(v), r.takeError()};
+        v.question = r.text(4);
+        for (int i = 1; i <= maxSlots && f.has(4 + i); ++i)
+            if (!TextUtil::trimmed(f.at(4 + i)).isEmpty()) v.answers.push_back({i, Cp949::decode(f.at(4 + i))});
+        return {std::move(v), r.takeError()};
+    }
+    v.notVotedText = r.trimmed(5);
+    if (r.failed()) return {std::move(v), r.takeError()};
+    v.over = TextUtil::trimmed(f.at(4)) == "1";
+    int n = 0;
+    if (TextUtil::tryToInt(TextUtil::trimmed(f.at(5)), n)) v.notVoted = n;
+    for (int i = 1; i <= maxSlots && f.has(5 + i); ++i) {
+        const QByteArrayView text = TextUtil::trimmed(f.at(5 + i));
+        if (text.isEmpty()) continue;
+        VoteSlotCount c;
+        c.slot = i;
+        if (!TextUtil::tryToInt(text, c.count)) c.error = TextUtil::notAnInteger(text);
+        v.counts.push_back(std::move(c));
+    }
+    return {std::move(v), std::nullopt};
 }
 
 } // namespace Wire

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 namespace Wire {
 
@@ -103,5 +105,38 @@ struct OperatorListPage
 Decoded<OperatorListPage> decodeOperatorList(const FieldList &f);
 // A single operator: 3 id, 4 name as plain text, 5 location (required, unused).
 Decoded<OperatorEntry> decodeOperatorAdded(const FieldList &f);
+
+// The question queue: 3 form (a number); form 2 carries 5 the count and the queued
+// ids from field 6 (untrimmed CP949), any other form empties the queue. The count is
+// the bridge's word only: ids stop at the first missing field, those read before it kept.
+struct QuestionQueueState
+{
+    bool formRead = false;
+    int form = 0;
+    QStringList ids;
+};
+Decoded<QuestionQueueState> decodeQuestionQueue(const FieldList &f);
+
+// The vote state: 3 form (a number). Form 1 sets the vote up: 4 the question (blank
+// when no vote runs) and one answer per slot from field 5. Any other form reports
+// counts: 4 "1" when the vote is over, 5 the voters who have not voted, one count per
+// slot from field 6. Slots past the message's end, or past maxSlots, are blank.
+struct VoteSlotCount
+{
+    int slot = 0;
+    int count = 0;
+    std::optional<ConsoleError> error; // the slot's count is not a number
+};
+struct VoteState
+{
+    int form = 0;
+    QString question;                   // form 1, untrimmed
+    QList<std::pair<int, QString>> answers; // form 1: slot and untrimmed text, blank slots left out
+    bool over = false;
+    QString notVotedText;               // trimmed, as the bridge wrote it
+    std::optional<int> notVoted;        // when that text is a number
+    QList<VoteSlotCount> counts;        // blank slots left out
+};
+Decoded<VoteState> decodeVoteState(const FieldList &f, int maxSlots);
 
 } // namespace Wire

@@ -19,6 +19,11 @@ QByteArrayView FieldReader::trimmedRaw(qsizetype index)
     return TextUtil::trimmed(raw(index));
 }
 
+QString FieldReader::text(qsizetype index)
+{
+    return Cp949::decode(raw(index));
+}
+
 QString FieldReader::trimmed(qsizetype index)
 {
     return Cp949::decode(trimmedRaw(index));

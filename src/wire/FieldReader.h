@@ -18,6 +18,7 @@ public:
 
     QByteArrayView raw(qsizetype index);
     QByteArrayView trimmedRaw(qsizetype index);
+    QString text(qsizetype index);    // untrimmed CP949
     QString trimmed(qsizetype index); // CP949
     QString wide(qsizetype index);
     int integer(qsizetype index); // untrimmed strict decimal

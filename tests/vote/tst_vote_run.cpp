@@ -357,6 +357,7 @@ void TstVoteRun::malformedVoteMessages()
         QCOMPARE(int(e.kind()), kind);
     }
     QCOMPARE(c.rows(), rows);
+    QCOMPARE(c.board.question(), QStringLiteral("q")); // a refused message leaves the vote shown as it was
     // The chart hears of the counts applied before the bad one.
     QCOMPARE(applied.count(), envelope.section('~', 3, 3) == "2" ? 1 : 0);
 }

@@ -330,6 +330,28 @@ void WireMessagesTest::encodedMessagesReadBack()
     QCOMPARE(op->id, QStringLiteral("O1"));
     QCOMPARE(op->name, QStringLiteral("Lee"));
     QCOMPARE(op->level, 3);
+
+    const auto queue =
+        Wire::decodeQuestionQueue(received(Wire::questionQueue(true, QStringLiteral("p9"), {"p1", "p2"})));
+    QVERIFY(queue.ok());
+    QCOMPARE(queue->form, 2);
+    QCOMPARE(queue->ids, (QStringList{"p1", "p2"}));
+
+    // A blank answer leaves its slot out; slots past the reader's limit are not read.
+    const auto setUp = Wire::decodeVoteState(
+        received(Wire::voteConfiguration(QStringLiteral("찬성하십니까"), {"예", "", "아니오", "기권"})), 3);
+    QVERIFY(setUp.ok());
+    QCOMPARE(setUp->question, QStringLiteral("찬성하십니까"));
+    QCOMPARE(setUp->answers.size(), 2);
+    QCOMPARE(setUp->answers[1], (std::pair<int, QString>(3, QStringLiteral("아니오"))));
+
+    const auto counts = Wire::decodeVoteState(received(Wire::voteCounts(true, 12, {4, std::nullopt, 7})), 9);
+    QVERIFY(counts.ok());
+    QVERIFY(counts->over);
+    QCOMPARE(counts->notVoted, std::optional<int>(12));
+    QCOMPARE(counts->counts.size(), 2);
+    QCOMPARE(counts->counts[1].slot, 3);
+    QCOMPARE(counts->counts[1].count, 7);
 }
 
 QTEST_GUILESS_MAIN(WireMessagesTest)
