@@ -155,7 +155,7 @@ void operatorAction(ConsoleCore &s, QByteArrayView piece)
     case 7: s.grid.toggleCurrentChk(); break;
     case 8: s.table.setCurrentPos(arg); break;
     case 9: s.musicOnConnect.enabled = !s.musicOnConnect.enabled; break;
-    case 10: s.grid.menu_accPopup(); break;
+    case 10: s.grid.menuOpening(); break;
     case 11: (void)s.operators.selectOperatorLine(); break;
     case 12: s.modes.musicForAll(); break;
     case 13: s.modes.setListenMode(QStringLiteral("0"), QStringLiteral("1")); break;

@@ -14,7 +14,7 @@ void GridCommands::toggleCurrentChk()
     m_table.toggleChk(m_table.currentPos());
 }
 
-void GridCommands::menu_accPopup()
+void GridCommands::menuOpening()
 {
     m_editPartyEnabled = !m_table.isEmpty();
 }

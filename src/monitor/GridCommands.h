@@ -15,7 +15,7 @@ public:
     void toggleCurrentChk();
 
     // The popup menu is opening: "참석자 수정" follows whether the table has rows.
-    void menu_accPopup();
+    void menuOpening();
     bool editParticipantEnabled() const { return m_editPartyEnabled; }
 
 private:

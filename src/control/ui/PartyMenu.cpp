@@ -77,7 +77,7 @@ PartyMenu::PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opP
     connect(saveLog, &QAction::triggered, this, guard([&p] { p.log.saveTo(QStringLiteral("log.txt")); }));
 
     connect(menu_acc, &QMenu::aboutToShow, this, [this] {
-        m_p.grid.menu_accPopup();
+        m_p.grid.menuOpening();
         editParticipantAction->setEnabled(m_p.grid.editParticipantEnabled());
     });
     connect(&p.operators, &Operators::operatorEntriesEnabledChanged, this, &PartyMenu::operatorEntries);
