@@ -79,11 +79,12 @@ template <typename Base> class Recording : public Base
 public:
     int boxes = 0;
     QStringList texts;
+    bool answer = false; // what every question box is answered
     void inform(const QString &m) override { note(m); }
     bool ask(const QString &m, Dialogs::Default = Dialogs::Default::No) override
     {
         note(m);
-        return false;
+        return answer;
     }
     void error(const QString &m) override { note(m); }
     void errorBox(const QString &caption, const QString &m) override { note(caption + QStringLiteral(" : ") + m); }

@@ -57,7 +57,7 @@ void RequestPath::sendEnvelope(const QByteArray &envelope, Echo echo, const char
             throw ConsoleError::conversion(
                 QStringLiteral("보낼 수 없는 문자(%1)가 있어 요청을 보내지 않았습니다.").arg(Request::characterCode(quint8(b))));
     echoEnvelope(envelope, echo, echoPrefix);
-    sendFrames(FrameCodec::frameEnvelope(envelope));
+    sendFrames(FrameCodec::frameEnvelope(envelope), 1);
 }
 
 void RequestPath::sendAll(int slot, const QList<Request> &requests, Echo echo)
@@ -69,7 +69,7 @@ void RequestPath::sendAll(int slot, const QList<Request> &requests, Echo echo)
         echoEnvelope(env, echo, "S : ");
         frames += FrameCodec::frameEnvelope(env);
     }
-    if (!frames.isEmpty()) sendFrames(frames);
+    if (!frames.isEmpty()) sendFrames(frames, requests.size());
 }
 
 void RequestPath::send(int slot, const Request &request, Echo echo)
@@ -82,8 +82,8 @@ void RequestPath::sendLogin(const Request &request)
     sendEnvelope(loginEnvelope(request), Echo::No);
 }
 
-void RequestPath::sendFrames(const QByteArray &frames)
+void RequestPath::sendFrames(const QByteArray &frames, qsizetype requests)
 {
-    ++m_sent;
+    m_sent += quint64(requests);
     if (m_link) m_link->sendFrames(frames);
 }

@@ -46,6 +46,7 @@ public:
     // them fails its check, none is sent.
     void sendAll(int slot, const QList<Request> &requests, Echo echo);
 
+    // Requests handed to the link, each counted (those of one write too).
     quint64 sentCount() const { return m_sent; }
 
     // Whether the bridge can take a command now; commands ask before they change anything.
@@ -56,7 +57,7 @@ private:
     static void refuseFaulty(const Request &request);
     void echoEnvelope(const QByteArray &envelope, Echo echo, const char *echoPrefix);
     // Frames already built (several joined end to end) in one write.
-    void sendFrames(const QByteArray &frames);
+    void sendFrames(const QByteArray &frames, qsizetype requests);
 
     LogPane &m_log;
     LinkChannel *m_link = nullptr;

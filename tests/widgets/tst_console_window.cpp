@@ -316,6 +316,19 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     QCOMPARE(t.current()->PartyId, QStringLiteral("P4")); // clearing keeps the pick
     QCOMPARE(win.partyGrid->currentIndex().row(), 3);
     QVERIFY(t.at(0).chk);
+
+    // Closed, the filter follows nothing: rows the sorted table moves cost it no work.
+    QSignalSpy filterMoves(win.filterModel, &QAbstractItemModel::layoutChanged);
+    QSignalSpy filterChanges(win.filterModel, &QAbstractItemModel::dataChanged);
+    w.fx.session.grid.sortByColumn(PartyColumn::ConStatus);
+    w.fx.route({state("P4", "5"), state("P1", "2")});
+    QCOMPARE(filterMoves.count() + filterChanges.count(), 0);
+    // Opened again, it narrows the table as it stands now.
+    QTest::keyClick(&win, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(win.findBar->isVisible());
+    QTest::keyClicks(win.findBar->text, "P1");
+    QCOMPARE(win.partyGrid->model()->rowCount(), 1);
+    QCOMPARE(win.filterModel->mapToSource(win.filterModel->index(0, 0)).row(), int(t.find(u"P1")->pos));
 }
 
 void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid_data()

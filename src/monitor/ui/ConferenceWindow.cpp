@@ -188,8 +188,7 @@ void ConferenceWindow::buildTabs()
 void ConferenceWindow::bindGrid()
 {
     gridModel = new PartyGridModel(m_p.table, this);
-    filterModel = new PartyFilterModel(m_p.table, this);
-    filterModel->setSourceModel(gridModel);
+    filterModel = new PartyFilterModel(m_p.table, this); // given the grid's model while the find bar narrows it
     partyGrid->setModel(gridModel);
     partyGrid->setFont(gulim(13));
     partyGrid->horizontalHeader()->setFont(gulim(13));
@@ -268,11 +267,16 @@ void ConferenceWindow::bindSelection()
 
 void ConferenceWindow::applyFilter(const PartyFilter &filter)
 {
+    // Unfiltered, the grid shows the table's model itself and the filter is let go of
+    // its source: a proxy that still listened would remap all its rows on every row the
+    // sorted table moves, thousands of times a second on a large conference.
+    // The filter first, then the source: the rows are checked once, against the new filter.
     if (filter.active()) filterModel->setFilter(filter);
+    if (filter.active() && !m_filtered) filterModel->setSourceModel(gridModel);
     if (filter.active() != m_filtered) {
-        // Unfiltered, the grid shows the table's model itself and pays nothing for the filter.
         m_filtered = filter.active();
         partyGrid->setModel(m_filtered ? static_cast<QAbstractItemModel *>(filterModel) : gridModel);
+        if (!m_filtered) filterModel->setSourceModel(nullptr);
         fitColumns();
         bindSelection();
     }

@@ -1,0 +1,282 @@
+// What an operator does at once to a whole large conference, each action taken while
+// the bridge changes 2,000 participants' states a second: how long the window stood
+// still (the longest lateness of a 2 ms timer from the action to a moment after it
+// ended) and how long until the action had done all it does (the grid sorted or
+// widened, every request read back by the bridge's side, the file written). The
+// requests of a group command must all arrive, in order, with consecutive sequence
+// numbers.
+//
+//   bench_operator_actions                 10,000 and 100,000 participants
+//   bench_operator_actions --quick         2,000 participants (smoke check)
+//   bench_operator_actions --sizes A,B --rate R
+#include "BenchSupport.h"
+#include "ConferenceFeeder.h"
+#include "WindowedConsole.h"
+#include "control/CallControl.h"
+#include "control/ModeControl.h"
+#include "link/BridgeLink.h"
+#include "monitor/Attendance.h"
+#include "monitor/GridCommands.h"
+#include "monitor/ui/FindBar.h"
+#include "monitor/ui/PartyFilterModel.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+using namespace WindowedConsole;
+using namespace ConferenceFeed;
+
+struct Action
+{
+    QString name;
+    std::function<void()> run;
+    // Whether everything the action does has happened; requests are checked apart.
+    std::function<bool()> done;
+    bool sendsRequests = false;
+};
+
+struct ActionFigure
+{
+    QString name;
+    qsizetype requests = 0;
+    double doneMs = 0, stallMs = 0;
+    bool ok = true;
+    QString why;
+};
+
+struct SizeFigures
+{
+    int n = 0;
+    bool ok = true;
+    QString failure;
+    double idleStallMs = 0; // the load alone, no action
+    std::vector<ActionFigure> actions;
+};
+
+// The requests of one action: as many as the console says it sent, none malformed,
+// and per channel key each sequence number one past the one before.
+bool requestsWhole(const std::vector<Feeder::Request> &got, quint64 sent, QString &why)
+{
+    std::vector<const Feeder::Request *> requests;
+    for (const Feeder::Request &r : got)
+        if (r.command != Wire::Command::KeepAlive) requests.push_back(&r);
+    if (quint64(requests.size()) != sent) {
+        why = QStringLiteral("%1 requests read back, %2 sent").arg(requests.size()).arg(sent);
+        return false;
+    }
+    std::map<QByteArray, qint64> last;
+    for (const Feeder::Request *r : requests) {
+        if (r->sequence < 0 || r->command.isEmpty()) {
+            why = QStringLiteral("a malformed request (command \"%1\")").arg(QString::fromLatin1(r->command));
+            return false;
+        }
+        const auto it = last.find(r->key);
+        if (it != last.end() && r->sequence != it->second + 1) {
+            why = QStringLiteral("sequence %1 after %2 on key %3").arg(r->sequence).arg(it->second).arg(QString::fromLatin1(r->key));
+            return false;
+        }
+        last[r->key] = r->sequence;
+    }
+    return true;
+}
+
+SizeFigures actionsBench(int n, double rate)
+{
+    SizeFigures fig;
+    fig.n = n;
+    auto fail = [&fig](const QString &why) {
+        if (fig.ok) fig.failure = why;
+        fig.ok = false;
+    };
+    Conference conf = makeConference(n);
+    // The channel keys first, as the bridge hands them out at start-up, so requests
+    // carry a key per channel and their sequence numbers can be followed per key.
+    QByteArray keys;
+    for (const QByteArray &k : {QByteArray("KB~1~") + Wire::Command::BridgeViewKey,
+                                QByteArray("KV~1~") + Wire::Command::ConfViewKey,
+                                QByteArray("KC~1~") + Wire::Command::ControlKey})
+        keys += FrameCodec::frameEnvelope(k);
+    conf.fill.prepend(keys);
+    conf.fillEnvelopes += 3;
+
+    Console c;
+    c.dialogs.answer = true; // every question box answered "예"
+    ConferenceWindow &w = *c.window;
+    settle(300);
+    FeederHost feeder(conf);
+    const quint16 port = feeder.call([](Feeder &f) { return f.listen(); });
+    BridgeLink *link = c.core.connection.createLink(QStringLiteral("127.0.0.1"), port);
+    link->open();
+    if (!runUntil([&] { return link->isConnected() && feeder.call([](Feeder &f) { return f.connected(); }); }, 10000)) {
+        fail(QStringLiteral("the console did not connect to the feeder"));
+        return fig;
+    }
+    const PartyTable &t = c.core.table;
+    feeder.call([](Feeder &f) { f.sendFill(); });
+    if (!runUntil([&] { return t.size() == n && c.core.router.routedCount() == feeder.written(); }, 300000)) {
+        fail(QStringLiteral("the table holds %1 rows, %2 routed of %3 written")
+                 .arg(t.size())
+                 .arg(c.core.router.routedCount())
+                 .arg(feeder.written()));
+        return fig;
+    }
+    settle(300);
+
+    const QString attendancePath = c.dir.filePath(QStringLiteral("attendance.csv"));
+    const auto always = [] { return true; };
+    std::vector<Action> actions;
+    static const std::pair<PartyColumn, const char *> columns[] = {
+        {PartyColumn::ynTalk, "대화"},     {PartyColumn::gbModerator, "구분"}, {PartyColumn::PartyName, "참석자명"},
+        {PartyColumn::Phone, "전화번호"}, {PartyColumn::PIN, "개인비밀번호"},  {PartyColumn::ConStatus, "상태"}};
+    for (const auto &[column, title] : columns) {
+        const PartyColumn col = column;
+        actions.push_back({QStringLiteral("sort by %1, descending").arg(QString::fromUtf8(title)),
+                           [&c, col] { c.core.grid.sortByColumn(col); }, always});
+        actions.push_back({QStringLiteral("sort by %1, ascending").arg(QString::fromUtf8(title)),
+                           [&c, col] { c.core.grid.sortByColumn(col); }, always});
+    }
+    // The find bar narrowed to "김" beforehand (not timed), then cleared.
+    actions.push_back({QStringLiteral("clear the find bar (\"김\")"), [&w] { w.findBar->text->clear(); },
+                       [&w] { return w.partyGrid->model() != w.filterModel; }});
+    actions.push_back({QStringLiteral("listen all (전체듣기)"), [&c] { c.core.modes.listenAll(); }, always, true});
+    actions.push_back({QStringLiteral("talk all (전체듣기해제)"), [&c] { c.core.modes.talkAll(); }, always, true});
+    actions.push_back({QStringLiteral("music for every live call"), [&c] { c.core.modes.musicForAll(); }, always, true});
+    actions.push_back({QStringLiteral("every live call to the room"), [&c] { c.core.modes.roomForAll(); }, always, true});
+    actions.push_back({QStringLiteral("dial all"), [&c] { c.core.calls.dialAll(); }, always, true});
+    actions.push_back({QStringLiteral("hang up everyone"), [&c] { c.core.calls.hangUpEveryone(); }, always, true});
+    actions.push_back({QStringLiteral("save the attendance"), [&c, attendancePath] { c.core.attendance.save(attendancePath); },
+                       [attendancePath] { return QFileInfo(attendancePath).size() > 0; }});
+
+    feeder.call([rate](Feeder &f) { f.startLoad(rate); });
+    StallMonitor idle;
+    idle.start();
+    settle(1000);
+    idle.stop();
+    fig.idleStallMs = idle.max();
+
+    for (const Action &a : actions) {
+        if (a.name.startsWith(QStringLiteral("clear the find bar"))) {
+            w.findBar->open();
+            w.findBar->text->setText(QStringLiteral("김"));
+            runUntil([&w] { return w.partyGrid->model() == w.filterModel; }, 10000);
+            settle(200);
+        }
+        feeder.call([](Feeder &f) { f.takeRequests(); });
+        const quint64 sentBefore = c.core.requests.sentCount();
+        const quint64 receivedBefore = feeder.received();
+        const int boxesBefore = c.boxCount();
+        ActionFigure f;
+        f.name = a.name;
+        // No blocking call into the feeder's thread while the stall is measured: the
+        // window would wait on the feeder's writes and the stall be the benchmark's.
+        StallMonitor stall;
+        stall.start();
+        const auto t0 = Clock::now();
+        a.run();
+        const quint64 sent = c.core.requests.sentCount() - sentBefore;
+        const bool finished =
+            runUntil([&] { return a.done() && feeder.received() - receivedBefore >= sent; }, 60000);
+        f.doneMs = msSince(t0);
+        settle(100); // the repaint that follows
+        stall.stop();
+        f.stallMs = stall.max();
+        // A keep-alive read back with them counted as one: wait for the rest.
+        std::vector<Feeder::Request> got;
+        runUntil([&] {
+            auto more = feeder.call([](Feeder &fd) { return fd.takeRequests(); });
+            got.insert(got.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            return std::count_if(got.begin(), got.end(), [](const Feeder::Request &r) {
+                       return r.command != Wire::Command::KeepAlive;
+                   }) >= qsizetype(sent);
+        }, 10000);
+        f.requests = qsizetype(sent);
+        if (!finished) {
+            f.ok = false;
+            f.why = QStringLiteral("not done within 60 s");
+        } else if (a.sendsRequests && sent == 0) {
+            f.ok = false;
+            f.why = QStringLiteral("no request sent (%1)").arg(c.boxTexts().value(c.boxTexts().size() - 1));
+        } else if (a.sendsRequests && !requestsWhole(got, sent, f.why)) {
+            f.ok = false;
+        } else if (c.boxCount() != boxesBefore + (a.name == QStringLiteral("hang up everyone") ? 1 : 0)) {
+            f.ok = false;
+            f.why = QStringLiteral("a box: %1").arg(c.boxTexts().join(QStringLiteral(" / ")));
+        }
+        if (!f.ok) fail(f.name + QStringLiteral(": ") + f.why);
+        fig.actions.push_back(f);
+        settle(300);
+    }
+    feeder.call([](Feeder &f) { return f.stopLoad(); });
+    if (c.core.reporter.reportedCount() != 0) fail(QStringLiteral("%1 errors reported").arg(c.core.reporter.reportedCount()));
+    c.core.connection.closeLink();
+    return fig;
+}
+
+QByteArray padded(const QString &text, int columns)
+{
+    int used = 0;
+    for (QChar ch : text) used += ch.unicode() >= 0x1100 ? 2 : 1;
+    return (text + QString(std::max(0, columns - used), QLatin1Char(' '))).toUtf8();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bool quick = false;
+    std::vector<int> sizes;
+    double rate = 2000;
+    const bool known = BenchArgs("[--quick] [--sizes A,B] [--rate R]")
+                           .flag("--quick", quick)
+                           .option("--sizes", 1,
+                                   [&](char **v) {
+                                       for (const QByteArray &s : QByteArray(v[0]).split(','))
+                                           sizes.push_back(std::max(1, s.toInt()));
+                                       return true;
+                                   })
+                           .real("--rate", rate, 1)
+                           .parse(argc, argv);
+    if (!known) return 2;
+    if (sizes.empty()) sizes = quick ? std::vector<int>{2'000} : std::vector<int>{10'000, 100'000};
+
+    std::printf("bench_operator_actions%s: each action on the whole conference while %.0f states change a second\n"
+                "(stall: the longest lateness of a 2 ms timer from the action to 100 ms after it was done;\n"
+                " goal: a stall under 16 ms at 10,000 rows and under 50 ms at 100,000, done within 1 s)\n",
+                quick ? " --quick" : "", rate);
+    bool allOk = true;
+    for (int n : sizes) {
+        const SizeFigures fig = actionsBench(n, rate);
+        const double stallGoal = n <= 10'000 ? 16 : 50;
+        std::printf("\n%d participants (the load alone: longest stall %.1f ms)\n", n, fig.idleStallMs);
+        std::printf("  %s %9s %10s %10s  %s\n", padded(QStringLiteral("action"), 34).constData(), "requests", "done ms",
+                    "stall ms", "goal");
+        double worstStall = 0, worstDone = 0;
+        for (const ActionFigure &a : fig.actions) {
+            const bool met = a.stallMs < stallGoal && a.doneMs <= 1000;
+            std::printf("  %s %9lld %10.1f %10.1f  %s%s\n", padded(a.name, 34).constData(), (long long)a.requests,
+                        a.doneMs, a.stallMs, met ? "met" : "MISSED", a.ok ? "" : qPrintable(QStringLiteral("  WRONG: ") + a.why));
+            worstStall = std::max(worstStall, a.stallMs);
+            worstDone = std::max(worstDone, a.doneMs);
+        }
+        if (!fig.ok) std::printf("  FAILED: %s\n", qPrintable(fig.failure));
+        allOk = allOk && fig.ok;
+        if (fig.ok && !quick) {
+            const QByteArray size = n >= 100'000 ? "100k" : n >= 10'000 ? "10k" : QByteArray::number(n);
+            reportFigure(("actions." + size + "_worst_stall_ms").constData(), worstStall, "ms", Better::Lower, stallGoal);
+            reportFigure(("actions." + size + "_worst_done_ms").constData(), worstDone, "ms", Better::Lower, 1000);
+        }
+    }
+    std::fflush(stdout);
+    return allOk ? 0 : 1;
+}
