@@ -203,13 +203,33 @@ void PartyTable::remove(PartyRow *row)
     announcePresent();
 }
 
+namespace {
+// The text a column shows and sorts by, as a member: a comparison reads both rows'
+// texts in place (no copy, no reference count touched), which a sort of 100,000 rows
+// does some two million times. Null for the tick column.
+const QString PartyRow::*sortField(PartyColumn column)
+{
+    switch (column) {
+    case PartyColumn::ynTalk: return &PartyRow::ynTalk;
+    case PartyColumn::gbModerator: return &PartyRow::gbModerator;
+    case PartyColumn::PartyName: return &PartyRow::PartyName;
+    case PartyColumn::Phone: return &PartyRow::Phone;
+    case PartyColumn::PIN: return &PartyRow::PIN;
+    case PartyColumn::ConStatus: return &PartyRow::ConStatus;
+    case PartyColumn::chk:
+    case PartyColumn::Count: break;
+    }
+    return nullptr;
+}
+} // namespace
+
 bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
 {
     int c;
-    if (*m_sortColumn == PartyColumn::chk)
+    if (const QString PartyRow::*field = sortField(*m_sortColumn))
+        c = QtPrivate::compareStrings(QStringView(a.*field), QStringView(b.*field), Qt::CaseSensitive);
+    else // "False" before "True", as the grid shows the tick
         c = int(a.chk) - int(b.chk);
-    else
-        c = columnText(a, *m_sortColumn).compare(columnText(b, *m_sortColumn));
     return m_sortAscending ? c < 0 : c > 0;
 }
 
