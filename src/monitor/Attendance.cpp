@@ -6,27 +6,57 @@
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
 
+#include <QTimeZone>
+
+#include <algorithm>
+
 namespace {
-QString csvField(const QString &text)
+void appendDigits(QString &out, qint64 value, int width)
 {
-    // Quoted always, and kept as text where a spreadsheet would run it as a formula.
-    QString t = CsvCell::keptAsText(text);
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 20);
+    for (int i = n; i < width; ++i) out += QLatin1Char('0');
+    while (n > 0) out += QChar(digits[--n]);
 }
 
+// "hh:mm:ss", hours past 99 as they come.
 QString duration(qint64 ms)
 {
-    const qint64 s = ms / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    const qint64 s = std::max<qint64>(0, ms) / 1000;
+    QString out;
+    appendDigits(out, s / 3600, 2);
+    out += QLatin1Char(':');
+    appendDigits(out, (s / 60) % 60, 2);
+    out += QLatin1Char(':');
+    appendDigits(out, s % 60, 2);
+    return out;
 }
 
-QString stamp(const QDateTime &t)
+// "yyyy-MM-dd HH:mm:ss" in the given zone; empty for no time.
+QString stamp(const QDateTime &t, const QTimeZone &zone)
 {
-    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    if (!t.isValid()) return {};
+    const QDateTime local = zone.isValid() ? t.toTimeZone(zone) : t.toLocalTime();
+    const QDate d = local.date();
+    const QTime h = local.time();
+    QString out;
+    out.reserve(19);
+    appendDigits(out, d.year(), 4);
+    out += QLatin1Char('-');
+    appendDigits(out, d.month(), 2);
+    out += QLatin1Char('-');
+    appendDigits(out, d.day(), 2);
+    out += QLatin1Char(' ');
+    appendDigits(out, h.hour(), 2);
+    out += QLatin1Char(':');
+    appendDigits(out, h.minute(), 2);
+    out += QLatin1Char(':');
+    appendDigits(out, h.second(), 2);
+    return out;
 }
 } // namespace
 
@@ -98,17 +128,29 @@ void Attendance::settleAfterRebuild()
 QByteArray Attendance::csv() const
 {
     const QDateTime now = m_clock();
+    // One zone for the whole file: converting each time through the C library would
+    // ask the system for its zone again at every one (a file lookup each), and the
+    // file of 100,000 participants is written while the window waits.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     QString out = QStringLiteral("참석자명,전화번호,회사명,ID,최초접속,마지막종료,총접속시간,현재접속\r\n");
+    out.reserve(out.size() + qsizetype(m_records.size()) * 128);
     for (const AttendanceRecord &r : m_records) {
-        const QStringList fields{csvField(r.name),
-                                 csvField(r.phone),
-                                 csvField(r.company),
-                                 csvField(r.partyId),
-                                 csvField(stamp(r.firstConnected)),
-                                 csvField(stamp(r.lastDisconnected)),
-                                 csvField(duration(r.totalMs(now))),
-                                 csvField(r.presentSince.isValid() ? QStringLiteral("예") : QStringLiteral("아니요"))};
-        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        // Every cell quoted, and kept as text where a spreadsheet would run it as a formula.
+        const QString cells[] = {stamp(r.firstConnected, zone), stamp(r.lastDisconnected, zone), duration(r.totalMs(now))};
+        CsvCell::appendQuoted(out, r.name);
+        out += QLatin1Char(',');
+        CsvCell::appendQuoted(out, r.phone);
+        out += QLatin1Char(',');
+        CsvCell::appendQuoted(out, r.company);
+        out += QLatin1Char(',');
+        CsvCell::appendQuoted(out, r.partyId);
+        for (const QString &cell : cells) {
+            out += QLatin1Char(',');
+            CsvCell::appendQuoted(out, cell);
+        }
+        out += QLatin1Char(',');
+        CsvCell::appendQuoted(out, r.presentSince.isValid() ? u"예" : u"아니요");
+        out += QStringLiteral("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
