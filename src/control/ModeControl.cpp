@@ -58,8 +58,12 @@ void ModeControl::roomForCurrent()
 void ModeControl::musicForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    for (const QString &id : Batch::liveIds(m_table))
-        musicFor(id);
+    // One request per call, as the bridge takes music, written in one go: on a large
+    // conference tens of thousands of separate writes kept the link busy for seconds.
+    // All are checked before any leaves.
+    QList<Request> requests;
+    for (const QString &id : Batch::liveIds(m_table)) requests << Wire::Requests::moveParties("1026", {id});
+    if (!requests.isEmpty()) m_requests.sendAll(Slot::Control, requests, Echo::Yes);
 }
 
 void ModeControl::roomForAll()

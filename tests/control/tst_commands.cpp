@@ -307,13 +307,13 @@ void TstCommands::allMusicOneByOneAllConferenceAsOneBatch()
     c.session.modes.musicForAll();
     QCOMPARE(texts(c.link.envelopes), QStringList({"KC~1~ACC.P.MOVE~1026~1~1~p2", "KC~2~ACC.P.MOVE~1026~1~1~p4",
                                                    "KC~3~ACC.P.MOVE~1026~1~1~p5"}));
-    QCOMPARE(c.link.writes, 3);
+    QCOMPARE(c.link.writes, 1); // one request each, written together
     QCOMPARE(c.echoes(), texts(c.link.envelopes));
     QCOMPARE(c.currentId(), QStringLiteral("p3"));
 
     c.session.modes.roomForAll();
     QCOMPARE(texts(c.link.envelopes.mid(3)), QStringList{"KC~4~ACC.P.MOVE~1~1~3~p2~p4~p5"});
-    QCOMPARE(c.link.writes, 4);
+    QCOMPARE(c.link.writes, 2);
     QCOMPARE(c.currentId(), QStringLiteral("p3"));
 
     // No live call at all: neither sends, neither complains.
