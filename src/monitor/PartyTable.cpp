@@ -104,12 +104,15 @@ void PartyTable::indexRemove(PartyRow *row)
     if (rows.isEmpty()) m_index.erase(it);
 }
 
-// After the rows changed order: each id's rows again in table order. Every row keeps
-// its entry, so nothing is allocated.
+// After the rows changed order and were renumbered: each id's rows again in table
+// order. Only an id that several rows share has an order to keep, so no id is hashed
+// again (a sort of 100,000 rows spent most of its time doing that) and nothing is
+// allocated.
 void PartyTable::reindexInTableOrder()
 {
-    for (auto &[id, rows] : m_index) rows.clear();
-    for (const auto &row : m_rows) m_index.find(row->PartyId)->second.append(row.get());
+    for (auto &[id, rows] : m_index)
+        if (rows.size() > 1)
+            std::sort(rows.begin(), rows.end(), [](const PartyRow *a, const PartyRow *b) { return a->pos < b->pos; });
 }
 
 void PartyTable::recount(PartyRow &row)
@@ -319,15 +322,61 @@ QStringList PartyTable::selectedIds() const
     return ids;
 }
 
+namespace {
+// A row's sort text with its first eight UTF-16 units packed into two numbers that
+// order as the text does: most comparisons of a large sort end there, in one
+// contiguous array, without reaching the rows or their texts scattered on the heap.
+struct SortKey
+{
+    quint64 head = 0, next = 0;
+    QStringView text;
+    qsizetype at = 0; // the row's place before the sort
+};
+
+quint64 packUnits(QStringView text, qsizetype from)
+{
+    quint64 v = 0;
+    for (qsizetype i = from; i < from + 4; ++i) v = (v << 16) | (i < text.size() ? text[i].unicode() : 0u);
+    return v;
+}
+
+int compareKeys(const SortKey &a, const SortKey &b)
+{
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if (a.next != b.next) return a.next < b.next ? -1 : 1;
+    return QtPrivate::compareStrings(a.text, b.text, Qt::CaseSensitive);
+}
+} // namespace
+
+void PartyTable::sortByText(const QString PartyRow::*field)
+{
+    std::vector<SortKey> keys(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const QStringView text = (*m_rows[i]).*field;
+        keys[i] = {packUnits(text, 0), packUnits(text, 4), text, qsizetype(i)};
+    }
+    // Stable, like every sort of the table: rows of the same text keep their order.
+    if (m_sortAscending)
+        std::stable_sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) { return compareKeys(a, b) < 0; });
+    else
+        std::stable_sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) { return compareKeys(a, b) > 0; });
+    std::vector<std::unique_ptr<PartyRow>> sorted(m_rows.size());
+    for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(m_rows[size_t(keys[i].at)]);
+    m_rows = std::move(sorted);
+}
+
 void PartyTable::sortBy(PartyColumn column, bool ascending)
 {
     m_sortColumn = column;
     m_sortAscending = ascending;
     if (m_observer) m_observer->beginReset();
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const std::unique_ptr<PartyRow> &a, const std::unique_ptr<PartyRow> &b) {
-                         return less(*a, *b);
-                     });
+    if (const QString PartyRow::*field = sortField(column))
+        sortByText(field);
+    else
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [this](const std::unique_ptr<PartyRow> &a, const std::unique_ptr<PartyRow> &b) {
+                             return less(*a, *b);
+                         });
     renumberFrom(0);
     reindexInTableOrder();
     if (m_observer) m_observer->endReset();

@@ -154,6 +154,7 @@ private:
     void remove(PartyRow *row);
     // A row was changed: recount, notify, and move it to its sorted place if needed.
     void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
+    void sortByText(const QString PartyRow::*field);
     bool less(const PartyRow &a, const PartyRow &b) const;
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);

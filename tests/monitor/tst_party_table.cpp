@@ -54,6 +54,7 @@ private slots:
     void labelLeftByConferenceAttributesIsRecounted_data();
     void labelLeftByConferenceAttributesIsRecounted();
     void rowsSharingAnIdAnswerWithTheFirstInTableOrder();
+    void sortOrdersAsTheTextsCompare();
 };
 
 void TstPartyTable::statusText_data()
@@ -430,6 +431,42 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
     while (t.remove(u"dup")) check("one removed");
     QCOMPARE(t.size(), 1);
     QVERIFY(t.find(QStringLiteral("solo")));
+}
+
+// The sort reads a packed head of each text first: the order must still be exactly
+// that of comparing the texts, both ways, and stable among equal texts.
+void TstPartyTable::sortOrdersAsTheTextsCompare()
+{
+    const QString names[] = {
+        QStringLiteral("김민준김민준김민준"), QStringLiteral("김민준김민준김민"), QStringLiteral("김민준김민준김민준가"),
+        QStringLiteral("010-1234-5678"), QStringLiteral("010-1234-5679"), QStringLiteral("010-1234"),
+        QString(), QStringLiteral("a"), QString(QChar(0)) + QStringLiteral("a"), QStringLiteral("ab") + QChar(0),
+        QStringLiteral("ab"), QString(QChar(0xFFFF)), QStringLiteral("😀x"), QStringLiteral("\uFF21"),
+        QStringLiteral("김민준김민준김민"), QStringLiteral("010-1234")};
+    for (bool ascending : {true, false}) {
+        std::vector<size_t> expected(std::size(names));
+        std::iota(expected.begin(), expected.end(), size_t(0));
+        std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+            const int c = names[a].compare(names[b]);
+            return ascending ? c < 0 : c > 0;
+        });
+        PartyTable t; // rows in arrival order, so that ties keep it
+        std::vector<PartyRow> rows;
+        for (size_t i = 0; i < std::size(names); ++i) {
+            PartyRow r;
+            r.PartyId = QStringLiteral("p%1").arg(i);
+            r.PartyName = names[i];
+            rows.push_back(std::move(r));
+        }
+        t.append(std::move(rows));
+        t.sortBy(PartyColumn::PartyName, ascending);
+        QStringList got, want;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            got << t.at(qsizetype(k)).PartyId;
+            want << QStringLiteral("p%1").arg(expected[k]);
+        }
+        QCOMPARE(got, want);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstPartyTable)
