@@ -3,6 +3,8 @@
 // takes and where they go; the arguments are read in the order given. Anything
 // else (an unknown option, a value missing, a value an option refuses) prints the
 // usage, and the benchmark ends.
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 #include <algorithm>
@@ -42,6 +44,15 @@ public:
     {
         return option(name, 1, [&value, least](char **v) {
             value = std::max(least, std::atof(v[0]));
+            return true;
+        });
+    }
+    // A comma-separated list ("10000,100000"), each number raised to the least allowed.
+    BenchArgs &integers(const char *name, std::vector<int> &values, int least)
+    {
+        return option(name, 1, [&values, least](char **v) {
+            values.clear();
+            for (const QByteArray &n : QByteArray(v[0]).split(',')) values.push_back(std::max(least, n.toInt()));
             return true;
         });
     }

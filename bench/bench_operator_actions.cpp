@@ -239,12 +239,7 @@ int main(int argc, char **argv)
     double rate = 2000;
     const bool known = BenchArgs("[--quick] [--sizes A,B] [--rate R]")
                            .flag("--quick", quick)
-                           .option("--sizes", 1,
-                                   [&](char **v) {
-                                       for (const QByteArray &s : QByteArray(v[0]).split(','))
-                                           sizes.push_back(std::max(1, s.toInt()));
-                                       return true;
-                                   })
+                           .integers("--sizes", sizes, 1)
                            .real("--rate", rate, 1)
                            .parse(argc, argv);
     if (!known) return 2;

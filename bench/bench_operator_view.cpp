@@ -748,12 +748,7 @@ int main(int argc, char **argv)
     const bool known = BenchArgs("[--quick] [--sizes A,B] [--reconnect-size M] [--rounds R] [--reconnect-rounds R] "
                                  "[--rate R] [--only find|reconnect] [--sim PATH]")
                            .flag("--quick", quick)
-                           .option("--sizes", 1,
-                                   [&](char **v) {
-                                       for (const QByteArray &s : QByteArray(v[0]).split(','))
-                                           sizes.push_back(std::max(1, s.toInt()));
-                                       return true;
-                                   })
+                           .integers("--sizes", sizes, 1)
                            .integer("--reconnect-size", reconnectSize, 1)
                            .integer("--rounds", rounds, 1)
                            .integer("--reconnect-rounds", reconnectRounds, 1)
