@@ -6,6 +6,8 @@
 #include "startup/Dialogs.h"
 #include "startup/StartupSequence.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -51,6 +53,14 @@ inline const char *outcomeName(StartupSequence::Outcome o)
     case StartupSequence::Outcome::Interrupted: return "interrupted";
     }
     return "?";
+}
+
+// Pads to a width in terminal columns: a Hangul syllable takes two.
+inline QByteArray padded(const QString &text, int columns)
+{
+    int used = 0;
+    for (QChar ch : text) used += ch.unicode() >= 0x1100 ? 2 : 1;
+    return (text + QString(std::max(0, columns - used), QLatin1Char(' '))).toUtf8();
 }
 
 inline double median(std::vector<double> v)

@@ -42,6 +42,8 @@ struct Action
     // Whether everything the action does has happened; requests are checked apart.
     std::function<bool()> done;
     bool sendsRequests = false;
+    int questions = 0;             // question boxes the action asks (answered "예")
+    std::function<void()> prepare; // untimed, before the action
 };
 
 struct ActionFigure
@@ -146,13 +148,18 @@ SizeFigures actionsBench(int n, double rate)
     }
     // The find bar narrowed to "김" beforehand (not timed), then cleared.
     actions.push_back({QStringLiteral("clear the find bar (\"김\")"), [&w] { w.findBar->text->clear(); },
-                       [&w] { return w.partyGrid->model() != w.filterModel; }});
+                       [&w] { return w.partyGrid->model() != w.filterModel; }, false, 0, [&w] {
+                           w.findBar->open();
+                           w.findBar->text->setText(QStringLiteral("김"));
+                           runUntil([&w] { return w.partyGrid->model() == w.filterModel; }, 10000);
+                           settle(200);
+                       }});
     actions.push_back({QStringLiteral("listen all (전체듣기)"), [&c] { c.core.modes.listenAll(); }, always, true});
     actions.push_back({QStringLiteral("talk all (전체듣기해제)"), [&c] { c.core.modes.talkAll(); }, always, true});
     actions.push_back({QStringLiteral("music for every live call"), [&c] { c.core.modes.musicForAll(); }, always, true});
     actions.push_back({QStringLiteral("every live call to the room"), [&c] { c.core.modes.roomForAll(); }, always, true});
     actions.push_back({QStringLiteral("dial all"), [&c] { c.core.calls.dialAll(); }, always, true});
-    actions.push_back({QStringLiteral("hang up everyone"), [&c] { c.core.calls.hangUpEveryone(); }, always, true});
+    actions.push_back({QStringLiteral("hang up everyone"), [&c] { c.core.calls.hangUpEveryone(); }, always, true, 1});
     actions.push_back({QStringLiteral("save the attendance"), [&c, attendancePath] { c.core.attendance.save(attendancePath); },
                        [attendancePath] { return QFileInfo(attendancePath).size() > 0; }});
 
@@ -164,12 +171,7 @@ SizeFigures actionsBench(int n, double rate)
     fig.idleStallMs = idle.max();
 
     for (const Action &a : actions) {
-        if (a.name.startsWith(QStringLiteral("clear the find bar"))) {
-            w.findBar->open();
-            w.findBar->text->setText(QStringLiteral("김"));
-            runUntil([&w] { return w.partyGrid->model() == w.filterModel; }, 10000);
-            settle(200);
-        }
+        if (a.prepare) a.prepare();
         feeder.call([](Feeder &f) { f.takeRequests(); });
         const quint64 sentBefore = c.core.requests.sentCount();
         const quint64 receivedBefore = feeder.received();
@@ -207,7 +209,7 @@ SizeFigures actionsBench(int n, double rate)
             f.why = QStringLiteral("no request sent (%1)").arg(c.boxTexts().value(c.boxTexts().size() - 1));
         } else if (a.sendsRequests && !requestsWhole(got, sent, f.why)) {
             f.ok = false;
-        } else if (c.boxCount() != boxesBefore + (a.name == QStringLiteral("hang up everyone") ? 1 : 0)) {
+        } else if (c.boxCount() != boxesBefore + a.questions) {
             f.ok = false;
             f.why = QStringLiteral("a box: %1").arg(c.boxTexts().join(QStringLiteral(" / ")));
         }
@@ -219,13 +221,6 @@ SizeFigures actionsBench(int n, double rate)
     if (c.core.reporter.reportedCount() != 0) fail(QStringLiteral("%1 errors reported").arg(c.core.reporter.reportedCount()));
     c.core.connection.closeLink();
     return fig;
-}
-
-QByteArray padded(const QString &text, int columns)
-{
-    int used = 0;
-    for (QChar ch : text) used += ch.unicode() >= 0x1100 ? 2 : 1;
-    return (text + QString(std::max(0, columns - used), QLatin1Char(' '))).toUtf8();
 }
 
 } // namespace

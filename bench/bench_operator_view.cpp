@@ -94,13 +94,6 @@ using namespace ConferenceFeed;
 
 
 
-// Pads to a width in terminal columns: a Hangul syllable takes two.
-QByteArray padded(const QString &text, int columns)
-{
-    int used = 0;
-    for (QChar ch : text) used += ch.unicode() >= 0x1100 ? 2 : 1;
-    return (text + QString(std::max(0, columns - used), QLatin1Char(' '))).toUtf8();
-}
 
 
 

@@ -3,6 +3,7 @@
 #include "base/ConsoleError.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <limits>
 
 namespace TextUtil {
@@ -124,6 +125,30 @@ QString controlsReplaced(QString text, QChar with)
     for (QChar &c : text)
         if (isControl(c.unicode())) c = with;
     return text;
+}
+
+void appendPadded(QString &out, qint64 value, int width)
+{
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 20);
+    for (int i = n; i < width; ++i) out += QLatin1Char('0');
+    while (n > 0) out += QChar(digits[--n]);
+}
+
+QString clockDuration(qint64 ms)
+{
+    const qint64 s = std::max<qint64>(0, ms) / 1000;
+    QString out;
+    appendPadded(out, s / 3600, 2);
+    out += QLatin1Char(':');
+    appendPadded(out, (s / 60) % 60, 2);
+    out += QLatin1Char(':');
+    appendPadded(out, s % 60, 2);
+    return out;
 }
 
 } // namespace TextUtil

@@ -34,4 +34,9 @@ ConsoleError notAnInteger(QByteArrayView text);
 int toInt(const QString &text);
 bool tryToInt(QByteArrayView text, int &value);
 
+// Appends a non-negative number in decimal, zero-padded to at least width digits.
+void appendPadded(QString &out, qint64 value, int width);
+// "hh:mm:ss" of a duration, hours past 99 as they come; a negative one reads as zero.
+QString clockDuration(qint64 ms);
+
 } // namespace TextUtil

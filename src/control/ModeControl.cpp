@@ -55,6 +55,14 @@ void ModeControl::roomForCurrent()
     if (const PartyRow *row = m_table.current()) roomFor(row->PartyId);
 }
 
+namespace {
+// One call to music (location 1026), the request every music command sends.
+Request musicRequest(const QString &partyId)
+{
+    return Wire::Requests::moveParties("1026", {partyId});
+}
+} // namespace
+
 void ModeControl::musicForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
@@ -62,7 +70,7 @@ void ModeControl::musicForAll()
     // conference tens of thousands of separate writes kept the link busy for seconds.
     // All are checked before any leaves.
     QList<Request> requests;
-    for (const QString &id : Batch::liveIds(m_table)) requests << Wire::Requests::moveParties("1026", {id});
+    for (const QString &id : Batch::liveIds(m_table)) requests << musicRequest(id);
     if (!requests.isEmpty()) m_requests.sendAll(Slot::Control, requests, Echo::Yes);
 }
 
@@ -76,7 +84,7 @@ void ModeControl::roomForAll()
 
 void ModeControl::musicFor(const QString &partyId)
 {
-    m_requests.send(Slot::Control, Wire::Requests::moveParties("1026", {partyId}), Echo::Yes);
+    m_requests.send(Slot::Control, musicRequest(partyId), Echo::Yes);
 }
 
 void ModeControl::roomFor(const QString &partyId)

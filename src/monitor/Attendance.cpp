@@ -3,39 +3,13 @@
 #include "base/ConsoleError.h"
 #include "base/CsvCell.h"
 #include "base/SafeFileWrite.h"
+#include "base/TextUtil.h"
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
 
 #include <QTimeZone>
 
-#include <algorithm>
-
 namespace {
-void appendDigits(QString &out, qint64 value, int width)
-{
-    char16_t digits[20];
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0 && n < 20);
-    for (int i = n; i < width; ++i) out += QLatin1Char('0');
-    while (n > 0) out += QChar(digits[--n]);
-}
-
-// "hh:mm:ss", hours past 99 as they come.
-QString duration(qint64 ms)
-{
-    const qint64 s = std::max<qint64>(0, ms) / 1000;
-    QString out;
-    appendDigits(out, s / 3600, 2);
-    out += QLatin1Char(':');
-    appendDigits(out, (s / 60) % 60, 2);
-    out += QLatin1Char(':');
-    appendDigits(out, s % 60, 2);
-    return out;
-}
-
 // "yyyy-MM-dd HH:mm:ss" in the given zone; empty for no time.
 QString stamp(const QDateTime &t, const QTimeZone &zone)
 {
@@ -45,17 +19,17 @@ QString stamp(const QDateTime &t, const QTimeZone &zone)
     const QTime h = local.time();
     QString out;
     out.reserve(19);
-    appendDigits(out, d.year(), 4);
+    TextUtil::appendPadded(out, d.year(), 4);
     out += QLatin1Char('-');
-    appendDigits(out, d.month(), 2);
+    TextUtil::appendPadded(out, d.month(), 2);
     out += QLatin1Char('-');
-    appendDigits(out, d.day(), 2);
+    TextUtil::appendPadded(out, d.day(), 2);
     out += QLatin1Char(' ');
-    appendDigits(out, h.hour(), 2);
+    TextUtil::appendPadded(out, h.hour(), 2);
     out += QLatin1Char(':');
-    appendDigits(out, h.minute(), 2);
+    TextUtil::appendPadded(out, h.minute(), 2);
     out += QLatin1Char(':');
-    appendDigits(out, h.second(), 2);
+    TextUtil::appendPadded(out, h.second(), 2);
     return out;
 }
 } // namespace
@@ -136,7 +110,7 @@ QByteArray Attendance::csv() const
     out.reserve(out.size() + qsizetype(m_records.size()) * 128);
     for (const AttendanceRecord &r : m_records) {
         // Every cell quoted, and kept as text where a spreadsheet would run it as a formula.
-        const QString cells[] = {stamp(r.firstConnected, zone), stamp(r.lastDisconnected, zone), duration(r.totalMs(now))};
+        const QString cells[] = {stamp(r.firstConnected, zone), stamp(r.lastDisconnected, zone), TextUtil::clockDuration(r.totalMs(now))};
         CsvCell::appendQuoted(out, r.name);
         out += QLatin1Char(',');
         CsvCell::appendQuoted(out, r.phone);

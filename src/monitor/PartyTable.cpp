@@ -385,16 +385,8 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
 
 QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
 {
-    switch (column) {
-    case PartyColumn::ynTalk: return row.ynTalk;
-    case PartyColumn::gbModerator: return row.gbModerator;
-    case PartyColumn::PartyName: return row.PartyName;
-    case PartyColumn::Phone: return row.Phone;
-    case PartyColumn::PIN: return row.PIN;
-    case PartyColumn::ConStatus: return row.ConStatus;
-    case PartyColumn::chk: return row.chk ? QStringLiteral("True") : QStringLiteral("False");
-    case PartyColumn::Count: break;
-    }
+    if (const QString PartyRow::*field = sortField(column)) return row.*field;
+    if (column == PartyColumn::chk) return row.chk ? QStringLiteral("True") : QStringLiteral("False");
     return {};
 }
 

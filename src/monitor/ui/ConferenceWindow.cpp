@@ -267,10 +267,10 @@ void ConferenceWindow::bindSelection()
 
 void ConferenceWindow::applyFilter(const PartyFilter &filter)
 {
-    // Unfiltered, the grid shows the table's model itself and the filter is let go of
-    // its source: a proxy that still listened would remap all its rows on every row the
-    // sorted table moves, thousands of times a second on a large conference.
-    // The filter first, then the source: the rows are checked once, against the new filter.
+    // Unfiltered, the grid shows the table's model itself and the filter lets go of its
+    // source: a proxy that still listened would remap all its rows on every row the
+    // sorted table moves, thousands of times a second on a large conference. Narrowing
+    // sets the filter before the source, so the rows are checked once, against it.
     if (filter.active()) filterModel->setFilter(filter);
     if (filter.active() && !m_filtered) filterModel->setSourceModel(gridModel);
     if (filter.active() != m_filtered) {

@@ -1,5 +1,6 @@
 #include "ReportPdf.h"
 
+#include "base/TextUtil.h"
 #include "report/ui/ReportFonts.h"
 
 #include <QBuffer>
@@ -20,15 +21,6 @@ QString clock(const QDateTime &t, const QDate &day)
     const QDateTime local = t.toLocalTime();
     return local.date() == day ? local.toString(QStringLiteral("HH:mm:ss"))
                                : local.toString(QStringLiteral("MM-dd HH:mm"));
-}
-
-QString duration(qint64 ms)
-{
-    const qint64 s = std::max<qint64>(0, ms) / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString outcomeText(QuestionEntry::Outcome o)
@@ -223,7 +215,7 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
     const QString end = s.endedAt.isValid() ? clock(s.endedAt, day) : QStringLiteral("진행 중");
     doc.line(QStringLiteral("날짜: %1     시작: %2     종료: %3     회의 시간: %4")
                  .arg(day.toString(QStringLiteral("yyyy-MM-dd")), clock(s.startedAt, day), end,
-                      duration(s.durationMs())),
+                      TextUtil::clockDuration(s.durationMs())),
              info, 15);
     doc.line(QStringLiteral("최대 참석: %1명 (%2)     최종 참석: %3명     접속한 참석자: %4명 / 명단 %5명")
                  .arg(count(s.peak), clock(s.peakAt, day), count(s.presentNow), count(s.attendedCount()),
@@ -259,8 +251,8 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
                               : p.presentNow ? QStringLiteral("접속 중")
                                              : QStringLiteral("참석");
         doc.row({p.name, p.phone, p.company, p.attended ? clock(p.firstConnected, day) : QStringLiteral("-"),
-                 clock(p.lastDisconnected, day), p.attended ? duration(p.connectedMs) : QStringLiteral("-"),
-                 p.talkMs > 0 ? duration(p.talkMs) : QStringLiteral("-"),
+                 clock(p.lastDisconnected, day), p.attended ? TextUtil::clockDuration(p.connectedMs) : QStringLiteral("-"),
+                 p.talkMs > 0 ? TextUtil::clockDuration(p.talkMs) : QStringLiteral("-"),
                  p.floors ? count(p.floors) : QStringLiteral("-"), state},
                 !p.attended);
         if ((i & 255) == 255) advance(256);
@@ -287,7 +279,7 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
         int n = 0;
         for (const QuestionEntry &q : s.questions) {
             doc.row({QString::number(++n), q.name, q.company, clock(q.queuedAt, day), clock(q.floorAt, day),
-                     q.floorAt.isValid() ? duration(q.floorMs(now)) : QStringLiteral("-"),
+                     q.floorAt.isValid() ? TextUtil::clockDuration(q.floorMs(now)) : QStringLiteral("-"),
                      outcomeText(q.outcome)});
         }
         advance(qsizetype(s.questions.size()));
