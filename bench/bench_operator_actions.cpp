@@ -184,9 +184,12 @@ SizeFigures actionsBench(int n, double rate)
         stall.start();
         const auto t0 = Clock::now();
         a.run();
-        const quint64 sent = c.core.requests.sentCount() - sentBefore;
-        const bool finished =
-            runUntil([&] { return a.done() && feeder.received() - receivedBefore >= sent; }, 60000);
+        // A group command goes on in slices after run() returned: done once every
+        // slice has run and the bridge's side has read back all it sent.
+        const auto sentSoFar = [&] { return c.core.requests.sentCount() - sentBefore; };
+        const bool finished = runUntil(
+            [&] { return a.done() && c.core.jobs.idle() && feeder.received() - receivedBefore >= sentSoFar(); }, 60000);
+        const quint64 sent = sentSoFar();
         f.doneMs = msSince(t0);
         settle(100); // the repaint that follows
         stall.stop();

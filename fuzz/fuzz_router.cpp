@@ -176,9 +176,9 @@ void checkTable(ConsoleCore &s)
     int present = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const PartyRow &r = t.at(i);
-        check(r.pos == i, "row position differs from its place");
+        check(PartyTable::posOf(r) == i, "row position differs from its place");
         const PartyRow *found = t.find(r.PartyId);
-        check(found && found->pos <= i && found->PartyId.compare(r.PartyId, Qt::CaseInsensitive) == 0,
+        check(found && PartyTable::posOf(*found) <= i && found->PartyId.compare(r.PartyId, Qt::CaseInsensitive) == 0,
               "a lookup by id misses the first row with that id");
         if (PartyCodes::countsAsPresent(r.ConnectState)) ++present;
         if (t.sorted() && i > 0) {
@@ -190,7 +190,7 @@ void checkTable(ConsoleCore &s)
     check(present == t.presentCount(), "present count differs from the rows");
     const PartyRow *cur = t.current();
     check(t.isEmpty() == (cur == nullptr), "cursor set on an empty table or missing on a filled one");
-    if (cur) check(cur->pos >= 0 && cur->pos < t.size() && &t.at(cur->pos) == cur, "cursor off its row");
+    if (cur) check(PartyTable::posOf(*cur) >= 0 && PartyTable::posOf(*cur) < t.size() && &t.at(PartyTable::posOf(*cur)) == cur, "cursor off its row");
     // The id lookup agrees with a plain scan (first row in table order, case ignored).
     for (qsizetype i = 0; i < std::min<qsizetype>(t.size(), 16); ++i) {
         const QString &id = t.at(i).PartyId;

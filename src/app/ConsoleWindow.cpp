@@ -1,5 +1,6 @@
 #include "ConsoleWindow.h"
 
+#include "base/ConsoleError.h"
 #include "core/ConsoleCore.h"
 #include "control/ui/HostControls.h"
 #include "control/ui/PartyMenu.h"
@@ -53,7 +54,10 @@ void bindEntry(ConsoleCore &core, ConferenceWindow &w, MessageBoxes &boxes)
                          const QString name = Attendance::defaultFileName(core.header.confName(), QDate::currentDate());
                          const QString path = QFileDialog::getSaveFileName(&w, QStringLiteral("참석현황 저장"), name,
                                                                            QStringLiteral("CSV (*.csv)"));
-                         if (!path.isEmpty()) core.attendance.save(path);
+                         if (path.isEmpty()) return;
+                         core.attendance.saveInBackground(path, core.longWork, &w, [&core](const QString &failure) {
+                             if (!failure.isEmpty()) core.reporter.report(ConsoleError::inOut(failure));
+                         });
                      }));
     report->bind(*w.partyMenu->saveReport);
 }

@@ -3,6 +3,7 @@
 #include "monitor/PartyTable.h"
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
+#include "startup/GroupSend.h"
 #include "startup/RequestPath.h"
 #include "wire/Requests.h"
 
@@ -50,13 +51,12 @@ void CallControl::hangUpEveryone()
             QStringLiteral("모든연결이 끊어지고 회의가 종료됩니다!!\r전체연결을 종료하시겠습니까?")))
         return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    // Every row, the operator line's too, one request each with its own sequence
-    // number, all in one write; the link sends the whole buffer in order.
-    QList<Request> requests;
-    requests.reserve(m_table.size());
-    for (qsizetype i = 0; i < m_table.size(); ++i)
-        requests << Wire::Requests::hangUpParty(m_table.at(i).PartyId);
-    m_requests.sendAll(Slot::Control, requests, Echo::No);
+    // Every row as the operator sees the table now, the operator line's too, one
+    // request each with its own sequence number, in table order.
+    QStringList ids;
+    ids.reserve(m_table.size());
+    m_table.forEach([&ids](const PartyRow &r) { ids << r.PartyId; });
+    m_groups.eachOf(QStringLiteral("전체연결종료"), std::move(ids), &Wire::Requests::hangUpParty, Echo::No);
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }
 
@@ -69,10 +69,11 @@ void CallControl::dialAll()
 void CallControl::dialTicked()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    const QStringList ids = m_table.selectedIds();
+    QStringList ids = m_table.selectedIds();
     if (ids.isEmpty()) {
         m_dialogs.error(QStringLiteral("먼저 전화연결할 참석자를 선택하세요!!"));
         return;
     }
-    m_requests.send(Slot::Control, Wire::Requests::dialParties(ids), Echo::Yes);
+    const qsizetype n = ids.size();
+    m_groups.batchOf(QStringLiteral("선택참석자 전화연결"), Wire::Requests::dialPartiesHead(n), std::move(ids), Echo::Yes);
 }

@@ -2,14 +2,15 @@
 // Placing, ending and routing calls: dial one, bring one into the room, hang up one
 // or everybody, dial everybody or the ticked participants.
 class Dialogs;
+class GroupSend;
 class PartyTable;
 class RequestPath;
 
 class CallControl
 {
 public:
-    CallControl(RequestPath &requests, PartyTable &table, Dialogs &dialogs)
-        : m_requests(requests), m_table(table), m_dialogs(dialogs)
+    CallControl(RequestPath &requests, GroupSend &groups, PartyTable &table, Dialogs &dialogs)
+        : m_requests(requests), m_groups(groups), m_table(table), m_dialogs(dialogs)
     {
     }
 
@@ -22,6 +23,7 @@ public:
 
 private:
     RequestPath &m_requests;
+    GroupSend &m_groups;
     PartyTable &m_table;
     Dialogs &m_dialogs;
 };

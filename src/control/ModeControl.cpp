@@ -4,6 +4,7 @@
 #include "monitor/PartyTable.h"
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
+#include "startup/GroupSend.h"
 #include "startup/RequestPath.h"
 #include "wire/Requests.h"
 
@@ -14,7 +15,8 @@ void ModeControl::setListenMode(const QString &mode, const QString &group)
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QString ment = chkMent ? QStringLiteral("1") : QStringLiteral("0");
     QStringList ids;
-    if (group == QLatin1String("1"))
+    const bool ticked = group == QLatin1String("1");
+    if (ticked)
         ids = m_table.selectedIds();
     else if (const PartyRow *row = m_table.current())
         ids << row->PartyId;
@@ -22,7 +24,13 @@ void ModeControl::setListenMode(const QString &mode, const QString &group)
         m_dialogs.error(QStringLiteral("선택된 참석자가 없습니다."));
         return;
     }
-    m_requests.send(Slot::Control, Wire::Requests::setPartyMode(mode, ment, ids), Echo::Yes);
+    if (!ticked) {
+        m_requests.send(Slot::Control, Wire::Requests::setPartyMode(mode, ment, ids), Echo::Yes);
+        return;
+    }
+    const QString label = mode == QLatin1String("0") ? QStringLiteral("그룹듣기모드") : QStringLiteral("그룹듣기모드해제");
+    const qsizetype n = ids.size();
+    m_groups.batchOf(label, Wire::Requests::setPartyModeHead(mode, ment, n), std::move(ids), Echo::Yes);
 }
 
 void ModeControl::listenAll()
@@ -66,20 +74,16 @@ Request musicRequest(const QString &partyId)
 void ModeControl::musicForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    // One request per call, as the bridge takes music, written in one go: on a large
-    // conference tens of thousands of separate writes kept the link busy for seconds.
-    // All are checked before any leaves.
-    QList<Request> requests;
-    for (const QString &id : Batch::liveIds(m_table)) requests << musicRequest(id);
-    if (!requests.isEmpty()) m_requests.sendAll(Slot::Control, requests, Echo::Yes);
+    // One request per call, as the bridge takes music; all are checked before any leaves.
+    m_groups.eachOf(QStringLiteral("전체뮤직모드"), Batch::liveIds(m_table), &musicRequest, Echo::Yes);
 }
 
 void ModeControl::roomForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    const QStringList ids = Batch::liveIds(m_table);
-    if (ids.isEmpty()) return;
-    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", ids), Echo::Yes);
+    QStringList ids = Batch::liveIds(m_table);
+    const qsizetype n = ids.size();
+    m_groups.batchOf(QStringLiteral("전체회의모드"), Wire::Requests::movePartiesHead("1", n), std::move(ids), Echo::Yes);
 }
 
 void ModeControl::musicFor(const QString &partyId)

@@ -4,14 +4,15 @@
 #include <QString>
 
 class Dialogs;
+class GroupSend;
 class PartyTable;
 class RequestPath;
 
 class ModeControl
 {
 public:
-    ModeControl(RequestPath &requests, PartyTable &table, Dialogs &dialogs)
-        : m_requests(requests), m_table(table), m_dialogs(dialogs)
+    ModeControl(RequestPath &requests, GroupSend &groups, PartyTable &table, Dialogs &dialogs)
+        : m_requests(requests), m_groups(groups), m_table(table), m_dialogs(dialogs)
     {
     }
 
@@ -25,12 +26,13 @@ public:
     void musicForCurrent();         // music for the current row
     void roomForCurrent();
     void musicForAll();        // every live call to music, one request each
-    void roomForAll();        // every live call to the room, one request
+    void roomForAll();        // every live call to the room, one request naming them all
     void musicFor(const QString &partyId);
     void roomFor(const QString &partyId);
 
 private:
     RequestPath &m_requests;
+    GroupSend &m_groups;
     PartyTable &m_table;
     Dialogs &m_dialogs;
 };

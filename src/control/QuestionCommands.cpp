@@ -95,7 +95,7 @@ void QuestionCommands::toggleOperatorMute()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *op = operatorLine(m_party);
     if (!op) return;
-    m_party.setCurrentPos(op->pos); // the grid shows the line the operator acts on
+    m_party.setCurrentPos(PartyTable::posOf(*op)); // the grid shows the line the operator acts on
     // Decided by what the bridge last reported for the line, never by the caption.
     if (op->ConStatus == QStringLiteral("대화")) {
         sendMode("0", op->PartyId);

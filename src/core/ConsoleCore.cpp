@@ -14,7 +14,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
       bridgeView(requests, directory, values, dialogs_, lifecycle), controlReplies(requests, values),
       loginReplies(dialogs_, lifecycle), reconnection(connection, lifecycle, dialogs_), header(table), attendance(table, [this] { return sliceClock.now(); }), operators(table), updates(table, operators),
       confView(requests, table, updates, operators, header), talkSlot(requests, dialogs_), grid(table),
-      calls(requests, table, dialogs_), modes(requests, table, dialogs_), musicOnConnect(modes),
+      calls(requests, groups, table, dialogs_), modes(requests, groups, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),
       conferenceEnd(requests, table, header, values, dialogs_, lifecycle, calls), questions(table),
       questionCommands(requests, dialogs_, table, questions),
@@ -31,6 +31,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     connection.setSilenceTimeoutMs(settings.silenceTimeoutMs());
     readiness.setLinkProbe([this] { return connection.linkConnected(); });
     requests.setReadiness(&readiness);
+    QObject::connect(&longWork, &LongWork::markChanged, &header, &ConferenceHeader::setProgress);
     QObject::connect(&connection, &BridgeConnection::linkStateChanged, &listArrival, [this](bool up) {
         if (!up) readiness.linkLost();
     });

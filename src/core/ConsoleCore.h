@@ -42,6 +42,9 @@
 #include "vote/VoteSetup.h"
 #include "report/MeetingRecorder.h"
 #include "startup/SliceClock.h"
+#include "startup/GroupSend.h"
+#include "base/LongWork.h"
+#include "base/SlicedJobs.h"
 
 class Dialogs;
 class Settings;
@@ -63,6 +66,10 @@ public:
     ErrorReporter reporter;
     RequestPath requests;
     BridgeReadiness readiness;
+    // Work longer than a frame, in slices on the event loop, and the header's mark of it.
+    LongWork longWork;
+    SlicedJobs jobs{longWork};
+    GroupSend groups{requests, dialogs, jobs};
     Router router;
     Lifecycle lifecycle;
     BridgeConnection connection;

@@ -7,6 +7,11 @@
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
 
+#include "base/LongWork.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimeZone>
 
 namespace {
@@ -101,14 +106,18 @@ void Attendance::settleAfterRebuild()
 
 QByteArray Attendance::csv() const
 {
-    const QDateTime now = m_clock();
+    return csvOf(m_records, m_clock());
+}
+
+QByteArray Attendance::csvOf(const std::vector<AttendanceRecord> &records, const QDateTime &now)
+{
     // One zone for the whole file: converting each time through the C library would
     // ask the system for its zone again at every one (a file lookup each), and the
     // file of 100,000 participants is written while the window waits.
     const QTimeZone zone = QTimeZone::systemTimeZone();
     QString out = QStringLiteral("참석자명,전화번호,회사명,ID,최초접속,마지막종료,총접속시간,현재접속\r\n");
-    out.reserve(out.size() + qsizetype(m_records.size()) * 128);
-    for (const AttendanceRecord &r : m_records) {
+    out.reserve(out.size() + qsizetype(records.size()) * 128);
+    for (const AttendanceRecord &r : records) {
         // Every cell quoted, and kept as text where a spreadsheet would run it as a formula.
         const QString cells[] = {stamp(r.firstConnected, zone), stamp(r.lastDisconnected, zone), TextUtil::clockDuration(r.totalMs(now))};
         CsvCell::appendQuoted(out, r.name);
@@ -142,4 +151,22 @@ void Attendance::save(const QString &path) const
 {
     const QString failed = SafeFileWrite::replaceWhole(path, csv());
     if (!failed.isEmpty()) throw ConsoleError::inOut(failed);
+}
+
+void Attendance::saveInBackground(const QString &path, LongWork &marks, QObject *context,
+                                  std::function<void(const QString &failure)> done) const
+{
+    const int mark = marks.begin(QStringLiteral("참석현황 저장"));
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> written = promise->future();
+    // The copy shares every text with the records; only the vector itself is copied.
+    QThreadPool::globalInstance()->start([promise, records = m_records, now = m_clock(), path] {
+        promise->start();
+        promise->addResult(SafeFileWrite::replaceWhole(path, csvOf(records, now)));
+        promise->finish();
+    });
+    written.then(context, [&marks, mark, done = std::move(done)](const QString &failure) {
+        marks.end(mark);
+        if (done) done(failure);
+    });
 }

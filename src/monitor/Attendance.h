@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+class LongWork;
 class PartyTable;
+class QObject;
 struct PartyRow;
 
 struct AttendanceRecord
@@ -54,8 +56,16 @@ public:
     // Replaces the file with the CSV whole; throws ConsoleError (in/out), naming the
     // file, when it cannot be written, and the old file then stays as it was.
     void save(const QString &path) const;
+    // The same file written off the window's thread, from a copy of the records as
+    // they stand now: turning 100,000 records into text would hold the window for a
+    // quarter of a second. done(failure) runs on context's thread once the file is
+    // written ("" on success, else the error box's text), and not at all when context
+    // is gone by then. The header's mark shows it while it takes long.
+    void saveInBackground(const QString &path, LongWork &marks, QObject *context,
+                          std::function<void(const QString &failure)> done) const;
 
 private:
+    static QByteArray csvOf(const std::vector<AttendanceRecord> &records, const QDateTime &now);
     void presenceChanged(const PartyRow &row, bool present);
 
     PartyTable &m_table;

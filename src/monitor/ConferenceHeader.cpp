@@ -105,3 +105,10 @@ void ConferenceHeader::setActivity(const QString &text)
     m_activity = text;
     emit activityChanged(text);
 }
+
+void ConferenceHeader::setProgress(const QString &text)
+{
+    if (text == m_progress) return;
+    m_progress = text;
+    emit progressChanged(text);
+}

@@ -31,6 +31,10 @@ public:
     const QString &activity() const { return m_activity; }
     void setActivity(const QString &text);
 
+    // Long work the operator started and how far it got ("전체연결종료 45%"; "" when none).
+    const QString &progress() const { return m_progress; }
+    void setProgress(const QString &text);
+
     // While this holds (envelopes are being routed), label changes wait for flush().
     void setDeferWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
     void flush();
@@ -40,6 +44,7 @@ signals:
     void qtyconfChanged(const QString &text);
     void stateCountsChanged(const QString &text);
     void activityChanged(const QString &text);
+    void progressChanged(const QString &text);
 
 private:
     void presentCountChanged(int count);
@@ -49,7 +54,7 @@ private:
 
     const PartyTable &m_table;
     std::function<bool()> m_busy;
-    QString m_confName, m_confSize, m_activity, m_publishedCounts;
+    QString m_confName, m_confSize, m_activity, m_progress, m_publishedCounts;
     mutable QString m_qtyconf;
     mutable bool m_qtyconfStale = false; // m_shownCount moved since the text was built
     mutable QString m_stateCounts;

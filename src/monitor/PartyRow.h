@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+struct RowBlock;
+
 // One participant as the server reports it (a row of the participant table). Texts are stored cut
 // to their byte widths in the console's code page.
 struct PartyRow
@@ -12,7 +14,8 @@ struct PartyRow
     bool chk = false;
 
     // Bookkeeping of the table, not data.
-    qsizetype pos = 0;      // position in table order
+    RowBlock *block = nullptr; // where the table keeps it in table order (the table's to set)
+    qint32 inBlock = 0;
     bool counted = false;   // counted as present in the header's count
     bool talking = false;   // carries the talker mark
     qint8 statusCounted = -1; // the line status it is counted under, -1 before its first count

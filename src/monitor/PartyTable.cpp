@@ -42,18 +42,18 @@ void PartyTable::setCurrent(PartyRow *row)
 {
     if (row == m_current) return;
     m_current = row;
-    if (m_observer) m_observer->currentChanged(row ? row->pos : -1);
+    if (m_observer) m_observer->currentChanged(row ? posOf(*row) : -1);
 }
 
 void PartyTable::setCurrentPos(qsizetype pos)
 {
     if (m_rows.empty()) return setCurrent(nullptr);
-    setCurrent(m_rows[size_t(std::clamp<qsizetype>(pos, 0, size() - 1))].get());
+    setCurrent(m_rows.at(std::clamp<qsizetype>(pos, 0, size() - 1)));
 }
 
 void PartyTable::drawAttention(const PartyRow *row)
 {
-    if (row && m_observer) m_observer->attention(row->pos);
+    if (row && m_observer) m_observer->attention(posOf(*row));
 }
 
 void PartyTable::announcePresent()
@@ -67,8 +67,9 @@ void PartyTable::clear()
 {
     if (m_rows.empty()) return;
     if (m_presenceListener)
-        for (const auto &r : m_rows)
-            if (r->counted) m_presenceListener(*r, false);
+        m_rows.forEach([this](const PartyRow &r) {
+            if (r.counted) m_presenceListener(r, false);
+        });
     if (m_observer) m_observer->beginReset();
     m_rows.clear();
     m_index.clear();
@@ -84,7 +85,7 @@ void PartyTable::clear()
 namespace {
 bool beforeInTable(const PartyRow *a, const PartyRow *b)
 {
-    return a->pos < b->pos;
+    return PartyTable::posOf(*a) < PartyTable::posOf(*b);
 }
 } // namespace
 
@@ -112,7 +113,7 @@ void PartyTable::reindexInTableOrder()
 {
     for (auto &[id, rows] : m_index)
         if (rows.size() > 1)
-            std::sort(rows.begin(), rows.end(), [](const PartyRow *a, const PartyRow *b) { return a->pos < b->pos; });
+            std::sort(rows.begin(), rows.end(), beforeInTable);
 }
 
 void PartyTable::recount(PartyRow &row)
@@ -130,11 +131,6 @@ void PartyTable::recount(PartyRow &row)
     if (m_presenceListener) m_presenceListener(row, now);
 }
 
-void PartyTable::renumberFrom(qsizetype pos)
-{
-    for (qsizetype i = pos; i < size(); ++i) m_rows[size_t(i)]->pos = i;
-}
-
 void PartyTable::append(std::vector<PartyRow> rows)
 {
     if (rows.empty()) return;
@@ -146,13 +142,11 @@ void PartyTable::append(std::vector<PartyRow> rows)
         if (m_observer) m_observer->beginInsert(first, first + qsizetype(rows.size()) - 1);
         for (PartyRow &r : rows) {
             auto row = std::make_unique<PartyRow>(std::move(r));
-            row->pos = size();
             row->counted = false;
             row->statusCounted = -1;
             row->talking = false;
             recount(*row);
-            indexAdd(row.get());
-            m_rows.push_back(std::move(row));
+            indexAdd(m_rows.insert(size(), std::move(row)));
         }
         if (m_observer) m_observer->endInsert();
         if (sorted()) sortBy(*m_sortColumn, m_sortAscending);
@@ -165,22 +159,19 @@ void PartyTable::append(std::vector<PartyRow> rows)
             recount(*row);
             const qsizetype at = sortedPlace(*row);
             if (m_observer) m_observer->beginInsert(at, at);
-            PartyRow *added = row.get();
-            m_rows.insert(m_rows.begin() + at, std::move(row));
-            renumberFrom(at);
-            indexAdd(added);
+            indexAdd(m_rows.insert(at, std::move(row)));
             if (m_observer) m_observer->endInsert();
         }
     }
-    if (wasEmpty) setCurrent(m_rows.front().get());
+    if (wasEmpty) setCurrent(m_rows.at(0));
     announcePresent();
 }
 
 void PartyTable::remove(PartyRow *row)
 {
     if (!row) return;
-    const qsizetype at = row->pos;
-    if (at < 0 || at >= size() || m_rows[size_t(at)].get() != row) return;
+    if (!m_rows.holds(row)) return;
+    const qsizetype at = posOf(*row);
     if (m_observer) m_observer->beginRemove(at);
     indexRemove(row);
     std::erase(m_talkers, row);
@@ -193,16 +184,15 @@ void PartyTable::remove(PartyRow *row)
     if (row->statusCounted >= 0) --m_statusCounts[size_t(row->statusCounted)];
     const bool wasCurrent = m_current == row;
     if (wasCurrent) m_current = nullptr; // never left pointing at the freed row
-    m_rows.erase(m_rows.begin() + at);
-    renumberFrom(at);
+    const std::unique_ptr<PartyRow> gone = m_rows.take(row);
     if (m_observer) m_observer->endRemove();
     if (wasCurrent) {
         // The cursor's own row left: it stays next to it, on the next row or the
         // previous at the end. Any other removal leaves the operator's cursor alone.
-        PartyRow *next = m_rows.empty() ? nullptr : m_rows[size_t(std::min<qsizetype>(at, size() - 1))].get();
+        PartyRow *next = m_rows.empty() ? nullptr : m_rows.at(std::min<qsizetype>(at, size() - 1));
         m_current = next;
     }
-    if (m_observer) m_observer->currentChanged(m_current ? m_current->pos : -1);
+    if (m_observer) m_observer->currentChanged(m_current ? posOf(*m_current) : -1);
     announcePresent();
 }
 
@@ -238,9 +228,7 @@ bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
 
 qsizetype PartyTable::sortedPlace(const PartyRow &row) const
 {
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), &row,
-                               [this](const PartyRow *x, const std::unique_ptr<PartyRow> &y) { return less(*x, *y); });
-    return qsizetype(it - m_rows.begin());
+    return m_rows.upperBound(0, size(), row, [this](const PartyRow &x, const PartyRow &y) { return less(x, y); });
 }
 
 void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
@@ -249,37 +237,29 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
     recount(*row);
     announcePresent();
     if (sorted() && *m_sortColumn >= first && *m_sortColumn <= last && size() > 1) {
-        const qsizetype from = row->pos;
-        const bool afterPrev = from == 0 || !less(*row, *m_rows[size_t(from - 1)]);
-        const bool beforeNext = from == size() - 1 || !less(*m_rows[size_t(from + 1)], *row);
+        const qsizetype from = posOf(*row);
+        const bool afterPrev = from == 0 || !less(*row, *m_rows.at(from - 1));
+        const bool beforeNext = from == size() - 1 || !less(*m_rows.at(from + 1), *row);
         if (!afterPrev || !beforeNext) {
             // The changed value moved the row: find its sorted place among the others
-            // (announced before anything moves), then rotate it there.
-            auto byLess = [this](const PartyRow *x, const std::unique_ptr<PartyRow> &y) { return less(*x, *y); };
-            qsizetype to;
-            if (!afterPrev)
-                to = qsizetype(std::upper_bound(m_rows.begin(), m_rows.begin() + from, row, byLess) - m_rows.begin());
-            else
-                to = qsizetype(std::upper_bound(m_rows.begin() + from + 1, m_rows.end(), row, byLess) - m_rows.begin()) - 1;
+            // (announced before anything moves), then move it there.
+            auto byLess = [this](const PartyRow &x, const PartyRow &y) { return less(x, y); };
+            const qsizetype to = !afterPrev ? m_rows.upperBound(0, from, *row, byLess)
+                                            : m_rows.upperBound(from + 1, size(), *row, byLess) - 1;
             if (m_observer) m_observer->beginMove(from, to);
             indexRemove(row); // it may pass rows of its own id
-            if (to < from)
-                std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
-            else
-                std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
-            const qsizetype lo = std::min(from, to), hi = std::max(from, to);
-            for (qsizetype i = lo; i <= hi; ++i) m_rows[size_t(i)]->pos = i;
+            m_rows.move(row, to);
             indexAdd(row);
             if (m_observer) m_observer->endMove();
         }
     }
-    if (m_observer) m_observer->rowChanged(row->pos, first, last);
+    if (m_observer) m_observer->rowChanged(posOf(*row), first, last);
 }
 
 void PartyTable::toggleChk(qsizetype pos)
 {
     if (pos < 0 || pos >= size()) return;
-    PartyRow *row = m_rows[size_t(pos)].get();
+    PartyRow *row = m_rows.at(pos);
     row->chk = !row->chk;
     stored(row, PartyColumn::chk, PartyColumn::chk);
 }
@@ -317,8 +297,9 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
 QStringList PartyTable::selectedIds() const
 {
     QStringList ids;
-    for (const auto &r : m_rows)
-        if (r->chk) ids << r->PartyId;
+    m_rows.forEach([&ids](const PartyRow &r) {
+        if (r.chk) ids << r.PartyId;
+    });
     return ids;
 }
 
@@ -350,9 +331,10 @@ int compareKeys(const SortKey &a, const SortKey &b)
 
 void PartyTable::sortByText(const QString PartyRow::*field)
 {
-    std::vector<SortKey> keys(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const QStringView text = (*m_rows[i]).*field;
+    std::vector<std::unique_ptr<PartyRow>> rows = m_rows.takeAll();
+    std::vector<SortKey> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QStringView text = (*rows[i]).*field;
         keys[i] = {packUnits(text, 0), packUnits(text, 4), text, qsizetype(i)};
     }
     // Stable, like every sort of the table: rows of the same text keep their order.
@@ -360,9 +342,9 @@ void PartyTable::sortByText(const QString PartyRow::*field)
         std::stable_sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) { return compareKeys(a, b) < 0; });
     else
         std::stable_sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) { return compareKeys(a, b) > 0; });
-    std::vector<std::unique_ptr<PartyRow>> sorted(m_rows.size());
-    for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(m_rows[size_t(keys[i].at)]);
-    m_rows = std::move(sorted);
+    std::vector<std::unique_ptr<PartyRow>> sorted(rows.size());
+    for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(rows[size_t(keys[i].at)]);
+    m_rows.assign(std::move(sorted));
 }
 
 void PartyTable::sortBy(PartyColumn column, bool ascending)
@@ -372,15 +354,17 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
     if (m_observer) m_observer->beginReset();
     if (const QString PartyRow::*field = sortField(column))
         sortByText(field);
-    else
-        std::stable_sort(m_rows.begin(), m_rows.end(),
+    else {
+        std::vector<std::unique_ptr<PartyRow>> rows = m_rows.takeAll();
+        std::stable_sort(rows.begin(), rows.end(),
                          [this](const std::unique_ptr<PartyRow> &a, const std::unique_ptr<PartyRow> &b) {
                              return less(*a, *b);
                          });
-    renumberFrom(0);
+        m_rows.assign(std::move(rows));
+    }
     reindexInTableOrder();
     if (m_observer) m_observer->endReset();
-    if (m_observer && m_current) m_observer->currentChanged(m_current->pos);
+    if (m_observer && m_current) m_observer->currentChanged(posOf(*m_current));
 }
 
 QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
@@ -393,8 +377,9 @@ QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
 PartyTable::Picks PartyTable::picks() const
 {
     Picks p;
-    for (const auto &r : m_rows)
-        if (r->chk) p.ticked.insert(r->PartyId.toCaseFolded());
+    m_rows.forEach([&p](const PartyRow &r) {
+        if (r.chk) p.ticked.insert(r.PartyId.toCaseFolded());
+    });
     if (m_current) p.current = m_current->PartyId;
     return p;
 }
@@ -404,7 +389,7 @@ void PartyTable::restorePicks(const Picks &picks, const QStringList &pageIds)
     for (const QString &id : pageIds) {
         const PartyRow *row = find(id);
         if (!row) continue;
-        if (!row->chk && picks.ticked.contains(id.toCaseFolded())) toggleChk(row->pos);
-        if (!picks.current.isEmpty() && picks.current.compare(id, Qt::CaseInsensitive) == 0) setCurrentPos(row->pos);
+        if (!row->chk && picks.ticked.contains(id.toCaseFolded())) toggleChk(posOf(*row));
+        if (!picks.current.isEmpty() && picks.current.compare(id, Qt::CaseInsensitive) == 0) setCurrentPos(posOf(*row));
     }
 }

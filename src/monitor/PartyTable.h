@@ -9,6 +9,7 @@
 #include "monitor/PartyChanges.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyRow.h"
+#include "monitor/RowOrder.h"
 
 #include <array>
 
@@ -58,9 +59,11 @@ public:
     void setTalkerListener(std::function<void(const PartyRow &row, bool talking)> l) { m_talkerListener = std::move(l); }
     void setLeaveListener(std::function<void(const PartyRow &row)> listener) { m_leaveListener = std::move(listener); }
 
-    qsizetype size() const { return qsizetype(m_rows.size()); }
+    qsizetype size() const { return m_rows.size(); }
     bool isEmpty() const { return m_rows.empty(); }
-    const PartyRow &at(qsizetype pos) const { return *m_rows[size_t(pos)]; }
+    const PartyRow &at(qsizetype pos) const { return *m_rows.at(pos); }
+    // A row's position in table order.
+    static qsizetype posOf(const PartyRow &row) { return RowOrder::posOf(row); }
 
     // --- find and position ---------------------------------------------------------
     // First row (in table order) whose PartyId matches, letters compared without regard to case.
@@ -86,7 +89,7 @@ public:
     Found locateShown(const PartyRow *shown, QStringView partyId);
     // The row under the grid cursor; nullptr when the table is empty.
     const PartyRow *current() const;
-    qsizetype currentPos() const { return m_current ? m_current->pos : -1; }
+    qsizetype currentPos() const { return m_current ? posOf(*m_current) : -1; }
     void setCurrentPos(qsizetype pos); // from the grid or an operator's command; clamped
     // Nobody picked (the operator's find bar shows no rows): current-row commands do nothing.
     void clearCurrent() { setCurrent(nullptr); }
@@ -123,7 +126,7 @@ public:
     QStringList selectedIds() const; // PartyId of every ticked row, in table order
     template <typename F> void forEach(F &&f) const
     {
-        for (const auto &r : m_rows) f(*r);
+        m_rows.forEach(f);
     }
 
     // --- picks kept over a new list ---------------------------------------------
@@ -158,14 +161,13 @@ private:
     bool less(const PartyRow &a, const PartyRow &b) const;
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
-    void renumberFrom(qsizetype pos);
     void indexAdd(PartyRow *row); // the row's pos must be its place in the table
     void indexRemove(PartyRow *row);
     void reindexInTableOrder();
     void recount(PartyRow &row);
     void announcePresent();
 
-    std::vector<std::unique_ptr<PartyRow>> m_rows;
+    RowOrder m_rows;
     // The rows of one id in table order, so the first answers a lookup at once even
     // when a bridge sends one id many times. One row (the usual case) needs no allocation.
     using SameIdRows = QVarLengthArray<PartyRow *, 1>;

@@ -5,12 +5,11 @@
 namespace Wire::Requests {
 
 namespace {
-Request withBatch(Request request, const QStringList &partyIds)
+Request withIds(Request head, const QStringList &partyIds)
 {
-    request.arg(int(partyIds.size()));
     for (const QString &id : partyIds)
-        request.arg(id);
-    return request;
+        head.arg(id);
+    return head;
 }
 } // namespace
 
@@ -69,9 +68,14 @@ Request dialAll()
     return Request(Command::DialAll);
 }
 
+Request dialPartiesHead(qsizetype n)
+{
+    return Request(Command::DialAll).arg(QByteArray::number(n));
+}
+
 Request dialParties(const QStringList &partyIds)
 {
-    return withBatch(Request(Command::DialAll), partyIds);
+    return withIds(dialPartiesHead(partyIds.size()), partyIds);
 }
 
 Request hangUpParty(const QString &partyId)
@@ -79,14 +83,24 @@ Request hangUpParty(const QString &partyId)
     return Request(Command::HangUpParty).arg(partyId).arg("1");
 }
 
+Request movePartiesHead(QByteArrayView location, qsizetype n)
+{
+    return Request(Command::MoveParties).arg(location).arg("1").arg(QByteArray::number(n));
+}
+
 Request moveParties(QByteArrayView location, const QStringList &partyIds)
 {
-    return withBatch(Request(Command::MoveParties).arg(location).arg("1"), partyIds);
+    return withIds(movePartiesHead(location, partyIds.size()), partyIds);
+}
+
+Request setPartyModeHead(const QString &mode, const QString &announce, qsizetype n)
+{
+    return Request(Command::SetPartyMode).arg(mode).arg(announce).arg(QByteArray::number(n));
 }
 
 Request setPartyMode(const QString &mode, const QString &announce, const QStringList &partyIds)
 {
-    return withBatch(Request(Command::SetPartyMode).arg(mode).arg(announce), partyIds);
+    return withIds(setPartyModeHead(mode, announce, partyIds.size()), partyIds);
 }
 
 Request alterParty(const QString &partyId, QByteArrayView attribute, const QString &value)

@@ -33,6 +33,11 @@ Request dialParties(const QStringList &partyIds);
 Request hangUpParty(const QString &partyId);
 Request moveParties(QByteArrayView location, const QStringList &partyIds);
 Request setPartyMode(const QString &mode, const QString &announce, const QStringList &partyIds);
+// The same group requests up to their count, the n ids to follow one field each
+// (Request::arg): a list of 100,000 is built a slice at a time.
+Request dialPartiesHead(qsizetype n);
+Request movePartiesHead(QByteArrayView location, qsizetype n);
+Request setPartyModeHead(const QString &mode, const QString &announce, qsizetype n);
 // A participant's attribute, its value in the wide form.
 Request alterParty(const QString &partyId, QByteArrayView attribute, const QString &value);
 

@@ -50,8 +50,8 @@ struct Console : SessionFixture
         d.isModerator = "0";
         session.table.applyDetails(session.table.locate(id), d);
     }
-    void setCurrent(const QString &id) { session.table.setCurrentPos(session.table.find(id)->pos); }
-    void tick(const QString &id) { session.table.toggleChk(session.table.find(id)->pos); }
+    void setCurrent(const QString &id) { session.table.setCurrentPos(PartyTable::posOf(*session.table.find(id))); }
+    void tick(const QString &id) { session.table.toggleChk(PartyTable::posOf(*session.table.find(id))); }
     QString currentId() const
     {
         const PartyRow *r = session.table.current();
@@ -115,7 +115,8 @@ private slots:
     void endConference_data();
     void endConference();
     void talkSlotSwitch();
-    void longBatchesGoWholeInOneWrite();
+    void largeGroupCommandsGoWholeAndInOrder();
+    void largeGroupCommandStopsWhereTheLinkDropped();
 };
 
 void TstCommands::currentRowCommands_data()
@@ -535,9 +536,11 @@ void TstCommands::talkSlotSwitch()
     QCOMPARE(c.nextControlSeq(), 1); // the view channel has its own numbering
 }
 
-void TstCommands::longBatchesGoWholeInOneWrite()
+namespace {
+// A conference of 10,000 participants, every row ticked: its group commands take
+// more than one slice of the event loop.
+QStringList fillLarge(Console &c)
 {
-    Console c;
     QStringList ids, names;
     for (int i = 0; i < 10000; ++i) {
         ids << QString("id%1").arg(i, 5, 10, QChar('0'));
@@ -545,22 +548,65 @@ void TstCommands::longBatchesGoWholeInOneWrite()
     }
     c.session.updates.addRows(ids, names);
     for (qsizetype i = 0; i < c.session.table.size(); ++i) c.session.table.toggleChk(i);
+    return ids;
+}
+} // namespace
+
+void TstCommands::largeGroupCommandsGoWholeAndInOrder()
+{
+    Console c;
+    const QStringList ids = fillLarge(c);
     const QString batch = "10000~" + ids.join('~');
 
+    // Given back to back, as fast as an operator's keys: each waits for the one before.
+    c.answer("Y");
+    c.session.calls.hangUpEveryone();
     c.session.calls.dialTicked();
     c.session.modes.setListenMode("0", "1");
     c.session.modes.roomForAll(); // no state yet: every row is live
-    QCOMPARE(c.link.writes, 3);
-    QCOMPARE(texts(c.link.envelopes), QStringList({"KC~1~ACC.P.Blast~" + batch, "KC~2~ACC.P.MODE~0~0~" + batch,
-                                                   "KC~3~ACC.P.MOVE~1~1~" + batch}));
+    QTRY_VERIFY(c.session.jobs.idle());
 
-    c.link.envelopes.clear();
+    QCOMPARE(c.link.envelopes.size(), 10003);
+    for (int i = 0; i < 10000; ++i)
+        QCOMPARE(c.link.envelopes[i], QString("KC~%1~ACC.P.DESTROY~%2~1").arg(i + 1).arg(ids[i]).toLatin1());
+    // A batch stays one request naming everybody, however long.
+    QCOMPARE(texts(c.link.envelopes.mid(10000)),
+             QStringList({"KC~10001~ACC.P.Blast~" + batch, "KC~10002~ACC.P.MODE~0~0~" + batch,
+                          "KC~10003~ACC.P.MOVE~1~1~" + batch}));
+    QVERIFY(c.dialogs.errors.isEmpty());
+}
+
+void TstCommands::largeGroupCommandStopsWhereTheLinkDropped()
+{
+    // The link goes down after 1,000 requests have left.
+    struct DroppingLink : FakeLink
+    {
+        bool sendFrames(const QByteArray &frames) override
+        {
+            const bool sent = FakeLink::sendFrames(frames);
+            if (envelopes.size() >= 1000) connected = false;
+            return sent;
+        }
+    } dropping;
+    Console c;
+    c.session.connection.attachLink(&dropping);
+    dropping.setKey(Slot::Control, "KC");
+    fillLarge(c);
+
     c.answer("Y");
     c.session.calls.hangUpEveryone();
-    QCOMPARE(c.link.writes, 4);
-    QCOMPARE(c.link.envelopes.size(), 10000);
-    for (int i = 0; i < 10000; ++i)
-        QCOMPARE(c.link.envelopes[i], QString("KC~%1~ACC.P.DESTROY~%2~1").arg(i + 4).arg(ids[i]).toLatin1());
+    QTRY_VERIFY(c.session.jobs.idle());
+    const qsizetype sent = dropping.envelopes.size();
+    QVERIFY2(sent >= 1000 && sent < 1000 + GroupSend::kWriteChunk, qPrintable(QString::number(sent)));
+    // The box says what became of the command: how many went, and why the rest did not.
+    QCOMPARE(c.dialogs.errors.size(), 1);
+    QVERIFY2(c.dialogs.errors[0].startsWith(QStringLiteral("전체연결종료: 10000건 중 %1건만 보내고 멈췄습니다.\r").arg(sent)),
+             qPrintable(c.dialogs.errors[0]));
+
+    // A command given while the link is down sends nothing and says so at once.
+    c.session.modes.roomForAll();
+    QCOMPARE(dropping.envelopes.size(), sent);
+    QCOMPARE(c.dialogs.errors.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstCommands)

@@ -32,7 +32,7 @@ struct Running
     qsizetype rowOf(const QString &id)
     {
         const PartyRow *r = fx.session.table.find(id);
-        return r ? r->pos : -1;
+        return r ? PartyTable::posOf(*r) : -1;
     }
     QString status(const QString &id)
     {

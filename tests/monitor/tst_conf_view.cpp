@@ -21,7 +21,7 @@ struct ViewConsole : WatchedConsole
     }
     void setCurrent(const char *id)
     {
-        session.table.setCurrentPos(session.table.find(QString::fromLatin1(id))->pos);
+        session.table.setCurrentPos(PartyTable::posOf(*session.table.find(QString::fromLatin1(id))));
         watch.settle(QStringLiteral("cursor set"));
     }
     int errors() { return session.reporter.reportedCount(); }

@@ -18,7 +18,7 @@ struct TableConsole : WatchedConsole
     {
         const PartyRow *row = session.table.find(QString::fromLatin1(id));
         QVERIFY2(row, id.constData());
-        session.table.setCurrentPos(row->pos);
+        session.table.setCurrentPos(PartyTable::posOf(*row));
         session.grid.toggleCurrentChk();
         watch.settle("toggle " + QString::fromLatin1(id));
     }

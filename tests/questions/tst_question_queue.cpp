@@ -139,7 +139,7 @@ void TstQuestionQueue::queueRowsCopyTheParticipant()
     QuestionConsole c;
     c.standardParticipants();
     c.participant("long", QStringLiteral("가나다라마바사아자차카타파하거너더"), QStringLiteral("회사"));
-    c.party.setCurrentPos(c.party.find("a")->pos);
+    c.party.setCurrentPos(PartyTable::posOf(*c.party.find("a")));
     c.queueMessage({"b", "long", "zz"});
     QCOMPARE(c.queue.at(0).PartyName, QStringLiteral("이영희"));
     QCOMPARE(c.queue.at(0).UserDefined, QStringLiteral("새솔전자"));
@@ -301,7 +301,7 @@ void TstQuestionQueue::operatorTalkSwitch()
     c.standardParticipants();
     c.participant("op", QStringLiteral("##관리자"), {}, category, status);
     c.participant("op2", QStringLiteral("##관리자"), {}, "O", QStringLiteral("듣기"));
-    c.party.setCurrentPos(c.party.find("a")->pos);
+    c.party.setCurrentPos(PartyTable::posOf(*c.party.find("a")));
     c.commands.toggleOperatorMute();
     QCOMPARE(c.sent(), QStringList{request});
     QCOMPARE(c.echoes(), QStringList{request});
@@ -317,7 +317,7 @@ void TstQuestionQueue::operatorTalkSwitchWithoutOperatorLine()
 {
     QuestionConsole c;
     c.standardParticipants();
-    c.party.setCurrentPos(c.party.find("b")->pos);
+    c.party.setCurrentPos(PartyTable::posOf(*c.party.find("b")));
     c.commands.toggleOperatorMute();
     QVERIFY(c.sent().isEmpty());
     QVERIFY(c.dialogs.errors.isEmpty());

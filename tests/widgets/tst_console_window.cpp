@@ -328,7 +328,7 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     QTRY_VERIFY(win.findBar->isVisible());
     QTest::keyClicks(win.findBar->text, "P1");
     QCOMPARE(win.partyGrid->model()->rowCount(), 1);
-    QCOMPARE(win.filterModel->mapToSource(win.filterModel->index(0, 0)).row(), int(t.find(u"P1")->pos));
+    QCOMPARE(win.filterModel->mapToSource(win.filterModel->index(0, 0)).row(), int(PartyTable::posOf(*t.find(u"P1"))));
 }
 
 void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid_data()

@@ -285,8 +285,8 @@ void ConferenceWindow::applyFilter(const PartyFilter &filter)
     const PartyRow *current = m_p.table.current();
     if (!m_filtered && !current && !m_p.table.isEmpty()) {
         m_p.table.setCurrentPos(0); // back from a filter that showed no one
-    } else if (current && viewIndex(int(current->pos), 0).isValid()) {
-        showCursor(int(current->pos));
+    } else if (current && viewIndex(int(PartyTable::posOf(*current)), 0).isValid()) {
+        showCursor(int(PartyTable::posOf(*current)));
     } else if (partyGrid->model()->rowCount() > 0) {
         m_p.table.setCurrentPos(tableRow(partyGrid->model()->index(0, 0)));
     } else {
@@ -341,15 +341,20 @@ void ConferenceWindow::bindSession()
 {
     connect(&m_p.header, &ConferenceHeader::confNameChanged, conferenceNameLabel, &QLabel::setText);
     connect(&m_p.header, &ConferenceHeader::qtyconfChanged, qtyconf, &QLabel::setText);
-    // The counts' place names what the console is busy with while it is (start-up's steps).
+    // The counts' place names what the console is busy with while it is (start-up's
+    // steps, then long work the operator started, with how far it got).
     auto showCounts = [this] {
         const QString &activity = m_p.header.activity();
-        stateCounts->setText(activity.isEmpty() ? m_p.header.stateCounts() : activity);
-        stateCounts->setStyleSheet(activity.isEmpty() ? QStringLiteral("color: #A0C8FF; background: transparent;")
-                                                      : QStringLiteral("color: #FFD060; background: transparent;"));
+        const QString busy = !activity.isEmpty()               ? activity
+                             : !m_p.header.progress().isEmpty() ? QStringLiteral("진행 중 · ") + m_p.header.progress()
+                                                                : QString();
+        stateCounts->setText(busy.isEmpty() ? m_p.header.stateCounts() : busy);
+        stateCounts->setStyleSheet(busy.isEmpty() ? QStringLiteral("color: #A0C8FF; background: transparent;")
+                                                  : QStringLiteral("color: #FFD060; background: transparent;"));
     };
     connect(&m_p.header, &ConferenceHeader::stateCountsChanged, this, showCounts);
     connect(&m_p.header, &ConferenceHeader::activityChanged, this, showCounts);
+    connect(&m_p.header, &ConferenceHeader::progressChanged, this, showCounts);
     connect(&m_p.connection, &BridgeConnection::linkStateChanged, this, &ConferenceWindow::setLinkMark);
     // While the link is down the mark counts down to the next attempt.
     connect(&m_p.reconnection, &Reconnection::countdown, this, [this](int seconds, int attempt) {

@@ -1,0 +1,126 @@
+#include "RowOrder.h"
+
+#include <algorithm>
+
+RowBlock *RowOrder::blockAt(qsizetype pos) const
+{
+    if (m_hint && pos >= m_hint->start && pos < m_hint->start + qsizetype(m_hint->rows.size())) return m_hint;
+    const auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), pos,
+                                     [](qsizetype p, const std::unique_ptr<RowBlock> &b) { return p < b->start; });
+    m_hint = (*(it - 1)).get();
+    return m_hint;
+}
+
+PartyRow *RowOrder::at(qsizetype pos) const
+{
+    RowBlock *b = blockAt(pos);
+    return b->rows[size_t(pos - b->start)].get();
+}
+
+bool RowOrder::holds(const PartyRow *row) const
+{
+    if (!row || !row->block) return false;
+    const qsizetype i = row->block->index;
+    return i >= 0 && size_t(i) < m_blocks.size() && m_blocks[size_t(i)].get() == row->block &&
+           row->inBlock >= 0 && size_t(row->inBlock) < row->block->rows.size() &&
+           row->block->rows[size_t(row->inBlock)].get() == row;
+}
+
+void RowOrder::renumberRows(RowBlock &block, size_t from)
+{
+    for (size_t i = from; i < block.rows.size(); ++i) {
+        block.rows[i]->block = &block;
+        block.rows[i]->inBlock = qint32(i);
+    }
+}
+
+void RowOrder::renumberBlocks(size_t from)
+{
+    qsizetype start = from == 0 ? 0 : m_blocks[from - 1]->start + qsizetype(m_blocks[from - 1]->rows.size());
+    for (size_t i = from; i < m_blocks.size(); ++i) {
+        m_blocks[i]->start = start;
+        m_blocks[i]->index = qsizetype(i);
+        start += qsizetype(m_blocks[i]->rows.size());
+    }
+}
+
+PartyRow *RowOrder::insert(qsizetype pos, std::unique_ptr<PartyRow> row)
+{
+    PartyRow *added = row.get();
+    if (m_blocks.empty()) m_blocks.push_back(std::make_unique<RowBlock>());
+    // At the end: the last block; else the block holding the row now at pos.
+    RowBlock *b = pos >= m_size ? m_blocks.back().get() : blockAt(pos);
+    const size_t at = size_t(pos - b->start);
+    b->rows.insert(b->rows.begin() + qsizetype(at), std::move(row));
+    renumberRows(*b, at);
+    ++m_size;
+    size_t k = size_t(b->index);
+    if (b->rows.size() > kMax) {
+        // Split in two halves: the next insertions into either have room again.
+        auto tail = std::make_unique<RowBlock>();
+        const auto half = b->rows.begin() + qsizetype(b->rows.size() / 2);
+        tail->rows.assign(std::make_move_iterator(half), std::make_move_iterator(b->rows.end()));
+        b->rows.erase(half, b->rows.end());
+        RowBlock *t = tail.get();
+        m_blocks.insert(m_blocks.begin() + qsizetype(k) + 1, std::move(tail));
+        renumberRows(*t, 0);
+    }
+    renumberBlocks(k);
+    return added;
+}
+
+std::unique_ptr<PartyRow> RowOrder::take(PartyRow *row)
+{
+    RowBlock *b = row->block;
+    const size_t at = size_t(row->inBlock);
+    std::unique_ptr<PartyRow> taken = std::move(b->rows[at]);
+    b->rows.erase(b->rows.begin() + qsizetype(at));
+    --m_size;
+    const size_t k = size_t(b->index);
+    if (b->rows.empty()) {
+        if (m_hint == b) m_hint = nullptr;
+        m_blocks.erase(m_blocks.begin() + qsizetype(k));
+    } else {
+        renumberRows(*b, at);
+    }
+    if (k < m_blocks.size()) renumberBlocks(k);
+    taken->block = nullptr;
+    return taken;
+}
+
+void RowOrder::move(PartyRow *row, qsizetype to)
+{
+    insert(to, take(row));
+}
+
+void RowOrder::clear()
+{
+    m_blocks.clear();
+    m_size = 0;
+    m_hint = nullptr;
+}
+
+std::vector<std::unique_ptr<PartyRow>> RowOrder::takeAll()
+{
+    std::vector<std::unique_ptr<PartyRow>> rows;
+    rows.reserve(size_t(m_size));
+    for (auto &b : m_blocks)
+        for (auto &r : b->rows) rows.push_back(std::move(r));
+    clear();
+    return rows;
+}
+
+void RowOrder::assign(std::vector<std::unique_ptr<PartyRow>> rows)
+{
+    clear();
+    m_size = qsizetype(rows.size());
+    for (size_t i = 0; i < rows.size(); i += kTarget) {
+        auto b = std::make_unique<RowBlock>();
+        const size_t end = std::min(rows.size(), i + kTarget);
+        b->rows.assign(std::make_move_iterator(rows.begin() + qsizetype(i)),
+                       std::make_move_iterator(rows.begin() + qsizetype(end)));
+        renumberRows(*b, 0);
+        m_blocks.push_back(std::move(b));
+    }
+    renumberBlocks(0);
+}

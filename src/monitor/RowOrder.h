@@ -1,0 +1,76 @@
+#pragma once
+// The participant table's rows in table order, in blocks of a few hundred. A row
+// that moves to its sorted place, a row added or removed renumbers one block and
+// the blocks' starts, not every row in between: with 100,000 rows sorted by state
+// and 2,000 state changes a second, each move used to touch tens of thousands of
+// rows scattered over the heap, and the window had no time left for anything else.
+#include "monitor/PartyRow.h"
+
+#include <memory>
+#include <vector>
+
+struct RowBlock
+{
+    std::vector<std::unique_ptr<PartyRow>> rows;
+    qsizetype start = 0; // table position of its first row
+    qsizetype index = 0; // its place among the blocks
+};
+
+class RowOrder
+{
+public:
+    qsizetype size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    // O(log blocks); a walk in table order is cheaper with forEach.
+    PartyRow *at(qsizetype pos) const;
+    static qsizetype posOf(const PartyRow &row) { return row.block->start + row.inBlock; }
+    // Whether the row is this order's (a row pointer kept by someone else may be stale).
+    bool holds(const PartyRow *row) const;
+
+    // pos in 0..size(): the row's position once inserted.
+    PartyRow *insert(qsizetype pos, std::unique_ptr<PartyRow> row);
+    std::unique_ptr<PartyRow> take(PartyRow *row);
+    // Moves the row so that its position becomes to.
+    void move(PartyRow *row, qsizetype to);
+    void clear();
+
+    // A new order of the same rows (a sort): every row taken out in table order, then
+    // put back in the order given.
+    std::vector<std::unique_ptr<PartyRow>> takeAll();
+    void assign(std::vector<std::unique_ptr<PartyRow>> rows);
+
+    template <typename F> void forEach(F &&f) const
+    {
+        for (const auto &b : m_blocks)
+            for (const auto &r : b->rows) f(*r);
+    }
+
+    // The first position in [lo, hi) whose row goes after row by before(row, other);
+    // hi when none does (std::upper_bound over table positions).
+    template <typename Less> qsizetype upperBound(qsizetype lo, qsizetype hi, const PartyRow &row, Less before) const
+    {
+        qsizetype count = hi - lo;
+        while (count > 0) {
+            const qsizetype step = count / 2;
+            const qsizetype mid = lo + step;
+            if (!before(row, *at(mid))) {
+                lo = mid + 1;
+                count -= step + 1;
+            } else {
+                count = step;
+            }
+        }
+        return lo;
+    }
+
+private:
+    static constexpr size_t kTarget = 512, kMax = 1024;
+    void renumberRows(RowBlock &block, size_t from);
+    void renumberBlocks(size_t from);
+    RowBlock *blockAt(qsizetype pos) const;
+
+    std::vector<std::unique_ptr<RowBlock>> m_blocks;
+    qsizetype m_size = 0;
+    mutable RowBlock *m_hint = nullptr; // the block the last lookup found: a walk by position stays in it
+};
