@@ -9,6 +9,7 @@
 //   bench_operator_actions                 10,000 and 100,000 participants
 //   bench_operator_actions --quick         2,000 participants (smoke check)
 //   bench_operator_actions --sizes A,B --rate R
+//   bench_operator_actions --only A|B       only the actions whose name holds A or B (for a profile)
 #include "BenchSupport.h"
 #include "ConferenceFeeder.h"
 #include "WindowedConsole.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -91,7 +93,7 @@ bool requestsWhole(const std::vector<Feeder::Request> &got, quint64 sent, QStrin
     return true;
 }
 
-SizeFigures actionsBench(int n, double rate)
+SizeFigures actionsBench(int n, double rate, const QString &only)
 {
     SizeFigures fig;
     fig.n = n;
@@ -160,9 +162,22 @@ SizeFigures actionsBench(int n, double rate)
     actions.push_back({QStringLiteral("every live call to the room"), [&c] { c.core.modes.roomForAll(); }, always, true});
     actions.push_back({QStringLiteral("dial all"), [&c] { c.core.calls.dialAll(); }, always, true});
     actions.push_back({QStringLiteral("hang up everyone"), [&c] { c.core.calls.hangUpEveryone(); }, always, true, 1});
-    actions.push_back({QStringLiteral("save the attendance"), [&c, attendancePath] { c.core.attendance.save(attendancePath); },
-                       [attendancePath] { return QFileInfo(attendancePath).size() > 0; }});
+    // As the menu saves it: off the window's thread, done when the console hears back.
+    auto attendanceSaved = std::make_shared<bool>(false);
+    actions.push_back({QStringLiteral("save the attendance"),
+                       [&c, &w, attendancePath, attendanceSaved] {
+                           c.core.attendance.saveInBackground(attendancePath, c.core.longWork, &w,
+                                                              [attendanceSaved](const QString &failure) {
+                                                                  *attendanceSaved = failure.isEmpty();
+                                                              });
+                       },
+                       [attendancePath, attendanceSaved] { return *attendanceSaved && QFileInfo(attendancePath).size() > 0; }});
 
+    if (!only.isEmpty())
+        std::erase_if(actions, [&only](const Action &a) {
+            const QStringList any = only.split(QLatin1Char('|'));
+            return std::none_of(any.begin(), any.end(), [&a](const QString &o) { return a.name.contains(o); });
+        });
     feeder.call([rate](Feeder &f) { f.startLoad(rate); });
     StallMonitor idle;
     idle.start();
@@ -235,10 +250,12 @@ int main(int argc, char **argv)
     bool quick = false;
     std::vector<int> sizes;
     double rate = 2000;
-    const bool known = BenchArgs("[--quick] [--sizes A,B] [--rate R]")
+    QString only;
+    const bool known = BenchArgs("[--quick] [--sizes A,B] [--rate R] [--only TEXT]")
                            .flag("--quick", quick)
                            .integers("--sizes", sizes, 1)
                            .real("--rate", rate, 1)
+                           .text("--only", only)
                            .parse(argc, argv);
     if (!known) return 2;
     if (sizes.empty()) sizes = quick ? std::vector<int>{2'000} : std::vector<int>{10'000, 100'000};
@@ -249,7 +266,7 @@ int main(int argc, char **argv)
                 quick ? " --quick" : "", rate);
     bool allOk = true;
     for (int n : sizes) {
-        const SizeFigures fig = actionsBench(n, rate);
+        const SizeFigures fig = actionsBench(n, rate, only);
         const double stallGoal = n <= 10'000 ? 16 : 50;
         std::printf("\n%d participants (the load alone: longest stall %.1f ms)\n", n, fig.idleStallMs);
         std::printf("  %s %9s %10s %10s  %s\n", padded(QStringLiteral("action"), 34).constData(), "requests", "done ms",
@@ -264,7 +281,7 @@ int main(int argc, char **argv)
         }
         if (!fig.ok) std::printf("  FAILED: %s\n", qPrintable(fig.failure));
         allOk = allOk && fig.ok;
-        if (fig.ok && !quick) {
+        if (fig.ok && !quick && only.isEmpty()) {
             const QByteArray size = n >= 100'000 ? "100k" : n >= 10'000 ? "10k" : QByteArray::number(n);
             reportFigure(("actions." + size + "_worst_stall_ms").constData(), worstStall, "ms", Better::Lower, stallGoal);
             reportFigure(("actions." + size + "_worst_done_ms").constData(), worstDone, "ms", Better::Lower, 1000);

@@ -73,6 +73,7 @@ void PartyTable::clear()
     if (m_observer) m_observer->beginReset();
     m_rows.clear();
     m_index.clear();
+    m_sharedIds.clear();
     m_talkers.clear();
     m_present = 0;
     m_statusCounts.fill(0);
@@ -93,6 +94,7 @@ void PartyTable::indexAdd(PartyRow *row)
 {
     SameIdRows &rows = m_index[row->PartyId];
     rows.insert(std::upper_bound(rows.begin(), rows.end(), row, beforeInTable), row);
+    if (rows.size() == 2) m_sharedIds.insert(row->PartyId);
 }
 
 void PartyTable::indexRemove(PartyRow *row)
@@ -102,18 +104,19 @@ void PartyTable::indexRemove(PartyRow *row)
     SameIdRows &rows = it->second;
     const auto at = std::lower_bound(rows.begin(), rows.end(), row, beforeInTable);
     if (at != rows.end() && *at == row) rows.erase(at);
+    if (rows.size() == 1) m_sharedIds.erase(row->PartyId);
     if (rows.isEmpty()) m_index.erase(it);
 }
 
-// After the rows changed order and were renumbered: each id's rows again in table
-// order. Only an id that several rows share has an order to keep, so no id is hashed
-// again (a sort of 100,000 rows spent most of its time doing that) and nothing is
-// allocated.
+// After the rows changed order: each id's rows again in table order. Only an id that
+// several rows share has an order to keep, and those are few: walking the whole
+// index for them took a 100,000-row sort longer than the sort itself.
 void PartyTable::reindexInTableOrder()
 {
-    for (auto &[id, rows] : m_index)
-        if (rows.size() > 1)
-            std::sort(rows.begin(), rows.end(), beforeInTable);
+    for (const QString &id : m_sharedIds) {
+        SameIdRows &rows = m_index.find(id)->second;
+        std::sort(rows.begin(), rows.end(), beforeInTable);
+    }
 }
 
 void PartyTable::recount(PartyRow &row)
@@ -304,15 +307,17 @@ QStringList PartyTable::selectedIds() const
 }
 
 namespace {
-// A row's sort text with its first eight UTF-16 units packed into two numbers that
-// order as the text does: most comparisons of a large sort end there, in one
+// A row's sort text with its first twelve UTF-16 units packed into three numbers
+// that order as the text does: most comparisons of a large sort end there, in one
 // contiguous array, without reaching the rows or their texts scattered on the heap.
+// Two texts of at most twelve units that pack alike differ only in length.
 struct SortKey
 {
-    quint64 head = 0, next = 0;
+    quint64 packed[3] = {};
     QStringView text;
     qsizetype at = 0; // the row's place before the sort
 };
+constexpr qsizetype kPackedUnits = 12;
 
 quint64 packUnits(QStringView text, qsizetype from)
 {
@@ -323,8 +328,10 @@ quint64 packUnits(QStringView text, qsizetype from)
 
 int compareKeys(const SortKey &a, const SortKey &b)
 {
-    if (a.head != b.head) return a.head < b.head ? -1 : 1;
-    if (a.next != b.next) return a.next < b.next ? -1 : 1;
+    for (int i = 0; i < 3; ++i)
+        if (a.packed[i] != b.packed[i]) return a.packed[i] < b.packed[i] ? -1 : 1;
+    if (a.text.size() <= kPackedUnits && b.text.size() <= kPackedUnits)
+        return a.text.size() == b.text.size() ? 0 : a.text.size() < b.text.size() ? -1 : 1;
     return QtPrivate::compareStrings(a.text, b.text, Qt::CaseSensitive);
 }
 } // namespace
@@ -333,9 +340,14 @@ void PartyTable::sortByText(const QString PartyRow::*field)
 {
     std::vector<std::unique_ptr<PartyRow>> rows = m_rows.takeAll();
     std::vector<SortKey> keys(rows.size());
+    // The rows and their texts lie scattered over the heap: each read would wait for
+    // memory in turn. Asking for them some rows ahead lets those waits overlap.
+    constexpr size_t kRowsAhead = 16, kTextsAhead = 8;
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + kRowsAhead < rows.size()) __builtin_prefetch(&((*rows[i + kRowsAhead]).*field));
+        if (i + kTextsAhead < rows.size()) __builtin_prefetch(((*rows[i + kTextsAhead]).*field).constData());
         const QStringView text = (*rows[i]).*field;
-        keys[i] = {packUnits(text, 0), packUnits(text, 4), text, qsizetype(i)};
+        keys[i] = {{packUnits(text, 0), packUnits(text, 4), packUnits(text, 8)}, text, qsizetype(i)};
     }
     // Stable, like every sort of the table: rows of the same text keep their order.
     if (m_sortAscending)

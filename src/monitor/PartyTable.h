@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <unordered_map>
+#include <unordered_set>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -172,6 +173,9 @@ private:
     // when a bridge sends one id many times. One row (the usual case) needs no allocation.
     using SameIdRows = QVarLengthArray<PartyRow *, 1>;
     std::unordered_map<QString, SameIdRows, FoldedIdHash, FoldedIdEqual> m_index;
+    // The ids that more than one row shares (a bridge that repeats an id), kept so a
+    // sort reorders just their index entries.
+    std::unordered_set<QString, FoldedIdHash, FoldedIdEqual> m_sharedIds;
     std::vector<PartyRow *> m_talkers;
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves

@@ -29,6 +29,8 @@ bool RowOrder::holds(const PartyRow *row) const
 void RowOrder::renumberRows(RowBlock &block, size_t from)
 {
     for (size_t i = from; i < block.rows.size(); ++i) {
+        // A whole block after a sort: its rows lie anywhere in memory, so ask ahead.
+        if (i + 8 < block.rows.size()) __builtin_prefetch(block.rows[i + 8].get(), 1);
         block.rows[i]->block = &block;
         block.rows[i]->inBlock = qint32(i);
     }
