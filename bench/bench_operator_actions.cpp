@@ -161,6 +161,12 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
     actions.push_back({QStringLiteral("music for every live call"), [&c] { c.core.modes.musicForAll(); }, always, true});
     actions.push_back({QStringLiteral("every live call to the room"), [&c] { c.core.modes.roomForAll(); }, always, true});
     actions.push_back({QStringLiteral("dial all"), [&c] { c.core.calls.dialAll(); }, always, true});
+    actions.push_back({QStringLiteral("tick all (전체선택)"), [&c] { c.core.grid.tickAll(nullptr); },
+                       [&t] { return t.at(0).chk && t.at(t.size() - 1).chk; }});
+    actions.push_back({QStringLiteral("dial the ticked"), [&c] { c.core.calls.dialTicked(); }, always, true});
+    actions.push_back({QStringLiteral("listen mode for the ticked"), [&c] { c.core.modes.setListenMode("0", "1"); }, always, true});
+    actions.push_back({QStringLiteral("untick all (전체선택해제)"), [&c] { c.core.grid.untickAll(nullptr); },
+                       [&t] { return !t.at(0).chk && !t.at(t.size() - 1).chk; }});
     actions.push_back({QStringLiteral("hang up everyone"), [&c] { c.core.calls.hangUpEveryone(); }, always, true, 1});
     // As the menu saves it: off the window's thread, done when the console hears back.
     auto attendanceSaved = std::make_shared<bool>(false);

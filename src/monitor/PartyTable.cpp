@@ -267,6 +267,23 @@ void PartyTable::toggleChk(qsizetype pos)
     stored(row, PartyColumn::chk, PartyColumn::chk);
 }
 
+qsizetype PartyTable::setTicks(bool on, const std::function<bool(const PartyRow &)> &which)
+{
+    qsizetype changed = 0;
+    m_rows.forEachToChange([&](PartyRow &row) {
+        if (row.chk == on || (which && !which(row))) return;
+        row.chk = on;
+        ++changed;
+    });
+    if (changed == 0) return 0;
+    // Ordered by the tick: the ticked rows take their places again.
+    if (m_sortColumn == PartyColumn::chk)
+        sortBy(PartyColumn::chk, m_sortAscending);
+    else if (m_observer)
+        m_observer->rowsChanged();
+    return changed;
+}
+
 void PartyTable::setTalker(QStringView partyId, bool talking)
 {
     // One row at a time: each is stored (and, in a table sorted by the mark, moved)

@@ -37,6 +37,8 @@ public:
     virtual void beginMove(qsizetype /*from*/, qsizetype /*to*/) {}
     virtual void endMove() {}
     virtual void rowChanged(qsizetype /*pos*/, PartyColumn /*first*/, PartyColumn /*last*/) {}
+    // Many rows changed at once (every tick): one repaint of the whole grid.
+    virtual void rowsChanged() {}
     virtual void currentChanged(qsizetype /*pos*/) {}
     // A participant asks to be noticed (a key press, a vetting): shown, the cursor stays put.
     virtual void attention(qsizetype /*pos*/) {}
@@ -117,6 +119,9 @@ public:
     // Texts the operator typed for a participant the bridge will not report on.
     void writeTyped(Found found, const TypedTexts &texts);
     void toggleChk(qsizetype pos);
+    // Ticks (on) or unticks every row which accepts (every row without one), told as
+    // one change of the grid. Returns how many rows changed.
+    qsizetype setTicks(bool on, const std::function<bool(const PartyRow &)> &which = {});
     // The talker mark: only rows whose id equals the id exactly carry "*", and only for state "1".
     void setTalker(QStringView partyId, bool talking);
 

@@ -7,6 +7,7 @@
 #include "monitor/PartyRow.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct RowBlock
@@ -41,6 +42,12 @@ public:
     void assign(std::vector<std::unique_ptr<PartyRow>> rows);
 
     template <typename F> void forEach(F &&f) const
+    {
+        for (const auto &b : m_blocks)
+            for (const auto &r : b->rows) f(std::as_const(*r));
+    }
+    // The table's own walk, to change rows in place (never their place in the order).
+    template <typename F> void forEachToChange(F &&f)
     {
         for (const auto &b : m_blocks)
             for (const auto &r : b->rows) f(*r);

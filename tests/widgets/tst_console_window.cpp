@@ -295,6 +295,13 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     w.fx.session.calls.dialTicked();
     QCOMPARE(w.fx.link.envelopes, (QByteArrayList{"KC~1~ACC.P.MODE~1~0~1~P3", "KC~2~ACC.P.Blast~1~P1"}));
 
+    // Ctrl+A ticks the rows shown and leaves the hidden ones as they were; Ctrl+Shift+A unticks them.
+    win.partyGrid->setFocus();
+    QTest::keyClick(win.partyGrid, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(t.selectedIds(), (QStringList{"P1", "P2", "P3"}));
+    QTest::keyClick(win.partyGrid, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(t.selectedIds(), QStringList{"P1"});
+
     // Typing narrows further; a pick the filter hides moves to the first row shown.
     QTest::keyClicks(win.findBar->text, "P2");
     QCOMPARE(win.partyGrid->model()->rowCount(), 1);

@@ -6,6 +6,7 @@
 #include "monitor/GridCommands.h"
 #include "monitor/Operators.h"
 #include "monitor/TalkSlot.h"
+#include "monitor/ui/PartyFilterModel.h"
 #include "startup/ConsoleValues.h"
 #include "startup/ErrorReporter.h"
 #include "startup/LogPane.h"
@@ -48,6 +49,8 @@ PartyMenu::PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opP
     menu_acc->addSeparator();
     dialAllAction = entry("dialAllAction", QStringLiteral("전체전화연결"), Qt::Key_F11, false);
     dialTickedAction = entry("dialTickedAction", QStringLiteral("선택참석자 전화연결"), Qt::Key_F12, false);
+    tickAllAction = entry("tickAllAction", QStringLiteral("전체선택"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    untickAllAction = entry("untickAllAction", QStringLiteral("전체선택해제"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     saveLog = entry("saveLog", QStringLiteral("로그저장"), {});
     menu_acc->addSeparator();
     saveAttendance = entry("saveAttendance", QStringLiteral("참석현황 저장"), {}); // bound by the window's root
@@ -74,6 +77,13 @@ PartyMenu::PartyMenu(const ControlParts &parts, QTableView &grid, QLineEdit &opP
     connect(hangUpEveryoneAction, &QAction::triggered, this, guard([&p] { p.calls.hangUpEveryone(); }));
     connect(dialAllAction, &QAction::triggered, this, guard([&p] { p.calls.dialAll(); }));
     connect(dialTickedAction, &QAction::triggered, this, guard([&p] { p.calls.dialTicked(); }));
+    // The rows the grid shows: the find bar's narrowing when it is open.
+    auto shownFilter = [this]() -> const PartyFilter * {
+        const auto *narrowed = qobject_cast<const PartyFilterModel *>(m_grid.model());
+        return narrowed ? &narrowed->filter() : nullptr;
+    };
+    connect(tickAllAction, &QAction::triggered, this, guard([&p, shownFilter] { p.grid.tickAll(shownFilter()); }));
+    connect(untickAllAction, &QAction::triggered, this, guard([&p, shownFilter] { p.grid.untickAll(shownFilter()); }));
     connect(saveLog, &QAction::triggered, this, guard([&p] { p.log.saveTo(QStringLiteral("log.txt")); }));
 
     connect(menu_acc, &QMenu::aboutToShow, this, [this] {

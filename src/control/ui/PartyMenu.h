@@ -20,7 +20,7 @@ public:
     QMenu *menu_acc = nullptr;
     QAction *operatorLineAction, *joinOperatorLineAction, *operatorLineToRoomAction, *listenOneAction, *talkOneAction, *listenTickedAction, *talkTickedAction, *listenAllAction, *talkAllAction, *musicAction, *roomAction, *musicForAllAction,
         *roomForAllAction, *talkSlotAction, *addParticipantAction, *editParticipantAction, *dialAction, *moveToRoomAction, *hangUpAction,
-        *hangUpEveryoneAction, *dialAllAction, *dialTickedAction, *saveLog, *saveAttendance, *saveReport;
+        *hangUpEveryoneAction, *dialAllAction, *dialTickedAction, *tickAllAction, *untickAllAction, *saveLog, *saveAttendance, *saveReport;
 
     QAction *byName(const QString &objectName) const;
 

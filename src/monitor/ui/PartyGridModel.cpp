@@ -74,6 +74,11 @@ void PartyGridModel::beginMove(qsizetype from, qsizetype to)
     beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
 }
 
+void PartyGridModel::rowsChanged()
+{
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void PartyGridModel::rowChanged(qsizetype pos, PartyColumn first, PartyColumn last)
 {
     if (first >= PartyColumn::Count) return; // a field the grid does not show

@@ -34,6 +34,7 @@ private:
     void beginMove(qsizetype from, qsizetype to) override;
     void endMove() override { endMoveRows(); }
     void rowChanged(qsizetype pos, PartyColumn first, PartyColumn last) override;
+    void rowsChanged() override;
     void currentChanged(qsizetype pos) override { emit currentRowChanged(int(pos)); }
     void attention(qsizetype pos) override { emit attentionRequested(int(pos)); }
 
