@@ -148,6 +148,20 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         actions.push_back({QStringLiteral("sort by %1, ascending").arg(QString::fromUtf8(title)),
                            [&c, col] { c.core.grid.sortByColumn(col); }, always});
     }
+    // Typing in the find bar, a keystroke each: narrowing, narrowing further, widening.
+    auto narrowedTo = [&w](const QString &text) {
+        return [&w, text] { return w.partyGrid->model() == w.filterModel && w.filterModel->filter().text() == text; };
+    };
+    actions.push_back({QStringLiteral("find bar: type \"김\""), [&w] { w.findBar->text->setText(QStringLiteral("김")); },
+                       narrowedTo(QStringLiteral("김")), false, 0, [&w] {
+                           w.findBar->open();
+                           w.findBar->text->clear();
+                           settle(200);
+                       }});
+    actions.push_back({QStringLiteral("find bar: type \"김민\""), [&w] { w.findBar->text->setText(QStringLiteral("김민")); },
+                       narrowedTo(QStringLiteral("김민"))});
+    actions.push_back({QStringLiteral("find bar: back to \"김\""), [&w] { w.findBar->text->setText(QStringLiteral("김")); },
+                       narrowedTo(QStringLiteral("김"))});
     // The find bar narrowed to "김" beforehand (not timed), then cleared.
     actions.push_back({QStringLiteral("clear the find bar (\"김\")"), [&w] { w.findBar->text->clear(); },
                        [&w] { return w.partyGrid->model() != w.filterModel; }, false, 0, [&w] {

@@ -2,11 +2,25 @@
 
 #include "monitor/PartyRow.h"
 
+void PartyFilter::setText(const QString &text)
+{
+    m_text = text.trimmed();
+    m_case = Qt::CaseSensitive;
+    for (const QChar c : std::as_const(m_text))
+        if (c.toLower() != c || c.toUpper() != c || c.toCaseFolded() != c) m_case = Qt::CaseInsensitive;
+}
+
+void PartyFilter::prefetch(const PartyRow &row)
+{
+    for (const QString *field : {&row.PartyName, &row.Phone, &row.UserDefined, &row.PartyId})
+        __builtin_prefetch(field->constData());
+}
+
 bool PartyFilter::accepts(const PartyRow &row) const
 {
     if (m_status && PartyCodes::LineStatus(row.statusCounted) != *m_status) return false;
     if (m_text.isEmpty()) return true;
     for (const QString *field : {&row.PartyName, &row.Phone, &row.UserDefined, &row.PartyId})
-        if (field->contains(m_text, Qt::CaseInsensitive)) return true;
+        if (field->contains(m_text, m_case)) return true;
     return false;
 }

@@ -22,5 +22,8 @@ void PartyFilterModel::setFilter(const PartyFilter &filter)
 bool PartyFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= m_table.size()) return false;
+    // A new filter is checked row after row: ask for the rows a little ahead.
+    constexpr int kAhead = 8;
+    if (sourceRow + kAhead < m_table.size()) PartyFilter::prefetch(m_table.at(sourceRow + kAhead));
     return m_filter.accepts(m_table.at(sourceRow));
 }
