@@ -15,6 +15,7 @@ class TstAttendance : public QObject
 private slots:
     void joinTalkLeaveRejoin();
     void csvIsExact();
+    void savedOffTheWindowThreadAsOfTheSave();
     void formulaCellsStayText_data();
     void formulaCellsStayText();
     void stateCountsFollowEveryChange();
@@ -69,6 +70,32 @@ void TstAttendance::csvIsExact()
         "\"'=합계\",\"010-1\"\"2\",\"\",\"a\",\"2026-12-12 10:01:00\",\"2026-12-12 10:03:05\",\"00:02:05\",\"아니요\"\r\n")
                                                     .toUtf8();
     QCOMPARE(c.attendance.csv(), expected);
+}
+
+void TstAttendance::savedOffTheWindowThreadAsOfTheSave()
+{
+    Clocked c;
+    c.route(list("1", {{"a", "김민준"}}));
+    c.at(1, 0, state("a", "1", "2"));
+    const QByteArray asSaved = c.attendance.csv();
+    const QString path = c.dir.filePath(QStringLiteral("참석현황.csv"));
+    QObject context;
+    QStringList outcomes;
+    c.attendance.saveInBackground(path, c.session.longWork, &context, [&](const QString &f) { outcomes << f; });
+    // What changes after the operator saved is not in the file.
+    c.at(2, 0, state("a", "1", "1"));
+    QTRY_COMPARE(outcomes, QStringList{QString()});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), asSaved);
+
+    // A folder that is not there: the failure comes back naming the file, and nothing is written.
+    const QString nowhere = c.dir.filePath(QStringLiteral("없는폴더/참석현황.csv"));
+    c.attendance.saveInBackground(nowhere, c.session.longWork, &context, [&](const QString &f) { outcomes << f; });
+    QTRY_COMPARE(outcomes.size(), 2);
+    QVERIFY2(outcomes[1].contains(QStringLiteral("참석현황.csv")), qPrintable(outcomes[1]));
+    QVERIFY(!QFile::exists(nowhere));
+    QVERIFY(!c.session.longWork.busy());
 }
 
 void TstAttendance::formulaCellsStayText_data()
