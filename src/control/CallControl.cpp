@@ -13,7 +13,7 @@ void CallControl::dialCurrent()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return; // nobody picked: nothing to dial
-    m_requests.send(Slot::Control, Wire::Requests::dialParty(row->PartyId), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::dialParty(row->partyId().toString()), Echo::Yes);
 }
 
 void CallControl::moveCurrentToRoom()
@@ -21,11 +21,11 @@ void CallControl::moveCurrentToRoom()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return;
-    if (row->Location == QLatin1String("1")) {
+    if (row->location() == QLatin1String("1")) {
         m_dialogs.error(QStringLiteral("현재 회의실에 참석중 입니다."));
         return;
     }
-    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", {row->PartyId}), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", {row->partyId().toString()}), Echo::Yes);
 }
 
 void CallControl::hangUpCurrent()
@@ -34,9 +34,9 @@ void CallControl::hangUpCurrent()
     const PartyRow *row = m_table.current();
     if (!row) return;
     // The question names whom it hangs up: the operator answers for that participant.
-    const QString id = row->PartyId;
+    const QString id = row->partyId().toString();
     const QString who =
-        row->PartyName + (row->Phone.isEmpty() ? QString() : QStringLiteral(" (") + row->Phone + ')');
+        row->partyName().toString() + (row->phone().isEmpty() ? QString() : QStringLiteral(" (") + row->phone().toString() + ')');
     if (!m_dialogs.ask(QStringLiteral("정말로 종료하시겠습니까?\r") + who)) return;
     // The link may have gone while the question was open.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
@@ -55,7 +55,7 @@ void CallControl::hangUpEveryone()
     QList<Request> requests;
     requests.reserve(m_table.size());
     for (qsizetype i = 0; i < m_table.size(); ++i)
-        requests << Wire::Requests::hangUpParty(m_table.at(i).PartyId);
+        requests << Wire::Requests::hangUpParty(m_table.at(i).partyId().toString());
     m_requests.sendAll(Slot::Control, requests, Echo::No);
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }

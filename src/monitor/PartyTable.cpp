@@ -7,23 +7,20 @@
 
 const PartyRow *PartyTable::find(QStringView partyId) const
 {
-    const auto it = m_index.find(partyId);
-    return it == m_index.end() ? nullptr : it->second.front();
+    return m_index.first(partyId);
 }
 
 PartyTable::Found PartyTable::locate(QStringView partyId)
 {
-    const auto it = m_index.find(partyId);
-    return Found(it == m_index.end() ? nullptr : it->second.front());
+    return Found(m_index.first(partyId));
 }
 
 PartyTable::Found PartyTable::locateShown(const PartyRow *shown, QStringView partyId)
 {
-    const auto it = m_index.find(partyId);
-    if (it == m_index.end()) return Found(nullptr);
-    for (PartyRow *row : it->second)
-        if (row == shown && row->PartyId == partyId) return Found(row);
-    return Found(it->second.front());
+    PartyRow *first = m_index.first(partyId);
+    for (PartyRow *row = first; row; row = row->nextSameId)
+        if (row == shown && row->partyId() == partyId) return Found(row);
+    return Found(first);
 }
 
 bool PartyTable::remove(QStringView partyId)
@@ -81,49 +78,15 @@ void PartyTable::clear()
     announcePresent();
 }
 
-namespace {
-bool beforeInTable(const PartyRow *a, const PartyRow *b)
-{
-    return a->pos < b->pos;
-}
-} // namespace
-
-void PartyTable::indexAdd(PartyRow *row)
-{
-    SameIdRows &rows = m_index[row->PartyId];
-    rows.insert(std::upper_bound(rows.begin(), rows.end(), row, beforeInTable), row);
-}
-
-void PartyTable::indexRemove(PartyRow *row)
-{
-    const auto it = m_index.find(row->PartyId);
-    if (it == m_index.end()) return;
-    SameIdRows &rows = it->second;
-    const auto at = std::lower_bound(rows.begin(), rows.end(), row, beforeInTable);
-    if (at != rows.end() && *at == row) rows.erase(at);
-    if (rows.isEmpty()) m_index.erase(it);
-}
-
-// After the rows changed order and were renumbered: each id's rows again in table
-// order. Only an id that several rows share has an order to keep, so no id is hashed
-// again (a sort of 100,000 rows spent most of its time doing that) and nothing is
-// allocated.
-void PartyTable::reindexInTableOrder()
-{
-    for (auto &[id, rows] : m_index)
-        if (rows.size() > 1)
-            std::sort(rows.begin(), rows.end(), [](const PartyRow *a, const PartyRow *b) { return a->pos < b->pos; });
-}
-
 void PartyTable::recount(PartyRow &row)
 {
-    const auto status = qint8(PartyCodes::lineStatus(row.ConStatus));
+    const auto status = qint8(PartyCodes::lineStatus(row.conStatus()));
     if (status != row.statusCounted) {
         if (row.statusCounted >= 0) --m_statusCounts[size_t(row.statusCounted)];
         ++m_statusCounts[size_t(status)];
         row.statusCounted = status;
     }
-    const bool now = PartyCodes::countsAsPresent(row.ConnectState);
+    const bool now = PartyCodes::countsAsPresent(row.connectState());
     if (now == row.counted) return;
     row.counted = now;
     m_present += now ? 1 : -1;
@@ -135,7 +98,7 @@ void PartyTable::renumberFrom(qsizetype pos)
     for (qsizetype i = pos; i < size(); ++i) m_rows[size_t(i)]->pos = i;
 }
 
-void PartyTable::append(std::vector<PartyRow> rows)
+void PartyTable::append(const std::vector<PartyTexts> &rows)
 {
     if (rows.empty()) return;
     const bool wasEmpty = m_rows.empty();
@@ -144,31 +107,25 @@ void PartyTable::append(std::vector<PartyRow> rows)
         // re-sort if the table is ordered by a column.
         const qsizetype first = size();
         if (m_observer) m_observer->beginInsert(first, first + qsizetype(rows.size()) - 1);
-        for (PartyRow &r : rows) {
-            auto row = std::make_unique<PartyRow>(std::move(r));
+        for (const PartyTexts &r : rows) {
+            auto row = std::make_unique<PartyRow>(r);
             row->pos = size();
-            row->counted = false;
-            row->statusCounted = -1;
-            row->talking = false;
             recount(*row);
-            indexAdd(row.get());
+            m_index.add(row.get());
             m_rows.push_back(std::move(row));
         }
         if (m_observer) m_observer->endInsert();
         if (sorted()) sortBy(*m_sortColumn, m_sortAscending);
     } else {
-        for (PartyRow &r : rows) {
-            auto row = std::make_unique<PartyRow>(std::move(r));
-            row->counted = false;
-            row->statusCounted = -1;
-            row->talking = false;
+        for (const PartyTexts &r : rows) {
+            auto row = std::make_unique<PartyRow>(r);
             recount(*row);
             const qsizetype at = sortedPlace(*row);
             if (m_observer) m_observer->beginInsert(at, at);
             PartyRow *added = row.get();
             m_rows.insert(m_rows.begin() + at, std::move(row));
             renumberFrom(at);
-            indexAdd(added);
+            m_index.add(added);
             if (m_observer) m_observer->endInsert();
         }
     }
@@ -182,7 +139,7 @@ void PartyTable::remove(PartyRow *row)
     const qsizetype at = row->pos;
     if (at < 0 || at >= size() || m_rows[size_t(at)].get() != row) return;
     if (m_observer) m_observer->beginRemove(at);
-    indexRemove(row);
+    m_index.remove(row);
     std::erase(m_talkers, row);
     if (row->talking && m_talkerListener) m_talkerListener(*row, false);
     if (m_leaveListener) m_leaveListener(*row);
@@ -207,30 +164,29 @@ void PartyTable::remove(PartyRow *row)
 }
 
 namespace {
-// The text a column shows and sorts by, as a member: a comparison reads both rows'
-// texts in place (no copy, no reference count touched), which a sort of 100,000 rows
-// does some two million times. Null for the tick column.
-const QString PartyRow::*sortField(PartyColumn column)
+// The text a column shows and sorts by; none for the tick column. A comparison reads
+// both rows' texts in place, which a sort of 100,000 rows does some two million times.
+std::optional<PartyField> sortField(PartyColumn column)
 {
     switch (column) {
-    case PartyColumn::ynTalk: return &PartyRow::ynTalk;
-    case PartyColumn::gbModerator: return &PartyRow::gbModerator;
-    case PartyColumn::PartyName: return &PartyRow::PartyName;
-    case PartyColumn::Phone: return &PartyRow::Phone;
-    case PartyColumn::PIN: return &PartyRow::PIN;
-    case PartyColumn::ConStatus: return &PartyRow::ConStatus;
+    case PartyColumn::ynTalk: return PartyField::ynTalk;
+    case PartyColumn::gbModerator: return PartyField::gbModerator;
+    case PartyColumn::PartyName: return PartyField::PartyName;
+    case PartyColumn::Phone: return PartyField::Phone;
+    case PartyColumn::PIN: return PartyField::PIN;
+    case PartyColumn::ConStatus: return PartyField::ConStatus;
     case PartyColumn::chk:
     case PartyColumn::Count: break;
     }
-    return nullptr;
+    return std::nullopt;
 }
 } // namespace
 
 bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
 {
     int c;
-    if (const QString PartyRow::*field = sortField(*m_sortColumn))
-        c = QtPrivate::compareStrings(QStringView(a.*field), QStringView(b.*field), Qt::CaseSensitive);
+    if (const std::optional<PartyField> field = sortField(*m_sortColumn))
+        c = QtPrivate::compareStrings(a.text(*field), b.text(*field), Qt::CaseSensitive);
     else // "False" before "True", as the grid shows the tick
         c = int(a.chk) - int(b.chk);
     return m_sortAscending ? c < 0 : c > 0;
@@ -262,14 +218,14 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
             else
                 to = qsizetype(std::upper_bound(m_rows.begin() + from + 1, m_rows.end(), row, byLess) - m_rows.begin()) - 1;
             if (m_observer) m_observer->beginMove(from, to);
-            indexRemove(row); // it may pass rows of its own id
+            m_index.remove(row); // it may pass rows of its own id
             if (to < from)
                 std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
             else
                 std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
             const qsizetype lo = std::min(from, to), hi = std::max(from, to);
             for (qsizetype i = lo; i <= hi; ++i) m_rows[size_t(i)]->pos = i;
-            indexAdd(row);
+            m_index.add(row);
             if (m_observer) m_observer->endMove();
         }
     }
@@ -291,16 +247,15 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
     // Stack lists: a talker message arrives many times a second and allocates nothing.
     QVarLengthArray<PartyRow *, 4> next;
     if (talking) {
-        if (const auto it = m_index.find(partyId); it != m_index.end())
-            for (PartyRow *r : it->second)
-                if (r->PartyId == partyId) next.push_back(r); // letter case counts for the talker mark
+        for (PartyRow *r = m_index.first(partyId); r; r = r->nextSameId)
+            if (r->partyId() == partyId) next.push_back(r); // letter case counts for the talker mark
     }
     const QVarLengthArray<PartyRow *, 8> previous(m_talkers.begin(), m_talkers.end());
     m_talkers.clear();
     for (PartyRow *r : previous) {
         if (std::find(next.begin(), next.end(), r) != next.end()) continue;
         r->talking = false;
-        r->ynTalk.clear();
+        r->write(PartyField::ynTalk, {});
         if (m_talkerListener) m_talkerListener(*r, false);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
@@ -308,7 +263,7 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
         m_talkers.push_back(r);
         if (r->talking) continue;
         r->talking = true;
-        r->ynTalk = QStringLiteral("*");
+        r->write(PartyField::ynTalk, u"*");
         if (m_talkerListener) m_talkerListener(*r, true);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
@@ -318,7 +273,7 @@ QStringList PartyTable::selectedIds() const
 {
     QStringList ids;
     for (const auto &r : m_rows)
-        if (r->chk) ids << r->PartyId;
+        if (r->chk) ids << r->partyId().toString();
     return ids;
 }
 
@@ -348,11 +303,11 @@ int compareKeys(const SortKey &a, const SortKey &b)
 }
 } // namespace
 
-void PartyTable::sortByText(const QString PartyRow::*field)
+void PartyTable::sortByText(PartyField field)
 {
     std::vector<SortKey> keys(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        const QStringView text = (*m_rows[i]).*field;
+        const QStringView text = m_rows[i]->text(field);
         keys[i] = {packUnits(text, 0), packUnits(text, 4), text, qsizetype(i)};
     }
     // Stable, like every sort of the table: rows of the same text keep their order.
@@ -370,22 +325,22 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
     m_sortColumn = column;
     m_sortAscending = ascending;
     if (m_observer) m_observer->beginReset();
-    if (const QString PartyRow::*field = sortField(column))
-        sortByText(field);
+    if (const std::optional<PartyField> field = sortField(column))
+        sortByText(*field);
     else
         std::stable_sort(m_rows.begin(), m_rows.end(),
                          [this](const std::unique_ptr<PartyRow> &a, const std::unique_ptr<PartyRow> &b) {
                              return less(*a, *b);
                          });
     renumberFrom(0);
-    reindexInTableOrder();
+    m_index.reorder();
     if (m_observer) m_observer->endReset();
     if (m_observer && m_current) m_observer->currentChanged(m_current->pos);
 }
 
 QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
 {
-    if (const QString PartyRow::*field = sortField(column)) return row.*field;
+    if (const std::optional<PartyField> field = sortField(column)) return row.text(*field).toString();
     if (column == PartyColumn::chk) return row.chk ? QStringLiteral("True") : QStringLiteral("False");
     return {};
 }
@@ -394,8 +349,8 @@ PartyTable::Picks PartyTable::picks() const
 {
     Picks p;
     for (const auto &r : m_rows)
-        if (r->chk) p.ticked.insert(r->PartyId.toCaseFolded());
-    if (m_current) p.current = m_current->PartyId;
+        if (r->chk) p.ticked.insert(r->partyId().toString().toCaseFolded());
+    if (m_current) p.current = m_current->partyId().toString();
     return p;
 }
 
