@@ -121,7 +121,8 @@ void plainScan(const PartyTable &t, const FindState &f, bool ownStatus, std::vec
             if (s != f.status) continue;
         }
         if (text.isEmpty() || r.partyName().contains(text, Qt::CaseInsensitive) ||
-            r.phone().contains(text, Qt::CaseInsensitive) || r.userDefined().contains(text, Qt::CaseInsensitive) ||
+            r.phone().contains(text, Qt::CaseInsensitive) ||
+            r.userDefined().contains(text, Qt::CaseInsensitive) ||
             r.partyId().contains(text, Qt::CaseInsensitive))
             out.push_back(int(i));
     }
@@ -548,8 +549,9 @@ std::vector<RowImage> image(const PartyTable &t)
     std::vector<RowImage> v;
     v.reserve(size_t(t.size()));
     t.forEach([&](const PartyRow &r) {
-        v.push_back({r.partyId().toString(), r.partyName().toString(), r.phone().toString(), r.userDefined().toString(),
-                     r.connectState().toString(), r.location().toString(), r.conStatus().toString()});
+        v.push_back({r.partyId().toString(), r.partyName().toString(), r.phone().toString(),
+                     r.userDefined().toString(), r.connectState().toString(), r.location().toString(),
+                     r.conStatus().toString()});
     });
     return v;
 }

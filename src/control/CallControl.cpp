@@ -36,7 +36,8 @@ void CallControl::hangUpCurrent()
     // The question names whom it hangs up: the operator answers for that participant.
     const QString id = row->partyId().toString();
     const QString who =
-        row->partyName().toString() + (row->phone().isEmpty() ? QString() : QStringLiteral(" (") + row->phone().toString() + ')');
+        row->partyName().toString() +
+        (row->phone().isEmpty() ? QString() : QStringLiteral(" (") + row->phone().toString() + ')');
     if (!m_dialogs.ask(QStringLiteral("정말로 종료하시겠습니까?\r") + who)) return;
     // The link may have gone while the question was open.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;

@@ -49,7 +49,8 @@ void PartyEntry::editCurrentParticipant()
     const PartyForm filled = form;
     if (!m_asker.askForm(form)) return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    if (form.nameReadOnly) form.PartyName = before.partyName().toString(); // the operator line's name is not the dialog's to change
+    // The operator line's name is not the dialog's to change.
+    if (form.nameReadOnly) form.PartyName = before.partyName().toString();
     refuseControls(form, filled);
 
     sendChanges(before, filled, form);
@@ -82,10 +83,14 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &filled, co
     const Detail details[PartyForm::kTexts] = {
         {"PartyName", TextUtil::trimmed(form.PartyName), before.partyName().toString(), Echo::Yes},
         {"PartyPhone", TextUtil::trimmed(form.PartyPhone), before.ani().toString(), Echo::No},
-        {"PartyUserDefined", TextUtil::trimmed(form.PartyUserDefined), TextUtil::trimmed(before.userDefined().toString()), Echo::Yes},
-        {"PartyUserDefined2", TextUtil::trimmed(form.PartyUserDefined2), TextUtil::trimmed(before.userDefined2().toString()), Echo::No},
-        {"PartyUserDefined3", TextUtil::trimmed(form.PartyUserDefined3), TextUtil::trimmed(before.userDefined3().toString()), Echo::No},
-        {"PartyUserDefined4", TextUtil::trimmed(form.PartyUserDefined4), TextUtil::trimmed(before.userDefined4().toString()), Echo::No},
+        {"PartyUserDefined", TextUtil::trimmed(form.PartyUserDefined),
+         TextUtil::trimmed(before.userDefined().toString()), Echo::Yes},
+        {"PartyUserDefined2", TextUtil::trimmed(form.PartyUserDefined2),
+         TextUtil::trimmed(before.userDefined2().toString()), Echo::No},
+        {"PartyUserDefined3", TextUtil::trimmed(form.PartyUserDefined3),
+         TextUtil::trimmed(before.userDefined3().toString()), Echo::No},
+        {"PartyUserDefined4", TextUtil::trimmed(form.PartyUserDefined4),
+         TextUtil::trimmed(before.userDefined4().toString()), Echo::No},
     };
     for (int i = 0; i < PartyForm::kTexts; ++i) {
         const Detail &d = details[i];

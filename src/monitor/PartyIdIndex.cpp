@@ -93,7 +93,8 @@ void PartyIdIndex::reorder()
         if (!head || !head->nextSameId) continue;
         QVarLengthArray<PartyRow *, 8> rows;
         for (PartyRow *r = head; r; r = r->nextSameId) rows.push_back(r);
-        std::sort(rows.begin(), rows.end(), [](const PartyRow *a, const PartyRow *b) { return a->pos < b->pos; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const PartyRow *a, const PartyRow *b) { return a->pos < b->pos; });
         for (qsizetype k = 0; k + 1 < rows.size(); ++k) rows[k]->nextSameId = rows[k + 1];
         rows.back()->nextSameId = nullptr;
         head = rows.front();

@@ -26,7 +26,8 @@ class RowChanges
 public:
     explicit RowChanges(const PartyRow &row) : m_row(row) {}
 
-    void add(PartyField field, const IncomingText &incoming, qsizetype width, IncomingText::Adjust adjust = nullptr)
+    void add(PartyField field, const IncomingText &incoming, qsizetype width,
+             IncomingText::Adjust adjust = nullptr)
     {
         if (std::optional<QString> value = incoming.changeFrom(m_row.text(field), width, adjust)) {
             Q_ASSERT(m_count < qsizetype(m_changes.size())); // one slot per field a message may change
@@ -123,8 +124,9 @@ void PartyTable::writeTyped(Found found, const TypedTexts &texts)
     if (!found) return;
     PartyRow &row = *found.m_row;
     // Cut to the table's widths like every stored text.
-    constexpr PartyField fields[] = {PartyField::PartyName,    PartyField::Phone,        PartyField::UserDefined,
-                                     PartyField::UserDefined2, PartyField::UserDefined3, PartyField::UserDefined4};
+    constexpr PartyField fields[] = {PartyField::PartyName,    PartyField::Phone,
+                                     PartyField::UserDefined,  PartyField::UserDefined2,
+                                     PartyField::UserDefined3, PartyField::UserDefined4};
     const int widths[] = {W::PartyName, W::Phone, W::UserDefined, W::UserDefined, W::UserDefined, W::UserDefined};
     static_assert(std::size(fields) == std::tuple_size_v<TypedTexts>);
     std::array<QString, std::size(fields)> values;

@@ -62,7 +62,8 @@ void TstEndToEnd::dialledParticipantShowsConnected()
     QTRY_COMPARE(r.fx.session.table.size(), conf.count());
     QString idle;
     for (qsizetype i = 0; i < r.fx.session.table.size() && idle.isEmpty(); ++i)
-        if (!PartyCodes::isLive(r.fx.session.table.at(i).connectState())) idle = r.fx.session.table.at(i).partyId().toString();
+        if (!PartyCodes::isLive(r.fx.session.table.at(i).connectState()))
+            idle = r.fx.session.table.at(i).partyId().toString();
     QVERIFY2(!idle.isEmpty(), "the demo conference has a participant without a call");
     r.fx.session.table.setCurrentPos(r.rowOf(idle));
     r.fx.session.calls.dialCurrent();

@@ -37,7 +37,8 @@ struct Console
     QStringList consoleRoster() const
     {
         QStringList out;
-        fx.session.table.forEach([&](const PartyRow &r) { out << r.partyId().toString() + '/' + r.partyName().toString(); });
+        fx.session.table.forEach(
+            [&](const PartyRow &r) { out << r.partyId().toString() + '/' + r.partyName().toString(); });
         out.sort();
         return out;
     }

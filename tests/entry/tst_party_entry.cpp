@@ -328,8 +328,9 @@ void TestPartyEntry::rowInNoRoomIsRewritten()
     e.form.typing = typing;
     e.entry.editCurrentParticipant();
     const PartyRow &after = e.table.at(0);
-    QCOMPARE((QStringList{after.partyName().toString(), after.phone().toString(), after.userDefined().toString(), after.userDefined2().toString(), after.userDefined3().toString(),
-                          after.userDefined4().toString()}),
+    QCOMPARE((QStringList{after.partyName().toString(), after.phone().toString(),
+                          after.userDefined().toString(), after.userDefined2().toString(),
+                          after.userDefined3().toString(), after.userDefined4().toString()}),
              stored);
     QCOMPARE(e.changes.stored, 1);
     QCOMPARE(e.link.envelopes.size(), requests);

@@ -158,7 +158,11 @@ inline QString sortFault(const PartyTable &t)
                           ? int(a.chk) - int(b.chk)
                           : PartyTable::columnText(a, column).compare(PartyTable::columnText(b, column));
         if (t.sortAscending() ? c > 0 : c < 0)
-            return QStringLiteral("rows %1 (%2) and %3 (%4) out of order").arg(i - 1).arg(a.partyId()).arg(i).arg(b.partyId());
+            return QStringLiteral("rows %1 (%2) and %3 (%4) out of order")
+                .arg(i - 1)
+                .arg(a.partyId())
+                .arg(i)
+                .arg(b.partyId());
     }
     return {};
 }

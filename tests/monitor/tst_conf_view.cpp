@@ -119,7 +119,8 @@ void TstConfView::newRowsStartAsTheBridgeNamedThem()
         QCOMPARE(r.gbModerator(), QStringLiteral("A"));
         QCOMPARE(r.isModerator(), QStringLiteral("2"));
         QVERIFY(!r.chk);
-        QVERIFY(r.connectState().isEmpty() && r.conStatus().isEmpty() && r.phone().isEmpty() && r.ynTalk().isEmpty());
+        QVERIFY(r.connectState().isEmpty() && r.conStatus().isEmpty() && r.phone().isEmpty() &&
+                r.ynTalk().isEmpty());
     }
     QVERIFY(!c.session.operators.operatorEntriesEnabled());
 }
@@ -196,7 +197,8 @@ void TstConfView::stateMessageFillsTheRow()
     QCOMPARE(r.userDefined4(), QStringLiteral("메모3"));
     QCOMPARE(r.beingVetted(), QStringLiteral("1"));
     QCOMPARE(r.dataConfId(), QStringLiteral("DC9"));
-    QVERIFY(r.bridgeTime().isEmpty() && r.operatorTime().isEmpty() && r.conferenceTime().isEmpty() && r.agc().isEmpty());
+    QVERIFY(r.bridgeTime().isEmpty() && r.operatorTime().isEmpty() && r.conferenceTime().isEmpty() &&
+            r.agc().isEmpty());
     QCOMPARE(r.partyName(), QStringLiteral("김영희")); // a state never touches the details
     QVERIFY(c.session.table.at(0).connectState().isEmpty());
 }

@@ -20,12 +20,12 @@ PartyTexts textsOf(const Texts &t)
 {
     PartyTexts p;
     // Every field through its own member, so a wrong entry in the member table shows.
-    QString *members[] = {&p.PartyId,        &p.Initialized,    &p.PartyName,    &p.Phone,          &p.OperatorId,
-                          &p.UserDefined,    &p.UserDefined2,   &p.UserDefined3, &p.UserDefined4,   &p.PIN,
-                          &p.DNIS,           &p.ANI,            &p.BillingField, &p.BillingType,    &p.isModerator,
-                          &p.HostCtrlLevel,  &p.Location,       &p.ConnectState, &p.DisconnectReason, &p.BridgeTime,
-                          &p.OperatorTime,   &p.ConferenceTime, &p.DataConfId,   &p.ConStatus,      &p.gbModerator,
-                          &p.ynTalk,         &p.OperHelpReq,    &p.BeingVetted,  &p.AGC,            &p.DTMF};
+    QString *members[] = {
+        &p.PartyId,       &p.Initialized,    &p.PartyName,    &p.Phone,        &p.OperatorId,       &p.UserDefined,
+        &p.UserDefined2,  &p.UserDefined3,   &p.UserDefined4, &p.PIN,          &p.DNIS,             &p.ANI,
+        &p.BillingField,  &p.BillingType,    &p.isModerator,  &p.HostCtrlLevel, &p.Location,        &p.ConnectState,
+        &p.DisconnectReason, &p.BridgeTime,  &p.OperatorTime, &p.ConferenceTime, &p.DataConfId,     &p.ConStatus,
+        &p.gbModerator,   &p.ynTalk,         &p.OperHelpReq,  &p.BeingVetted,  &p.AGC,              &p.DTMF};
     static_assert(std::size(members) == kPartyFieldCount);
     for (size_t i = 0; i < t.size(); ++i) *members[i] = t[i];
     return p;
@@ -75,7 +75,8 @@ void TstPartyRow::writesChangeOnlyTheirFields_data()
     const int state = int(PartyField::ConnectState), name = int(PartyField::PartyName);
     QTest::newRow("a code of the same length") << false << Changes{{state, "5"}};
     QTest::newRow("longer texts than the block has room for")
-        << false << Changes{{name, QString(30, QChar(u'가'))}, {int(PartyField::UserDefined4), QString(60, 'x')}};
+        << false
+        << Changes{{name, QString(30, QChar(u'가'))}, {int(PartyField::UserDefined4), QString(60, 'x')}};
     QTest::newRow("shorter and emptied") << false << Changes{{name, "김"}, {int(PartyField::Phone), ""}};
     QTest::newRow("the first and the last field")
         << false << Changes{{int(PartyField::PartyId), "Q9"}, {int(PartyField::DTMF), "1234567890"}};
@@ -86,7 +87,8 @@ void TstPartyRow::writesChangeOnlyTheirFields_data()
         return all;
     }();
     QTest::newRow("a row without texts gets its first") << true << Changes{{state, "2"}};
-    QTest::newRow("characters outside the first plane") << true << Changes{{name, QStringLiteral("😀가") + QChar(0) + QLatin1Char('b')}};
+    QTest::newRow("characters outside the first plane")
+        << true << Changes{{name, QStringLiteral("😀가") + QChar(0) + QLatin1Char('b')}};
 }
 
 // A write rebuilds the whole block, in place or anew: every other field must come

@@ -220,7 +220,8 @@ void TstPartyTable::titleClicksAlternateDescendingAndAscending()
     // Another column starts over with descending.
     c.click(PartyColumn::PartyName);
     QCOMPARE(c.ids(), QStringList({"e", "d", "c", "b", "a"}));
-    QCOMPARE(c.session.table.current()->partyId(), QStringLiteral("d")); // the cursor stays with its participant
+    // the cursor stays with its participant
+    QCOMPARE(c.session.table.current()->partyId(), QStringLiteral("d"));
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
 
@@ -412,7 +413,9 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
     check("added in its sorted place");
 
     const PartyRow *first = t.find(QStringLiteral("dup"));
-    const auto rename = [&](const QString &name) { t.writeTyped(t.locateShown(first, first->partyId()), {name}); };
+    const auto rename = [&](const QString &name) {
+        t.writeTyped(t.locateShown(first, first->partyId()), {name});
+    };
     rename(QStringLiteral("하")); // moves past every other row of its id
     check("moved to the end");
     QCOMPARE(t.find(QStringLiteral("dup"))->partyName(), QStringLiteral("각"));
