@@ -398,9 +398,10 @@ TalkOutcome talkOurs(const Workload &w, Console &c, int messages)
     bool right = false;
     const PartyTable &t = c.session.table;
     for (qsizetype i = 0; i < t.size(); ++i)
-        if (t.at(i).ynTalk == QLatin1String("*")) {
+        if (t.at(i).ynTalk() == QLatin1String("*")) {
             ++marked;
-            right = t.at(i).PartyId == QString::fromLatin1(w.ids[size_t(w.talkerRow[size_t(messages - 1)])]);
+            right =
+                t.at(i).partyId() == QString::fromLatin1(w.ids[size_t(w.talkerRow[size_t(messages - 1)])]);
         }
     // Each message takes the mark off one row and puts it on another: two rows change
     // (one for the first message, when no row was marked before).
@@ -451,10 +452,12 @@ bool sameTables(const PartyTable &t, const NaiveConsole &n, QString &why)
     for (qsizetype i = 0; i < t.size(); ++i) {
         const PartyRow &a = t.at(i);
         const NaiveRow &b = n.rows[size_t(i)];
-#define SAME(field)                                                                                                   \
-    if (a.field != b.field) {                                                                                         \
-        why = QStringLiteral("row %1, " #field ": \"%2\" against \"%3\"").arg(i).arg(a.field, b.field);               \
-        return false;                                                                                                 \
+#define SAME(field)                                                                                          \
+    if (a.text(PartyField::field) != b.field) {                                                              \
+        why = QStringLiteral("row %1, " #field ": \"%2\" against \"%3\"")                                    \
+                  .arg(i)                                                                                    \
+                  .arg(a.text(PartyField::field), b.field);                                                  \
+        return false;                                                                                        \
     }
         SAME(PartyId) SAME(Initialized) SAME(PartyName) SAME(Phone) SAME(OperatorId) SAME(UserDefined)
         SAME(UserDefined2) SAME(UserDefined3) SAME(UserDefined4) SAME(PIN) SAME(DNIS) SAME(ANI) SAME(BillingField)

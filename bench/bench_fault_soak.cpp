@@ -80,7 +80,8 @@ qsizetype differences(const PartyTable &table, const QHash<QString, RosterEntry>
     qsizetype wrong = std::abs(table.size() - bridge.size());
     for (auto it = bridge.cbegin(); it != bridge.cend(); ++it) {
         const PartyRow *row = table.find(it.key());
-        if (!row || row->PartyName != it->name || row->ConnectState != it->state || row->Location != it->location)
+        if (!row || row->partyName() != it->name || row->connectState() != it->state ||
+            row->location() != it->location)
             ++wrong;
     }
     return wrong;
@@ -218,11 +219,15 @@ int main(int argc, char **argv)
                 int shown = 0;
                 for (auto it = bridgeRoster.cbegin(); it != bridgeRoster.cend() && shown < 5; ++it) {
                     const PartyRow *row = core.table.find(it.key());
-                    if (row && row->PartyName == it->name && row->ConnectState == it->state && row->Location == it->location)
+                    if (row && row->partyName() == it->name && row->connectState() == it->state &&
+                        row->location() == it->location)
                         continue;
                     ++shown;
                     std::printf("  %s: console %s, bridge %s/%s/%s\n", qPrintable(it.key()),
-                                row ? qPrintable(row->ConnectState + '/' + row->Location + '/' + row->PartyName) : "missing",
+                                row ? qPrintable(row->connectState().toString() + '/' +
+                                                 row->location().toString() + '/' +
+                                                 row->partyName().toString())
+                                    : "missing",
                                 qPrintable(it->state), qPrintable(it->location), qPrintable(it->name));
                 }
             }

@@ -117,12 +117,13 @@ void plainScan(const PartyTable &t, const FindState &f, bool ownStatus, std::vec
     for (qsizetype i = 0; i < n; ++i) {
         const PartyRow &r = t.at(i);
         if (f.status >= 0) {
-            const int s = ownStatus ? int(PartyCodes::lineStatus(r.ConStatus)) : int(r.statusCounted);
+            const int s = ownStatus ? int(PartyCodes::lineStatus(r.conStatus())) : int(r.statusCounted);
             if (s != f.status) continue;
         }
-        if (text.isEmpty() || r.PartyName.contains(text, Qt::CaseInsensitive) ||
-            r.Phone.contains(text, Qt::CaseInsensitive) || r.UserDefined.contains(text, Qt::CaseInsensitive) ||
-            r.PartyId.contains(text, Qt::CaseInsensitive))
+        if (text.isEmpty() || r.partyName().contains(text, Qt::CaseInsensitive) ||
+            r.phone().contains(text, Qt::CaseInsensitive) ||
+            r.userDefined().contains(text, Qt::CaseInsensitive) ||
+            r.partyId().contains(text, Qt::CaseInsensitive))
             out.push_back(int(i));
     }
 }
@@ -303,7 +304,7 @@ FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
     qsizetype filledUpTo = 0;
     const bool filled = runUntil([&] {
         if (t.size() != n) return false;
-        while (filledUpTo < t.size() && !t.at(filledUpTo).ConnectState.isEmpty()) ++filledUpTo;
+        while (filledUpTo < t.size() && !t.at(filledUpTo).connectState().isEmpty()) ++filledUpTo;
         return filledUpTo == n && c.core.router.routedCount() == feeder.written();
     }, 300000);
     fig.fillMs = msSince(tFill);
@@ -430,8 +431,8 @@ FindFigures findBench(int n, int rounds, double rate, int keyGapMs)
     for (int i = 0; i < n; ++i) {
         const Person &p = conf.people[size_t(i)];
         const PartyRow *row = t.find(QString::fromLatin1(p.id));
-        if (!row || row->ConnectState != QString::number(conf.state[size_t(i)]) ||
-            row->Location != QString::number(conf.location[size_t(i)])) {
+        if (!row || row->connectState() != QString::number(conf.state[size_t(i)]) ||
+            row->location() != QString::number(conf.location[size_t(i)])) {
             fail(fig, QStringLiteral("%1 is not in its last state written (%2 at %3)")
                           .arg(QString::fromLatin1(p.id))
                           .arg(conf.state[size_t(i)])
@@ -526,7 +527,7 @@ private:
         void check()
         {
             if (!viewAt || fullAt || table.size() != target) return;
-            while (upTo < table.size() && !table.at(upTo).ConnectState.isEmpty()) ++upTo;
+            while (upTo < table.size() && !table.at(upTo).connectState().isEmpty()) ++upTo;
             if (upTo == target) fullAt = Clock::now();
         }
         const PartyTable &table;
@@ -548,7 +549,9 @@ std::vector<RowImage> image(const PartyTable &t)
     std::vector<RowImage> v;
     v.reserve(size_t(t.size()));
     t.forEach([&](const PartyRow &r) {
-        v.push_back({r.PartyId, r.PartyName, r.Phone, r.UserDefined, r.ConnectState, r.Location, r.ConStatus});
+        v.push_back({r.partyId().toString(), r.partyName().toString(), r.phone().toString(),
+                     r.userDefined().toString(), r.connectState().toString(), r.location().toString(),
+                     r.conStatus().toString()});
     });
     return v;
 }

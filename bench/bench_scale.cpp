@@ -135,7 +135,7 @@ StartupRun startUp(Console &c, quint16 port, qsizetype expected, int timeoutMs, 
     // States follow the list in table order; a mark that only moves forward keeps the check cheap.
     qsizetype filledUpTo = 0;
     const bool filled = rows && runUntil([&] {
-        while (filledUpTo < t.size() && !t.at(filledUpTo).ConnectState.isEmpty()) ++filledUpTo;
+        while (filledUpTo < t.size() && !t.at(filledUpTo).connectState().isEmpty()) ++filledUpTo;
         return filledUpTo == t.size();
     }, timeoutMs);
     r.filledMs = msSince(subscribed);
@@ -526,7 +526,7 @@ int orchestrate(bool quick, std::vector<int> sizes, int rounds, double floodSeco
                     v->value("rss_full"), v->value("rss_full") - v->value("rss_demo"), bytes,
                     perParticipant(*v, "anon_full", "anon_demo"));
     }
-    std::printf("  goal under 1024 B per participant: %s\n", worstBytes < 1024 ? "met" : "MISSED");
+    std::printf("  goal under 512 B per participant: %s\n", worstBytes < 512 ? "met" : "MISSED");
 
     std::printf("\nload time: subscription to the conference view until the table holds every row (median of %d,\n"
                 "fastest and slowest round beside it); then until every row has its state\n", rounds);
@@ -575,7 +575,7 @@ int orchestrate(bool quick, std::vector<int> sizes, int rounds, double floodSeco
         };
         for (const auto *v : {&small, &large})
             reportFigure(sized("scale.bytes_per_participant_", int(v->value("n"))).constData(),
-                         perParticipant(*v, "rss_full", "rss_demo"), "B", Better::Lower, 1024);
+                         perParticipant(*v, "rss_full", "rss_demo"), "B", Better::Lower, 512);
         reportFigure("scale.load_growth_per_participant", growth, "x", Better::Lower, 1.5);
         reportFigure("scale.states_growth_per_participant", growthFilled, "x", Better::Lower);
         reportFigure(sized("scale.load_stall_max_", sizes[1]).constData(), large.value("stall_max"), "ms",

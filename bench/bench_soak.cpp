@@ -158,7 +158,7 @@ StartupTimes startUp(Console &c, SimHost &sim, const sim::SimOptions &o, qsizety
     // Details and states follow the list; the last rows get theirs last.
     const bool filled = rows && runUntil([&] {
         for (qsizetype i = t.size() - 1; i >= 0; --i)
-            if (t.at(i).ConnectState.isEmpty()) return false;
+            if (t.at(i).connectState().isEmpty()) return false;
         return true;
     }, 120000);
     r.filled = since(t0);
@@ -301,7 +301,7 @@ int main(int argc, char **argv)
     int inStep = 0;
     for (auto it = simState.cbegin(); it != simState.cend(); ++it) {
         const PartyRow *row = c.core.table.find(it.key());
-        if (row && row->ConnectState == it->first && row->Location == it->second) ++inStep;
+        if (row && row->connectState() == it->first && row->location() == it->second) ++inStep;
     }
     const auto expectedChanges = quint64(std::floor(rate * duration));
     const bool countsOk = sessions.size() == 1 && sent == routed && changes == expectedChanges;

@@ -84,7 +84,7 @@ struct CountingObserver : PartyTableObserver
 
 void fillParty(PartyTable &party, int participants)
 {
-    std::vector<PartyRow> rows(static_cast<size_t>(participants));
+    std::vector<PartyTexts> rows(static_cast<size_t>(participants));
     for (int i = 0; i < participants; ++i) {
         rows[size_t(i)].PartyId = QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
         rows[size_t(i)].PartyName = QStringLiteral("참석자%1").arg(i);
@@ -99,7 +99,7 @@ void changeParticipant(PartyTable &party, int row)
 {
     const PartyTable::Found r = party.locate(QStringLiteral("P%1").arg(row, 6, 10, QLatin1Char('0')));
     if (!r) return;
-    const bool talking = r.row().ConnectState == QLatin1String("5");
+    const bool talking = r.row().connectState() == QLatin1String("5");
     PartyState s;
     s.Location = "1";
     s.ConnectState = talking ? "4" : "5";

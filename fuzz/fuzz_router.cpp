@@ -177,10 +177,10 @@ void checkTable(ConsoleCore &s)
     for (qsizetype i = 0; i < t.size(); ++i) {
         const PartyRow &r = t.at(i);
         check(PartyTable::posOf(r) == i, "row position differs from its place");
-        const PartyRow *found = t.find(r.PartyId);
-        check(found && PartyTable::posOf(*found) <= i && found->PartyId.compare(r.PartyId, Qt::CaseInsensitive) == 0,
+        const PartyRow *found = t.find(r.partyId());
+        check(found && PartyTable::posOf(*found) <= i && found->partyId().compare(r.partyId(), Qt::CaseInsensitive) == 0,
               "a lookup by id misses the first row with that id");
-        if (PartyCodes::countsAsPresent(r.ConnectState)) ++present;
+        if (PartyCodes::countsAsPresent(r.connectState())) ++present;
         if (t.sorted() && i > 0) {
             const int c = compareRows(t, t.at(i - 1), r);
             if (t.sortAscending() ? c > 0 : c < 0)
@@ -193,10 +193,10 @@ void checkTable(ConsoleCore &s)
     if (cur) check(PartyTable::posOf(*cur) >= 0 && PartyTable::posOf(*cur) < t.size() && &t.at(PartyTable::posOf(*cur)) == cur, "cursor off its row");
     // The id lookup agrees with a plain scan (first row in table order, case ignored).
     for (qsizetype i = 0; i < std::min<qsizetype>(t.size(), 16); ++i) {
-        const QString &id = t.at(i).PartyId;
+        const QString &id = t.at(i).partyId().toString();
         const PartyRow *first = nullptr;
         for (qsizetype k = 0; k < t.size() && !first; ++k)
-            if (t.at(k).PartyId.compare(id, Qt::CaseInsensitive) == 0) first = &t.at(k);
+            if (t.at(k).partyId().compare(id, Qt::CaseInsensitive) == 0) first = &t.at(k);
         if (t.find(id) != first) fail("id lookup disagrees with a scan for", id);
     }
 }

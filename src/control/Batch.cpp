@@ -8,14 +8,14 @@ namespace Batch {
 QString currentId(const PartyTable &table)
 {
     const PartyRow *row = table.current();
-    return row ? row->PartyId : QString();
+    return row ? row->partyId().toString() : QString();
 }
 
 QStringList liveIds(const PartyTable &table)
 {
     QStringList ids;
     table.forEach([&](const PartyRow &r) {
-        if (PartyCodes::isLive(r.ConnectState)) ids << r.PartyId;
+        if (PartyCodes::isLive(r.connectState())) ids << r.partyId().toString();
     });
     return ids;
 }

@@ -14,7 +14,7 @@ void CallControl::dialCurrent()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return; // nobody picked: nothing to dial
-    m_requests.send(Slot::Control, Wire::Requests::dialParty(row->PartyId), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::dialParty(row->partyId().toString()), Echo::Yes);
 }
 
 void CallControl::moveCurrentToRoom()
@@ -22,11 +22,11 @@ void CallControl::moveCurrentToRoom()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return;
-    if (row->Location == QLatin1String("1")) {
+    if (row->location() == QLatin1String("1")) {
         m_dialogs.error(QStringLiteral("현재 회의실에 참석중 입니다."));
         return;
     }
-    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", {row->PartyId}), Echo::Yes);
+    m_requests.send(Slot::Control, Wire::Requests::moveParties("1", {row->partyId().toString()}), Echo::Yes);
 }
 
 void CallControl::hangUpCurrent()
@@ -35,9 +35,10 @@ void CallControl::hangUpCurrent()
     const PartyRow *row = m_table.current();
     if (!row) return;
     // The question names whom it hangs up: the operator answers for that participant.
-    const QString id = row->PartyId;
+    const QString id = row->partyId().toString();
     const QString who =
-        row->PartyName + (row->Phone.isEmpty() ? QString() : QStringLiteral(" (") + row->Phone + ')');
+        row->partyName().toString() +
+        (row->phone().isEmpty() ? QString() : QStringLiteral(" (") + row->phone().toString() + ')');
     if (!m_dialogs.ask(QStringLiteral("정말로 종료하시겠습니까?\r") + who)) return;
     // The link may have gone while the question was open.
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
@@ -55,7 +56,7 @@ void CallControl::hangUpEveryone()
     // request each with its own sequence number, in table order.
     QStringList ids;
     ids.reserve(m_table.size());
-    m_table.forEach([&ids](const PartyRow &r) { ids << r.PartyId; });
+    m_table.forEach([&ids](const PartyRow &r) { ids << r.partyId().toString(); });
     m_groups.eachOf(QStringLiteral("전체연결종료"), std::move(ids), &Wire::Requests::hangUpParty, Echo::No);
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }

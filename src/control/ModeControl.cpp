@@ -19,7 +19,7 @@ void ModeControl::setListenMode(const QString &mode, const QString &group)
     if (ticked)
         ids = m_table.selectedIds();
     else if (const PartyRow *row = m_table.current())
-        ids << row->PartyId;
+        ids << row->partyId().toString();
     if (ids.isEmpty()) {
         m_dialogs.error(QStringLiteral("선택된 참석자가 없습니다."));
         return;
@@ -50,17 +50,17 @@ void ModeControl::musicForCurrent()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const PartyRow *row = m_table.current();
     if (!row) return;
-    if (row->ConStatus == QStringLiteral("대기")) {
+    if (row->conStatus() == QStringLiteral("대기")) {
         m_dialogs.error(QStringLiteral("현재 음악모드 입니다."));
         return;
     }
-    musicFor(row->PartyId);
+    musicFor(row->partyId().toString());
 }
 
 void ModeControl::roomForCurrent()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    if (const PartyRow *row = m_table.current()) roomFor(row->PartyId);
+    if (const PartyRow *row = m_table.current()) roomFor(row->partyId().toString());
 }
 
 namespace {

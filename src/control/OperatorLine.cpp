@@ -69,7 +69,7 @@ void OperatorLine::operatorLineToRoom()
     const QString id = m_operators.selectOperatorLine();
     if (id.isEmpty()) return;
     const PartyRow *row = m_table.current();
-    if (row && row->Location == QLatin1String("1")) {
+    if (row && row->location() == QLatin1String("1")) {
         m_dialogs.error(QStringLiteral("현재 회의실에 참석중 입니다."));
         return;
     }

@@ -14,7 +14,7 @@ namespace {
 const PartyRow *operatorLine(const PartyTable &party)
 {
     for (qsizetype i = 0; i < party.size(); ++i)
-        if (party.at(i).gbModerator.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0)
+        if (party.at(i).gbModerator().compare(QLatin1String("O"), Qt::CaseInsensitive) == 0)
             return &party.at(i);
     return nullptr;
 }
@@ -97,11 +97,11 @@ void QuestionCommands::toggleOperatorMute()
     if (!op) return;
     m_party.setCurrentPos(PartyTable::posOf(*op)); // the grid shows the line the operator acts on
     // Decided by what the bridge last reported for the line, never by the caption.
-    if (op->ConStatus == QStringLiteral("대화")) {
-        sendMode("0", op->PartyId);
+    if (op->conStatus() == QStringLiteral("대화")) {
+        sendMode("0", op->partyId().toString());
         m_opCaption = QStringLiteral("OP Talk");
     } else {
-        sendMode("1", op->PartyId);
+        sendMode("1", op->partyId().toString());
         m_opCaption = QStringLiteral("OP Mute");
     }
     emit changed();

@@ -49,8 +49,8 @@ void QuestionQueue::enqueueQuestioner(const QString &partyId, int position)
     const PartyRow *party = m_party.find(partyId);
     if (!party) return; // not a participant of this console: its position stays used up
     // Found, never positioned: a queue message must not move the operator's cursor.
-    m_rows.push_back({Cp949::cutToWidth(partyId, 16), Cp949::cutToWidth(party->PartyName, 30),
-                      Cp949::cutToWidth(party->UserDefined, 60), position});
+    m_rows.push_back({Cp949::cutToWidth(partyId, 16), Cp949::cutToWidth(party->partyName().toString(), 30),
+                      Cp949::cutToWidth(party->userDefined().toString(), 60), position});
 }
 
 void QuestionQueue::onQueueMessage(const FieldList &f)

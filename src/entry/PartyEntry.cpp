@@ -39,24 +39,25 @@ void PartyEntry::editCurrentParticipant()
     // looked up again afterwards (it may have left or moved meanwhile).
     const PartyRow before = *shown;
     PartyForm form;
-    form.nameReadOnly = before.gbModerator == QLatin1String("O");
-    form.PartyName = before.PartyName;
-    form.PartyPhone = before.Phone;
-    form.PartyUserDefined = before.UserDefined;
-    form.PartyUserDefined2 = before.UserDefined2;
-    form.PartyUserDefined3 = before.UserDefined3;
-    form.PartyUserDefined4 = before.UserDefined4;
+    form.nameReadOnly = before.gbModerator() == QLatin1String("O");
+    form.PartyName = before.partyName().toString();
+    form.PartyPhone = before.phone().toString();
+    form.PartyUserDefined = before.userDefined().toString();
+    form.PartyUserDefined2 = before.userDefined2().toString();
+    form.PartyUserDefined3 = before.userDefined3().toString();
+    form.PartyUserDefined4 = before.userDefined4().toString();
     const PartyForm filled = form;
     if (!m_asker.askForm(form)) return;
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    if (form.nameReadOnly) form.PartyName = before.PartyName; // the operator line's name is not the dialog's to change
+    // The operator line's name is not the dialog's to change.
+    if (form.nameReadOnly) form.PartyName = before.partyName().toString();
     refuseControls(form, filled);
 
     sendChanges(before, filled, form);
     // A participant in no room gets no state message that would show the new details.
     // The row is looked up again: it may have left, moved or been joined by another of its id.
-    const PartyTable::Found row = m_table.locateShown(shown, before.PartyId);
-    if (row && row.row().Location == QLatin1String("0")) m_table.writeTyped(row, typedTexts(filled, form));
+    const PartyTable::Found row = m_table.locateShown(shown, before.partyId());
+    if (row && row.row().location() == QLatin1String("0")) m_table.writeTyped(row, typedTexts(filled, form));
 }
 
 void PartyEntry::refuseControls(const PartyForm &form, const PartyForm &filled)
@@ -80,12 +81,16 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &filled, co
         Echo echo;
     };
     const Detail details[PartyForm::kTexts] = {
-        {"PartyName", TextUtil::trimmed(form.PartyName), before.PartyName, Echo::Yes},
-        {"PartyPhone", TextUtil::trimmed(form.PartyPhone), before.ANI, Echo::No},
-        {"PartyUserDefined", TextUtil::trimmed(form.PartyUserDefined), TextUtil::trimmed(before.UserDefined), Echo::Yes},
-        {"PartyUserDefined2", TextUtil::trimmed(form.PartyUserDefined2), TextUtil::trimmed(before.UserDefined2), Echo::No},
-        {"PartyUserDefined3", TextUtil::trimmed(form.PartyUserDefined3), TextUtil::trimmed(before.UserDefined3), Echo::No},
-        {"PartyUserDefined4", TextUtil::trimmed(form.PartyUserDefined4), TextUtil::trimmed(before.UserDefined4), Echo::No},
+        {"PartyName", TextUtil::trimmed(form.PartyName), before.partyName().toString(), Echo::Yes},
+        {"PartyPhone", TextUtil::trimmed(form.PartyPhone), before.ani().toString(), Echo::No},
+        {"PartyUserDefined", TextUtil::trimmed(form.PartyUserDefined),
+         TextUtil::trimmed(before.userDefined().toString()), Echo::Yes},
+        {"PartyUserDefined2", TextUtil::trimmed(form.PartyUserDefined2),
+         TextUtil::trimmed(before.userDefined2().toString()), Echo::No},
+        {"PartyUserDefined3", TextUtil::trimmed(form.PartyUserDefined3),
+         TextUtil::trimmed(before.userDefined3().toString()), Echo::No},
+        {"PartyUserDefined4", TextUtil::trimmed(form.PartyUserDefined4),
+         TextUtil::trimmed(before.userDefined4().toString()), Echo::No},
     };
     for (int i = 0; i < PartyForm::kTexts; ++i) {
         const Detail &d = details[i];
@@ -93,12 +98,12 @@ void PartyEntry::sendChanges(const PartyRow &before, const PartyForm &filled, co
         const bool phone = qstrcmp(d.attribute, "PartyPhone") == 0;
         // The number shown is the calling number after the phone rule: left as it was,
         // it is no change, or OK alone would rewrite the participant's number.
-        if (phone && d.typed == TextUtil::trimmed(before.Phone)) continue;
+        if (phone && d.typed == TextUtil::trimmed(before.phone().toString())) continue;
         QString value = d.typed;
         // The bridge dials a number through the line it came in on.
-        if (phone && !before.DNIS.isEmpty()) value = before.DNIS + QLatin1Char('-') + d.typed;
+        if (phone && !before.dnis().isEmpty()) value = before.dnis().toString() + QLatin1Char('-') + d.typed;
         m_requests.send(Slot::Control,
-                        Wire::Requests::alterParty(before.PartyId, d.attribute, value),
+                        Wire::Requests::alterParty(before.partyId().toString(), d.attribute, value),
                         d.echo);
     }
 }

@@ -51,17 +51,19 @@ Attendance::~Attendance()
 
 void Attendance::presenceChanged(const PartyRow &row, bool present)
 {
-    auto it = m_byId.find(row.PartyId);
+    auto it = m_byId.find(row.partyId());
     if (it == m_byId.end()) {
         if (!present) return; // never present: nothing attended
-        m_records.push_back({row.PartyId, row.PartyName, row.Phone, row.UserDefined, {}, {}, 0, {}});
-        it = m_byId.emplace(row.PartyId, qsizetype(m_records.size()) - 1).first;
+        m_records.push_back({row.partyId().toString(), row.partyName().toString(), row.phone().toString(),
+                             row.userDefined().toString(), {}, {}, 0, {}});
+        it = m_byId.emplace(m_records.back().partyId, qsizetype(m_records.size()) - 1).first;
     }
     AttendanceRecord &r = m_records[size_t(it->second)];
     // The latest details the console knows, kept when the row has gone.
-    if (!row.PartyName.isEmpty()) r.name = row.PartyName;
-    if (!row.Phone.isEmpty()) r.phone = row.Phone;
-    if (!row.UserDefined.isEmpty()) r.company = row.UserDefined;
+    if (!row.partyName().isEmpty() && r.name != row.partyName()) r.name = row.partyName().toString();
+    if (!row.phone().isEmpty() && r.phone != row.phone()) r.phone = row.phone().toString();
+    if (!row.userDefined().isEmpty() && r.company != row.userDefined())
+        r.company = row.userDefined().toString();
     if (m_holding) {
         // The table is being rebuilt: its emptying is not everybody leaving.
         if (present) {

@@ -34,7 +34,7 @@ QString IncomingText::text() const
     return view(scratch).toString();
 }
 
-std::optional<QString> IncomingText::changeFrom(const QString &current, qsizetype width, Adjust adjust) const
+std::optional<QString> IncomingText::changeFrom(QStringView current, qsizetype width, Adjust adjust) const
 {
     if (m_form == Form::Cp949 && !adjust && Cp949::isAscii(m_bytes)) {
         // Codes and numbers, nearly every field: one byte a character, compared as they came.

@@ -35,7 +35,7 @@ public:
     // The text (adjusted, then cut to the byte width) when it differs from current;
     // nothing when current already holds it.
     using Adjust = QStringView (*)(QStringView);
-    std::optional<QString> changeFrom(const QString &current, qsizetype width, Adjust adjust = nullptr) const;
+    std::optional<QString> changeFrom(QStringView current, qsizetype width, Adjust adjust = nullptr) const;
 
 private:
     enum class Form { Text, Cp949, Wide };

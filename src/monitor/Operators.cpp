@@ -40,7 +40,7 @@ namespace {
 qsizetype operatorLinePos(const PartyTable &t)
 {
     for (qsizetype i = 0; i < t.size(); ++i)
-        if (t.at(i).gbModerator.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return i;
+        if (t.at(i).gbModerator().compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 } // namespace
@@ -50,11 +50,11 @@ QString Operators::selectOperatorLine()
     const qsizetype pos = operatorLinePos(m_table);
     if (pos < 0) return {};
     m_table.setCurrentPos(pos);
-    return m_table.at(pos).PartyId;
+    return m_table.at(pos).partyId().toString();
 }
 
 QString Operators::operatorLineId() const
 {
     const qsizetype pos = operatorLinePos(m_table);
-    return pos < 0 ? QString() : m_table.at(pos).PartyId;
+    return pos < 0 ? QString() : m_table.at(pos).partyId().toString();
 }

@@ -31,7 +31,7 @@ QString categoryLetter(const QString &isModerator)
     }
 }
 
-bool countsAsPresent(const QString &connectState)
+bool countsAsPresent(QStringView connectState)
 {
     // Stored states were checked when stored; a text that is not a number never counts.
     if (connectState.isEmpty()) return false;
@@ -61,7 +61,7 @@ constexpr StatusName kStatusNames[] = {
 };
 } // namespace
 
-LineStatus lineStatus(const QString &conStatus)
+LineStatus lineStatus(QStringView conStatus)
 {
     // Asked on every stored change: the two characters are compared directly.
     if (conStatus.size() == 2) {

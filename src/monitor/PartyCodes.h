@@ -22,10 +22,10 @@ inline QString roleCode(QStringView partyName, const QString &isModerator)
 QString categoryLetter(const QString &isModerator);
 
 // A row counts as present when its line state is not empty and is 2 or more.
-bool countsAsPresent(const QString &connectState);
+bool countsAsPresent(QStringView connectState);
 
 // A live row has a call: its line state is neither "0" nor "1" (compared as text).
-inline bool isLive(const QString &connectState)
+inline bool isLive(QStringView connectState)
 {
     return connectState != QLatin1String("0") && connectState != QLatin1String("1");
 }
@@ -33,7 +33,7 @@ inline bool isLive(const QString &connectState)
 // What a participant's line is doing, by its status text, for the header's counts
 // and the grid's state filter.
 enum class LineStatus { Talk, Listen, Music, Wait, Hold, Ended, Dropped, Connected, Other, Count };
-LineStatus lineStatus(const QString &conStatus);
+LineStatus lineStatus(QStringView conStatus);
 // The status text a filter or a count shows for it ("대화", "듣기" ...; "기타" for the rest).
 QString lineStatusName(LineStatus status);
 

@@ -12,15 +12,14 @@ void PartyFilter::setText(const QString &text)
 
 void PartyFilter::prefetch(const PartyRow &row)
 {
-    for (const QString *field : {&row.PartyName, &row.Phone, &row.UserDefined, &row.PartyId})
-        __builtin_prefetch(field->constData());
+    row.prefetchTexts();
 }
 
 bool PartyFilter::accepts(const PartyRow &row) const
 {
     if (m_status && PartyCodes::LineStatus(row.statusCounted) != *m_status) return false;
     if (m_text.isEmpty()) return true;
-    for (const QString *field : {&row.PartyName, &row.Phone, &row.UserDefined, &row.PartyId})
-        if (field->contains(m_text, m_case)) return true;
+    for (const QStringView field : {row.partyName(), row.phone(), row.userDefined(), row.partyId()})
+        if (field.contains(m_text, m_case)) return true;
     return false;
 }

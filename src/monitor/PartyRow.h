@@ -1,24 +1,76 @@
 #pragma once
-#include <QString>
+// One participant as the server reports it (a row of the participant table). Texts are
+// stored cut to their byte widths in the console's code page, packed in one block;
+// every reader gives a view into it, valid until the table next writes the row.
+#include "monitor/PackedTexts.h"
+#include "monitor/PartyTexts.h"
+
+#include <QStringView>
+#include <span>
 
 struct RowBlock;
 
-// One participant as the server reports it (a row of the participant table). Texts are stored cut
-// to their byte widths in the console's code page.
 struct PartyRow
 {
-    QString PartyId, Initialized, PartyName, Phone, OperatorId, UserDefined, UserDefined2, UserDefined3,
-        UserDefined4, PIN, DNIS, ANI, BillingField, BillingType, isModerator, HostCtrlLevel, Location,
-        ConnectState, DisconnectReason, BridgeTime, OperatorTime, ConferenceTime, DataConfId, ConStatus,
-        gbModerator, ynTalk, OperHelpReq, BeingVetted, AGC, DTMF;
+public:
+    PartyRow() = default;
+    explicit PartyRow(const PartyTexts &texts) : m_texts(texts), chk(texts.chk) {}
+
+    QStringView text(PartyField field) const { return m_texts.text(field); }
+    void prefetchTexts() const { m_texts.prefetch(); }
+
+    QStringView partyId() const { return text(PartyField::PartyId); }
+    QStringView initialized() const { return text(PartyField::Initialized); }
+    QStringView partyName() const { return text(PartyField::PartyName); }
+    QStringView phone() const { return text(PartyField::Phone); }
+    QStringView operatorId() const { return text(PartyField::OperatorId); }
+    QStringView userDefined() const { return text(PartyField::UserDefined); }
+    QStringView userDefined2() const { return text(PartyField::UserDefined2); }
+    QStringView userDefined3() const { return text(PartyField::UserDefined3); }
+    QStringView userDefined4() const { return text(PartyField::UserDefined4); }
+    QStringView pin() const { return text(PartyField::PIN); }
+    QStringView dnis() const { return text(PartyField::DNIS); }
+    QStringView ani() const { return text(PartyField::ANI); }
+    QStringView billingField() const { return text(PartyField::BillingField); }
+    QStringView billingType() const { return text(PartyField::BillingType); }
+    QStringView isModerator() const { return text(PartyField::isModerator); } // the role code
+    QStringView hostCtrlLevel() const { return text(PartyField::HostCtrlLevel); }
+    QStringView location() const { return text(PartyField::Location); }
+    QStringView connectState() const { return text(PartyField::ConnectState); }
+    QStringView disconnectReason() const { return text(PartyField::DisconnectReason); }
+    QStringView bridgeTime() const { return text(PartyField::BridgeTime); }
+    QStringView operatorTime() const { return text(PartyField::OperatorTime); }
+    QStringView conferenceTime() const { return text(PartyField::ConferenceTime); }
+    QStringView dataConfId() const { return text(PartyField::DataConfId); }
+    QStringView conStatus() const { return text(PartyField::ConStatus); }
+    QStringView gbModerator() const { return text(PartyField::gbModerator); }
+    QStringView ynTalk() const { return text(PartyField::ynTalk); }
+    QStringView operHelpReq() const { return text(PartyField::OperHelpReq); }
+    QStringView beingVetted() const { return text(PartyField::BeingVetted); }
+    QStringView agc() const { return text(PartyField::AGC); }
+    QStringView dtmf() const { return text(PartyField::DTMF); }
+
+private:
+    friend class PartyTable; // the only writer of rows
+    void write(std::span<const PackedTexts::Change> changes) { m_texts.write(changes); }
+    void write(PartyField field, QStringView text)
+    {
+        const PackedTexts::Change change{field, text};
+        m_texts.write({&change, 1});
+    }
+
+    PackedTexts m_texts;
+
+public:
     bool chk = false;
 
     // Bookkeeping of the table, not data.
-    RowBlock *block = nullptr; // where the table keeps it in table order (the table's to set)
-    qint32 inBlock = 0;
-    bool counted = false;   // counted as present in the header's count
-    bool talking = false;   // carries the talker mark
-    qint8 statusCounted = -1; // the line status it is counted under, -1 before its first count
+    bool counted = false;       // counted as present in the header's count
+    bool talking = false;       // carries the talker mark
+    qint8 statusCounted = -1;   // the line status it is counted under, -1 before its first count
+    qint32 inBlock = 0;         // its place in table order: which block of the table's order,
+    RowBlock *block = nullptr;  // and where in it (the table's to set)
+    PartyRow *nextSameId = nullptr; // the next row of the same id in table order
 };
 
 // The columns of the participant grid, left to right.

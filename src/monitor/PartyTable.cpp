@@ -7,23 +7,20 @@
 
 const PartyRow *PartyTable::find(QStringView partyId) const
 {
-    const auto it = m_index.find(partyId);
-    return it == m_index.end() ? nullptr : it->second.front();
+    return m_index.first(partyId);
 }
 
 PartyTable::Found PartyTable::locate(QStringView partyId)
 {
-    const auto it = m_index.find(partyId);
-    return Found(it == m_index.end() ? nullptr : it->second.front());
+    return Found(m_index.first(partyId));
 }
 
 PartyTable::Found PartyTable::locateShown(const PartyRow *shown, QStringView partyId)
 {
-    const auto it = m_index.find(partyId);
-    if (it == m_index.end()) return Found(nullptr);
-    for (PartyRow *row : it->second)
-        if (row == shown && row->PartyId == partyId) return Found(row);
-    return Found(it->second.front());
+    PartyRow *first = m_index.first(partyId);
+    for (PartyRow *row = first; row; row = row->nextSameId)
+        if (row == shown && row->partyId() == partyId) return Found(row);
+    return Found(first);
 }
 
 bool PartyTable::remove(QStringView partyId)
@@ -73,7 +70,6 @@ void PartyTable::clear()
     if (m_observer) m_observer->beginReset();
     m_rows.clear();
     m_index.clear();
-    m_sharedIds.clear();
     m_talkers.clear();
     m_present = 0;
     m_statusCounts.fill(0);
@@ -83,58 +79,22 @@ void PartyTable::clear()
     announcePresent();
 }
 
-namespace {
-bool beforeInTable(const PartyRow *a, const PartyRow *b)
-{
-    return PartyTable::posOf(*a) < PartyTable::posOf(*b);
-}
-} // namespace
-
-void PartyTable::indexAdd(PartyRow *row)
-{
-    SameIdRows &rows = m_index[row->PartyId];
-    rows.insert(std::upper_bound(rows.begin(), rows.end(), row, beforeInTable), row);
-    if (rows.size() == 2) m_sharedIds.insert(row->PartyId);
-}
-
-void PartyTable::indexRemove(PartyRow *row)
-{
-    const auto it = m_index.find(row->PartyId);
-    if (it == m_index.end()) return;
-    SameIdRows &rows = it->second;
-    const auto at = std::lower_bound(rows.begin(), rows.end(), row, beforeInTable);
-    if (at != rows.end() && *at == row) rows.erase(at);
-    if (rows.size() == 1) m_sharedIds.erase(row->PartyId);
-    if (rows.isEmpty()) m_index.erase(it);
-}
-
-// After the rows changed order: each id's rows again in table order. Only an id that
-// several rows share has an order to keep, and those are few: walking the whole
-// index for them took a 100,000-row sort longer than the sort itself.
-void PartyTable::reindexInTableOrder()
-{
-    for (const QString &id : m_sharedIds) {
-        SameIdRows &rows = m_index.find(id)->second;
-        std::sort(rows.begin(), rows.end(), beforeInTable);
-    }
-}
-
 void PartyTable::recount(PartyRow &row)
 {
-    const auto status = qint8(PartyCodes::lineStatus(row.ConStatus));
+    const auto status = qint8(PartyCodes::lineStatus(row.conStatus()));
     if (status != row.statusCounted) {
         if (row.statusCounted >= 0) --m_statusCounts[size_t(row.statusCounted)];
         ++m_statusCounts[size_t(status)];
         row.statusCounted = status;
     }
-    const bool now = PartyCodes::countsAsPresent(row.ConnectState);
+    const bool now = PartyCodes::countsAsPresent(row.connectState());
     if (now == row.counted) return;
     row.counted = now;
     m_present += now ? 1 : -1;
     if (m_presenceListener) m_presenceListener(row, now);
 }
 
-void PartyTable::append(std::vector<PartyRow> rows)
+void PartyTable::append(const std::vector<PartyTexts> &rows)
 {
     if (rows.empty()) return;
     const bool wasEmpty = m_rows.empty();
@@ -143,26 +103,20 @@ void PartyTable::append(std::vector<PartyRow> rows)
         // re-sort if the table is ordered by a column.
         const qsizetype first = size();
         if (m_observer) m_observer->beginInsert(first, first + qsizetype(rows.size()) - 1);
-        for (PartyRow &r : rows) {
-            auto row = std::make_unique<PartyRow>(std::move(r));
-            row->counted = false;
-            row->statusCounted = -1;
-            row->talking = false;
+        for (const PartyTexts &r : rows) {
+            auto row = std::make_unique<PartyRow>(r);
             recount(*row);
-            indexAdd(m_rows.insert(size(), std::move(row)));
+            m_index.add(m_rows.insert(size(), std::move(row)));
         }
         if (m_observer) m_observer->endInsert();
         if (sorted()) sortBy(*m_sortColumn, m_sortAscending);
     } else {
-        for (PartyRow &r : rows) {
-            auto row = std::make_unique<PartyRow>(std::move(r));
-            row->counted = false;
-            row->statusCounted = -1;
-            row->talking = false;
+        for (const PartyTexts &r : rows) {
+            auto row = std::make_unique<PartyRow>(r);
             recount(*row);
             const qsizetype at = sortedPlace(*row);
             if (m_observer) m_observer->beginInsert(at, at);
-            indexAdd(m_rows.insert(at, std::move(row)));
+            m_index.add(m_rows.insert(at, std::move(row)));
             if (m_observer) m_observer->endInsert();
         }
     }
@@ -176,7 +130,7 @@ void PartyTable::remove(PartyRow *row)
     if (!m_rows.holds(row)) return;
     const qsizetype at = posOf(*row);
     if (m_observer) m_observer->beginRemove(at);
-    indexRemove(row);
+    m_index.remove(row);
     std::erase(m_talkers, row);
     if (row->talking && m_talkerListener) m_talkerListener(*row, false);
     if (m_leaveListener) m_leaveListener(*row);
@@ -200,30 +154,29 @@ void PartyTable::remove(PartyRow *row)
 }
 
 namespace {
-// The text a column shows and sorts by, as a member: a comparison reads both rows'
-// texts in place (no copy, no reference count touched), which a sort of 100,000 rows
-// does some two million times. Null for the tick column.
-const QString PartyRow::*sortField(PartyColumn column)
+// The text a column shows and sorts by; none for the tick column. A comparison reads
+// both rows' texts in place, which a sort of 100,000 rows does some two million times.
+std::optional<PartyField> sortField(PartyColumn column)
 {
     switch (column) {
-    case PartyColumn::ynTalk: return &PartyRow::ynTalk;
-    case PartyColumn::gbModerator: return &PartyRow::gbModerator;
-    case PartyColumn::PartyName: return &PartyRow::PartyName;
-    case PartyColumn::Phone: return &PartyRow::Phone;
-    case PartyColumn::PIN: return &PartyRow::PIN;
-    case PartyColumn::ConStatus: return &PartyRow::ConStatus;
+    case PartyColumn::ynTalk: return PartyField::ynTalk;
+    case PartyColumn::gbModerator: return PartyField::gbModerator;
+    case PartyColumn::PartyName: return PartyField::PartyName;
+    case PartyColumn::Phone: return PartyField::Phone;
+    case PartyColumn::PIN: return PartyField::PIN;
+    case PartyColumn::ConStatus: return PartyField::ConStatus;
     case PartyColumn::chk:
     case PartyColumn::Count: break;
     }
-    return nullptr;
+    return std::nullopt;
 }
 } // namespace
 
 bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
 {
     int c;
-    if (const QString PartyRow::*field = sortField(*m_sortColumn))
-        c = QtPrivate::compareStrings(QStringView(a.*field), QStringView(b.*field), Qt::CaseSensitive);
+    if (const std::optional<PartyField> field = sortField(*m_sortColumn))
+        c = QtPrivate::compareStrings(a.text(*field), b.text(*field), Qt::CaseSensitive);
     else // "False" before "True", as the grid shows the tick
         c = int(a.chk) - int(b.chk);
     return m_sortAscending ? c < 0 : c > 0;
@@ -250,9 +203,9 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
             const qsizetype to = !afterPrev ? m_rows.upperBound(0, from, *row, byLess)
                                             : m_rows.upperBound(from + 1, size(), *row, byLess) - 1;
             if (m_observer) m_observer->beginMove(from, to);
-            indexRemove(row); // it may pass rows of its own id
+            m_index.remove(row); // it may pass rows of its own id
             m_rows.move(row, to);
-            indexAdd(row);
+            m_index.add(row);
             if (m_observer) m_observer->endMove();
         }
     }
@@ -291,16 +244,15 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
     // Stack lists: a talker message arrives many times a second and allocates nothing.
     QVarLengthArray<PartyRow *, 4> next;
     if (talking) {
-        if (const auto it = m_index.find(partyId); it != m_index.end())
-            for (PartyRow *r : it->second)
-                if (r->PartyId == partyId) next.push_back(r); // letter case counts for the talker mark
+        for (PartyRow *r = m_index.first(partyId); r; r = r->nextSameId)
+            if (r->partyId() == partyId) next.push_back(r); // letter case counts for the talker mark
     }
     const QVarLengthArray<PartyRow *, 8> previous(m_talkers.begin(), m_talkers.end());
     m_talkers.clear();
     for (PartyRow *r : previous) {
         if (std::find(next.begin(), next.end(), r) != next.end()) continue;
         r->talking = false;
-        r->ynTalk.clear();
+        r->write(PartyField::ynTalk, {});
         if (m_talkerListener) m_talkerListener(*r, false);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
@@ -308,7 +260,7 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
         m_talkers.push_back(r);
         if (r->talking) continue;
         r->talking = true;
-        r->ynTalk = QStringLiteral("*");
+        r->write(PartyField::ynTalk, u"*");
         if (m_talkerListener) m_talkerListener(*r, true);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
@@ -318,7 +270,7 @@ QStringList PartyTable::selectedIds() const
 {
     QStringList ids;
     m_rows.forEach([&ids](const PartyRow &r) {
-        if (r.chk) ids << r.PartyId;
+        if (r.chk) ids << r.partyId().toString();
     });
     return ids;
 }
@@ -353,7 +305,7 @@ int compareKeys(const SortKey &a, const SortKey &b)
 }
 } // namespace
 
-void PartyTable::sortByText(const QString PartyRow::*field)
+void PartyTable::sortByText(PartyField field)
 {
     std::vector<std::unique_ptr<PartyRow>> rows = m_rows.takeAll();
     std::vector<SortKey> keys(rows.size());
@@ -361,9 +313,9 @@ void PartyTable::sortByText(const QString PartyRow::*field)
     // memory in turn. Asking for them some rows ahead lets those waits overlap.
     constexpr size_t kRowsAhead = 16, kTextsAhead = 8;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (i + kRowsAhead < rows.size()) __builtin_prefetch(&((*rows[i + kRowsAhead]).*field));
-        if (i + kTextsAhead < rows.size()) __builtin_prefetch(((*rows[i + kTextsAhead]).*field).constData());
-        const QStringView text = (*rows[i]).*field;
+        if (i + kRowsAhead < rows.size()) __builtin_prefetch(rows[i + kRowsAhead].get());
+        if (i + kTextsAhead < rows.size()) rows[i + kTextsAhead]->prefetchTexts();
+        const QStringView text = rows[i]->text(field);
         keys[i] = {{packUnits(text, 0), packUnits(text, 4), packUnits(text, 8)}, text, qsizetype(i)};
     }
     // Stable, like every sort of the table: rows of the same text keep their order.
@@ -381,8 +333,8 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
     m_sortColumn = column;
     m_sortAscending = ascending;
     if (m_observer) m_observer->beginReset();
-    if (const QString PartyRow::*field = sortField(column))
-        sortByText(field);
+    if (const std::optional<PartyField> field = sortField(column))
+        sortByText(*field);
     else {
         std::vector<std::unique_ptr<PartyRow>> rows = m_rows.takeAll();
         std::stable_sort(rows.begin(), rows.end(),
@@ -391,14 +343,14 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
                          });
         m_rows.assign(std::move(rows));
     }
-    reindexInTableOrder();
+    m_index.reorder();
     if (m_observer) m_observer->endReset();
     if (m_observer && m_current) m_observer->currentChanged(posOf(*m_current));
 }
 
 QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
 {
-    if (const QString PartyRow::*field = sortField(column)) return row.*field;
+    if (const std::optional<PartyField> field = sortField(column)) return row.text(*field).toString();
     if (column == PartyColumn::chk) return row.chk ? QStringLiteral("True") : QStringLiteral("False");
     return {};
 }
@@ -407,9 +359,9 @@ PartyTable::Picks PartyTable::picks() const
 {
     Picks p;
     m_rows.forEach([&p](const PartyRow &r) {
-        if (r.chk) p.ticked.insert(r.PartyId.toCaseFolded());
+        if (r.chk) p.ticked.insert(r.partyId().toString().toCaseFolded());
     });
-    if (m_current) p.current = m_current->PartyId;
+    if (m_current) p.current = m_current->partyId().toString();
     return p;
 }
 

@@ -5,19 +5,17 @@
 // Only the table writes its rows: callers say what changes, the table checks it,
 // stores it, recounts, keeps the sort and tells its observer exactly what changed,
 // so a grid repaints only that.
-#include "monitor/FoldedId.h"
 #include "monitor/PartyChanges.h"
 #include "monitor/PartyCodes.h"
+#include "monitor/PartyIdIndex.h"
 #include "monitor/PartyRow.h"
+#include "monitor/PartyTexts.h"
 #include "monitor/RowOrder.h"
 
 #include <array>
 
 #include <QHash>
 #include <QSet>
-#include <QVarLengthArray>
-#include <unordered_map>
-#include <unordered_set>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -103,7 +101,7 @@ public:
     // --- changes --------------------------------------------------------------------
     void clear();
     // Appends rows (at their sorted place when the table is sorted); one notification per batch.
-    void append(std::vector<PartyRow> rows);
+    void append(const std::vector<PartyTexts> &rows);
     // Removes the first row of the id; a removed current row leaves the cursor on its
     // neighbour (the next row, or the previous at the end). False when no row has the id.
     bool remove(QStringView partyId);
@@ -163,24 +161,15 @@ private:
     void remove(PartyRow *row);
     // A row was changed: recount, notify, and move it to its sorted place if needed.
     void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
-    void sortByText(const QString PartyRow::*field);
+    void sortByText(PartyField field);
     bool less(const PartyRow &a, const PartyRow &b) const;
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
-    void indexAdd(PartyRow *row); // the row's pos must be its place in the table
-    void indexRemove(PartyRow *row);
-    void reindexInTableOrder();
     void recount(PartyRow &row);
     void announcePresent();
 
     RowOrder m_rows;
-    // The rows of one id in table order, so the first answers a lookup at once even
-    // when a bridge sends one id many times. One row (the usual case) needs no allocation.
-    using SameIdRows = QVarLengthArray<PartyRow *, 1>;
-    std::unordered_map<QString, SameIdRows, FoldedIdHash, FoldedIdEqual> m_index;
-    // The ids that more than one row shares (a bridge that repeats an id), kept so a
-    // sort reorders just their index entries.
-    std::unordered_set<QString, FoldedIdHash, FoldedIdEqual> m_sharedIds;
+    PartyIdIndex m_index;
     std::vector<PartyRow *> m_talkers;
     PartyTableObserver *m_observer = nullptr;
     PartyRow *m_current = nullptr; // the cursor follows its row through sorting and moves

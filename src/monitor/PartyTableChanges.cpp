@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace W = PartyCodes::Width;
 
@@ -18,33 +19,29 @@ QString cut(const QString &text, int width)
 }
 
 // The fields a message changes, gathered (and every text checked) before the first
-// is written, so a malformed field leaves the row as it was.
+// is written, so a malformed field leaves the row as it was, and the row's block is
+// rebuilt once for all of them.
 class RowChanges
 {
 public:
-    void add(QString &field, const IncomingText &incoming, qsizetype width, IncomingText::Adjust adjust = nullptr)
+    explicit RowChanges(const PartyRow &row) : m_row(row) {}
+
+    void add(PartyField field, const IncomingText &incoming, qsizetype width,
+             IncomingText::Adjust adjust = nullptr)
     {
-        if (std::optional<QString> value = incoming.changeFrom(field, width, adjust)) {
+        if (std::optional<QString> value = incoming.changeFrom(m_row.text(field), width, adjust)) {
             Q_ASSERT(m_count < qsizetype(m_changes.size())); // one slot per field a message may change
-            m_changes[m_count].field = &field;
-            m_changes[m_count].value = std::move(*value);
+            m_values[size_t(m_count)] = std::move(*value);
+            m_changes[size_t(m_count)] = {field, m_values[size_t(m_count)]};
             ++m_count;
         }
     }
-    // Writes the changes; false when there were none.
-    bool apply()
-    {
-        for (qsizetype i = 0; i < m_count; ++i) *m_changes[i].field = std::move(m_changes[i].value);
-        return m_count > 0;
-    }
+    std::span<const PackedTexts::Change> changes() const { return {m_changes.data(), size_t(m_count)}; }
 
 private:
-    struct Change
-    {
-        QString *field = nullptr;
-        QString value;
-    };
-    std::array<Change, 16> m_changes;
+    const PartyRow &m_row;
+    std::array<QString, 16> m_values;
+    std::array<PackedTexts::Change, 16> m_changes;
     qsizetype m_count = 0;
 };
 } // namespace
@@ -56,21 +53,24 @@ void PartyTable::applyDetails(Found found, const PartyDetails &d)
     const QString letter = PartyCodes::categoryLetter(role); // a bad code stops here, nothing changed
     if (!found) return;
     PartyRow &row = *found.m_row;
-    RowChanges c;
-    c.add(row.Initialized, d.Initialized, W::Initialized);
-    c.add(row.PartyName, d.PartyName, W::PartyName);
-    c.add(row.Phone, d.Phone, W::Phone, PartyCodes::phoneRuleView);
-    c.add(row.OperatorId, d.OperatorId, W::OperatorId);
-    c.add(row.UserDefined, d.UserDefined, W::UserDefined);
-    c.add(row.PIN, d.PIN, W::PIN);
-    c.add(row.DNIS, d.DNIS, W::DNIS);
-    c.add(row.ANI, d.ANI, W::ANI);
-    c.add(row.BillingField, d.BillingField, W::BillingField);
-    c.add(row.BillingType, d.BillingType, W::BillingType);
-    c.add(row.isModerator, role, W::isModerator);
-    c.add(row.gbModerator, letter, letter.size());
-    c.add(row.HostCtrlLevel, d.HostCtrlLevel, W::HostCtrlLevel);
-    if (c.apply()) stored(&row, PartyColumn::gbModerator, PartyColumn::PIN);
+    RowChanges c(row);
+    c.add(PartyField::Initialized, d.Initialized, W::Initialized);
+    c.add(PartyField::PartyName, d.PartyName, W::PartyName);
+    c.add(PartyField::Phone, d.Phone, W::Phone, PartyCodes::phoneRuleView);
+    c.add(PartyField::OperatorId, d.OperatorId, W::OperatorId);
+    c.add(PartyField::UserDefined, d.UserDefined, W::UserDefined);
+    c.add(PartyField::PIN, d.PIN, W::PIN);
+    c.add(PartyField::DNIS, d.DNIS, W::DNIS);
+    c.add(PartyField::ANI, d.ANI, W::ANI);
+    c.add(PartyField::BillingField, d.BillingField, W::BillingField);
+    c.add(PartyField::BillingType, d.BillingType, W::BillingType);
+    c.add(PartyField::isModerator, role, W::isModerator);
+    c.add(PartyField::gbModerator, letter, letter.size());
+    c.add(PartyField::HostCtrlLevel, d.HostCtrlLevel, W::HostCtrlLevel);
+    if (!c.changes().empty()) {
+        row.write(c.changes());
+        stored(&row, PartyColumn::gbModerator, PartyColumn::PIN);
+    }
 }
 
 void PartyTable::applyState(Found found, const PartyState &s)
@@ -78,22 +78,25 @@ void PartyTable::applyState(Found found, const PartyState &s)
     const QString status = PartyCodes::statusText(s.ConnectState.text(), s.Location.text()); // a bad code stops here
     if (!found) return;
     PartyRow &row = *found.m_row;
-    RowChanges c;
-    c.add(row.Location, s.Location, W::Location);
-    c.add(row.ConnectState, s.ConnectState, W::ConnectState);
-    c.add(row.ConStatus, status, W::ConStatus);
-    c.add(row.DisconnectReason, s.DisconnectReason, W::DisconnectReason);
-    c.add(row.OperHelpReq, s.OperHelpReq, W::OperHelpReq);
-    c.add(row.UserDefined2, s.UserDefined2, W::UserDefined);
-    c.add(row.UserDefined3, s.UserDefined3, W::UserDefined);
-    c.add(row.UserDefined4, s.UserDefined4, W::UserDefined);
-    c.add(row.BeingVetted, s.BeingVetted, W::BeingVetted);
-    c.add(row.BridgeTime, s.BridgeTime, W::Time);
-    c.add(row.OperatorTime, s.OperatorTime, W::Time);
-    c.add(row.ConferenceTime, s.ConferenceTime, W::Time);
-    c.add(row.AGC, s.AGC, W::AGC);
-    c.add(row.DataConfId, s.DataConfId, W::DataConfId);
-    if (c.apply()) stored(&row, PartyColumn::ConStatus, PartyColumn::ConStatus);
+    RowChanges c(row);
+    c.add(PartyField::Location, s.Location, W::Location);
+    c.add(PartyField::ConnectState, s.ConnectState, W::ConnectState);
+    c.add(PartyField::ConStatus, status, W::ConStatus);
+    c.add(PartyField::DisconnectReason, s.DisconnectReason, W::DisconnectReason);
+    c.add(PartyField::OperHelpReq, s.OperHelpReq, W::OperHelpReq);
+    c.add(PartyField::UserDefined2, s.UserDefined2, W::UserDefined);
+    c.add(PartyField::UserDefined3, s.UserDefined3, W::UserDefined);
+    c.add(PartyField::UserDefined4, s.UserDefined4, W::UserDefined);
+    c.add(PartyField::BeingVetted, s.BeingVetted, W::BeingVetted);
+    c.add(PartyField::BridgeTime, s.BridgeTime, W::Time);
+    c.add(PartyField::OperatorTime, s.OperatorTime, W::Time);
+    c.add(PartyField::ConferenceTime, s.ConferenceTime, W::Time);
+    c.add(PartyField::AGC, s.AGC, W::AGC);
+    c.add(PartyField::DataConfId, s.DataConfId, W::DataConfId);
+    if (!c.changes().empty()) {
+        row.write(c.changes());
+        stored(&row, PartyColumn::ConStatus, PartyColumn::ConStatus);
+    }
 }
 
 void PartyTable::appendDigits(QStringView partyId, const QString &digits)
@@ -101,7 +104,7 @@ void PartyTable::appendDigits(QStringView partyId, const QString &digits)
     const Found found = locate(partyId);
     if (!found) return;
     PartyRow *row = found.m_row;
-    row->DTMF = cut(row->DTMF + digits, W::DTMF);
+    row->write(PartyField::DTMF, cut(row->dtmf().toString() + digits, W::DTMF));
     stored(row, PartyColumn::Count, PartyColumn::Count);
     drawAttention(row);
 }
@@ -111,7 +114,7 @@ void PartyTable::markBeingVetted(QStringView partyId)
     const Found found = locate(partyId);
     if (!found) return;
     PartyRow *row = found.m_row;
-    row->BeingVetted = QStringLiteral("1");
+    row->write(PartyField::BeingVetted, u"1");
     stored(row, PartyColumn::Count, PartyColumn::Count);
     drawAttention(row);
 }
@@ -121,11 +124,20 @@ void PartyTable::writeTyped(Found found, const TypedTexts &texts)
     if (!found) return;
     PartyRow &row = *found.m_row;
     // Cut to the table's widths like every stored text.
-    QString *const fields[] = {&row.PartyName,    &row.Phone,        &row.UserDefined,
-                               &row.UserDefined2, &row.UserDefined3, &row.UserDefined4};
+    constexpr PartyField fields[] = {PartyField::PartyName,    PartyField::Phone,
+                                     PartyField::UserDefined,  PartyField::UserDefined2,
+                                     PartyField::UserDefined3, PartyField::UserDefined4};
     const int widths[] = {W::PartyName, W::Phone, W::UserDefined, W::UserDefined, W::UserDefined, W::UserDefined};
     static_assert(std::size(fields) == std::tuple_size_v<TypedTexts>);
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (texts[i]) *fields[i] = Cp949::cutToWidth(*texts[i], widths[i]);
+    std::array<QString, std::size(fields)> values;
+    std::array<PackedTexts::Change, std::size(fields)> changes;
+    size_t count = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i]) continue;
+        values[count] = Cp949::cutToWidth(*texts[i], widths[i]);
+        changes[count] = {fields[i], values[count]};
+        ++count;
+    }
+    row.write({changes.data(), count});
     stored(&row);
 }

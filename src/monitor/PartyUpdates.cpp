@@ -14,9 +14,9 @@ QString cut(const QString &text, int width)
     return ShortTexts::shared(Cp949::cutToWidth(text, width));
 }
 
-PartyRow newRow(const QString &partyId, const QString &name)
+PartyTexts newRow(const QString &partyId, const QString &name)
 {
-    PartyRow r;
+    PartyTexts r;
     r.PartyId = cut(partyId, W::PartyId);
     r.PartyName = cut(name, W::PartyName);
     r.gbModerator = QStringLiteral("A");
@@ -32,10 +32,10 @@ void PartyUpdates::addRow(const QString &partyId, const QString &name)
 
 void PartyUpdates::addRows(const QStringList &ids, const QStringList &names)
 {
-    std::vector<PartyRow> rows;
+    std::vector<PartyTexts> rows;
     rows.reserve(size_t(ids.size()));
     for (qsizetype i = 0; i < ids.size(); ++i) rows.push_back(newRow(ids[i], names.value(i)));
-    m_table.append(std::move(rows));
+    m_table.append(rows);
     for (qsizetype i = 0; i < ids.size(); ++i)
         if (names.value(i) == PartyCodes::kOperatorLineName)
             m_operators.noteOperator(ids[i], names[i]); // the operator line has joined

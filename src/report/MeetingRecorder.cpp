@@ -17,14 +17,15 @@ MeetingRecorder::~MeetingRecorder() = default;
 
 void MeetingRecorder::talkerChanged(const PartyRow &row, bool talking)
 {
-    m_speakers.talkerChanged(row.PartyId, talking, m_clock.now());
+    m_speakers.talkerChanged(row.partyId().toString(), talking, m_clock.now());
 }
 
 void MeetingRecorder::rowLeft(const PartyRow &row)
 {
     // Kept for the report's list even if never present; the latest details win.
-    const auto [at, added] = m_departedIds.try_emplace(row.PartyId, m_departed.size());
-    MeetingCapture::Person person{row.PartyId, row.PartyName, row.Phone, row.UserDefined};
+    const auto [at, added] = m_departedIds.try_emplace(row.partyId().toString(), m_departed.size());
+    MeetingCapture::Person person{row.partyId().toString(), row.partyName().toString(),
+                                  row.phone().toString(), row.userDefined().toString()};
     if (added)
         m_departed.push_back(std::move(person));
     else
@@ -100,7 +101,8 @@ bool MeetingRecorder::continueCapture(MeetingCapture &c, CaptureCursor &at, qsiz
     // if it never connected, missed.
     for (; at.row < m_table.size() && budget > 0; ++at.row, --budget) {
         const PartyRow &r = m_table.at(at.row);
-        c.inTable.push_back({r.PartyId, r.PartyName, r.Phone, r.UserDefined});
+        c.inTable.push_back({r.partyId().toString(), r.partyName().toString(), r.phone().toString(),
+                             r.userDefined().toString()});
     }
     return at.row >= m_table.size();
 }

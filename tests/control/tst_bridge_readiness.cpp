@@ -155,14 +155,14 @@ void TstBridgeReadiness::picksFromARebuildApplyOnce()
     c.session.beginConferenceView();
     QVERIFY(c.session.table.isEmpty());
     c.route(page(1, 1, {"p1", "p2"}));
-    QCOMPARE(c.session.table.current()->PartyId, QStringLiteral("p2"));
+    QCOMPARE(c.session.table.current()->partyId(), QStringLiteral("p2"));
     QVERIFY(c.session.table.find("p2")->chk);
 
     c.session.table.toggleChk(1);
     c.session.table.setCurrentPos(0);
     c.route(page(1, 1, {"p1", "p2"}));
     QVERIFY(!c.session.table.find("p2")->chk);
-    QCOMPARE(c.session.table.current()->PartyId, QStringLiteral("p1"));
+    QCOMPARE(c.session.table.current()->partyId(), QStringLiteral("p1"));
 }
 
 // A bridge whose page count says nothing (0) ends its list by falling quiet.

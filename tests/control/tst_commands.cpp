@@ -55,7 +55,7 @@ struct Console : SessionFixture
     QString currentId() const
     {
         const PartyRow *r = session.table.current();
-        return r ? r->PartyId : QStringLiteral("(none)");
+        return r ? r->partyId().toString() : QStringLiteral("(none)");
     }
     void answer(const QString &script)
     {
@@ -180,7 +180,7 @@ void TstCommands::currentRowCommands()
     QCOMPARE(c.echoes(), echoed ? QStringList{sent} : QStringList());
     QCOMPARE(c.nextControlSeq(), c.link.envelopes.size() + 1); // a refusal or a "no" uses up no number
     QCOMPARE(c.currentId(), QStringLiteral("p2"));
-    QVERIFY(c.session.table.at(1).ConnectState == connectState); // commands never change the table
+    QVERIFY(c.session.table.at(1).connectState() == connectState); // commands never change the table
 }
 
 void TstCommands::emptyTable_data()
@@ -273,7 +273,7 @@ void TstCommands::endAllIsOneWriteOfConsecutiveRequests()
     c.row("p3", "", "", "나");
     c.session.grid.sortByColumn(PartyColumn::PartyName); // table order p1 p3 p2 op, not arrival order
     QStringList order;
-    c.session.table.forEach([&](const PartyRow &r) { order << r.PartyId; });
+    c.session.table.forEach([&](const PartyRow &r) { order << r.partyId().toString(); });
     c.setCurrent(order[1]);
     c.link.nextSequence(Slot::Control); // an earlier request: numbering goes on from there
 

@@ -63,7 +63,7 @@ struct LiveConsole
     QString status(const QString &id)
     {
         const PartyRow *r = core->table.find(id);
-        return r ? r->ConStatus : QStringLiteral("<none>");
+        return r ? r->conStatus().toString() : QStringLiteral("<none>");
     }
     bool talking(const QString &id)
     {
@@ -151,8 +151,8 @@ void TstConsoleFlows::questionPeriodGivesTheFloorInTurn()
         const PartyRow *party = core.table.find(row.PartyId);
         const sim::Participant *p = c.conf().find(row.PartyId);
         QVERIFY(party && p);
-        QCOMPARE(row.PartyName, party->PartyName);
-        QCOMPARE(row.UserDefined, party->UserDefined);
+        QCOMPARE(row.PartyName, party->partyName());
+        QCOMPARE(row.UserDefined, party->userDefined());
         QCOMPARE(row.PartyName, p->name);
         QCOMPARE(row.UserDefined, p->company);
         QCOMPARE(row.no_sort, int(i) + 1);
@@ -305,15 +305,15 @@ void TstConsoleFlows::importedPeopleJoinTheConference()
     auto rowNamed = [&](const QString &name) -> const PartyRow * {
         const PartyRow *found = nullptr;
         core.table.forEach([&](const PartyRow &r) {
-            if (r.PartyName == name) found = &r;
+            if (r.partyName() == name) found = &r;
         });
         return found;
     };
     for (qsizetype i = 0; i < names.size(); ++i) {
         QTRY_VERIFY_WITH_TIMEOUT(rowNamed(names[i]), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(rowNamed(names[i])->UserDefined, companies[i], kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowNamed(names[i])->userDefined(), companies[i], kWaitMs);
         // Whoever is added is called at once, and answers.
-        QTRY_COMPARE_WITH_TIMEOUT(rowNamed(names[i])->ConStatus, QStringLiteral("연결"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowNamed(names[i])->conStatus(), QStringLiteral("연결"), kWaitMs);
     }
     QVERIFY(c.dialogs.errorBoxes.isEmpty());
 }

@@ -37,7 +37,7 @@ struct Running
     QString status(const QString &id)
     {
         const PartyRow *r = fx.session.table.find(id);
-        return r ? r->ConStatus : QStringLiteral("<none>");
+        return r ? r->conStatus().toString() : QStringLiteral("<none>");
     }
     std::unique_ptr<sim::BridgeSimulator> sim;
     SessionFixture fx;
@@ -62,7 +62,8 @@ void TstEndToEnd::dialledParticipantShowsConnected()
     QTRY_COMPARE(r.fx.session.table.size(), conf.count());
     QString idle;
     for (qsizetype i = 0; i < r.fx.session.table.size() && idle.isEmpty(); ++i)
-        if (!PartyCodes::isLive(r.fx.session.table.at(i).ConnectState)) idle = r.fx.session.table.at(i).PartyId;
+        if (!PartyCodes::isLive(r.fx.session.table.at(i).connectState()))
+            idle = r.fx.session.table.at(i).partyId().toString();
     QVERIFY2(!idle.isEmpty(), "the demo conference has a participant without a call");
     r.fx.session.table.setCurrentPos(r.rowOf(idle));
     r.fx.session.calls.dialCurrent();
@@ -79,9 +80,9 @@ void TstEndToEnd::everyoneListensShowsListening()
     auto everyoneListens = [&] {
         int talking = 0, listening = 0;
         r.fx.session.table.forEach([&](const PartyRow &row) {
-            if (row.gbModerator == "O") return;
-            talking += row.ConStatus == QStringLiteral("연결");
-            listening += row.ConStatus == QStringLiteral("듣기");
+            if (row.gbModerator() == u"O") return;
+            talking += row.conStatus() == QStringLiteral("연결");
+            listening += row.conStatus() == QStringLiteral("듣기");
         });
         return talking == 0 && listening > 1;
     };

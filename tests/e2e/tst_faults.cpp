@@ -124,9 +124,9 @@ void TstFaults::consoleEndsInStepWithTheBridge()
         const sim::Participant &p = conf.at(i);
         const PartyRow *row = core.table.find(p.id);
         QVERIFY2(row, qPrintable(p.id));
-        QCOMPARE(row->PartyName, p.name);
-        QCOMPARE(row->ConnectState, QString::number(p.connectState()));
-        QCOMPARE(row->Location, p.reportedLocation());
+        QCOMPARE(row->partyName(), p.name);
+        QCOMPARE(row->connectState(), QString::number(p.connectState()));
+        QCOMPARE(row->location(), p.reportedLocation());
     }
 }
 

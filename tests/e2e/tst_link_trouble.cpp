@@ -169,7 +169,7 @@ void TstLinkTrouble::picksSurviveAFailedAttempt()
     PartyTable &t = c.fx.session.table;
     QTRY_COMPARE(t.size(), c.bridgeCount());
     QTRY_VERIFY(c.fx.session.readiness.ready());
-    const QString ticked = t.at(1).PartyId, picked = t.at(3).PartyId;
+    const QString ticked = t.at(1).partyId().toString(), picked = t.at(3).partyId().toString();
     t.toggleChk(1);
     t.setCurrentPos(3);
     Reconnection &r = c.fx.session.reconnection;
@@ -181,7 +181,7 @@ void TstLinkTrouble::picksSurviveAFailedAttempt()
     QTRY_VERIFY(c.fx.session.readiness.ready());
     QCOMPARE(t.size(), c.bridgeCount());
     QVERIFY(t.find(ticked)->chk);
-    QCOMPARE(t.current()->PartyId, picked);
+    QCOMPARE(t.current()->partyId(), picked);
 }
 
 QTEST_GUILESS_MAIN(TstLinkTrouble)

@@ -37,7 +37,8 @@ struct Console
     QStringList consoleRoster() const
     {
         QStringList out;
-        fx.session.table.forEach([&](const PartyRow &r) { out << r.PartyId + '/' + r.PartyName; });
+        fx.session.table.forEach(
+            [&](const PartyRow &r) { out << r.partyId().toString() + '/' + r.partyName().toString(); });
         out.sort();
         return out;
     }
@@ -73,7 +74,7 @@ void TstReconnect::droppedLinkComesBackWithTheTableRebuilt()
     QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
     QTRY_COMPARE(c.consoleRoster(), c.bridgeRoster());
     PartyTable &t = c.fx.session.table;
-    const QString ticked = t.at(1).PartyId, picked = t.at(3).PartyId;
+    const QString ticked = t.at(1).partyId().toString(), picked = t.at(3).partyId().toString();
     t.toggleChk(1);
     t.setCurrentPos(3);
     QSignalSpy countdown(&c.fx.session.reconnection, &Reconnection::countdown);
@@ -98,7 +99,7 @@ void TstReconnect::droppedLinkComesBackWithTheTableRebuilt()
     QTRY_COMPARE(c.consoleRoster(), c.bridgeRoster()); // the fresh list, with who joined meanwhile
     QVERIFY(t.find(joined));
     QVERIFY(t.find(ticked)->chk);                        // ticks kept
-    QCOMPARE(t.current()->PartyId, picked);              // and the cursor
+    QCOMPARE(t.current()->partyId(), picked);              // and the cursor
     QVERIFY(c.fx.dialogs.errorBoxes.size() <= 1);        // the loss is told once, failed attempts go to the log
     QVERIFY(c.fx.dialogs.errors.isEmpty());
 }

@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <functional>
 
-using RowSetup = std::function<void(PartyRow &)>;
+using RowSetup = std::function<void(PartyTexts &)>;
 using Typing = std::function<void(PartyForm &)>;
 Q_DECLARE_METATYPE(RowSetup)
 Q_DECLARE_METATYPE(Typing)
@@ -41,9 +41,9 @@ struct RowChanges : PartyTableObserver
     void rowChanged(qsizetype, PartyColumn, PartyColumn) override { ++stored; }
 };
 
-PartyRow person(const QString &id = QStringLiteral("P1"))
+PartyTexts person(const QString &id = QStringLiteral("P1"))
 {
-    PartyRow r;
+    PartyTexts r;
     r.PartyId = id;
     r.PartyName = QStringLiteral("홍길동");
     r.Phone = QStringLiteral("0101234");
@@ -76,7 +76,7 @@ struct Entry
         link.setKey(Slot::Control, "KC");
         values.confId = "C7";
     }
-    void rows(std::vector<PartyRow> rs, qsizetype current = 0)
+    void rows(std::vector<PartyTexts> rs, qsizetype current = 0)
     {
         table.append(std::move(rs));
         table.setCurrentPos(current);
@@ -174,7 +174,7 @@ void TestPartyEntry::editSendsChangedDetails_data()
     QTest::addColumn<Typing>("typing");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QStringList>("echoed");
-    const RowSetup plain = [](PartyRow &) {};
+    const RowSetup plain = [](PartyTexts &) {};
     const Typing untouched = [](PartyForm &) {};
 
     QTest::newRow("nothing changed") << plain << untouched << QStringList() << QStringList();
@@ -184,7 +184,7 @@ void TestPartyEntry::editSendsChangedDetails_data()
         f.PartyUserDefined.clear();
         f.PartyUserDefined4.clear();
     }) << QStringList() << QStringList();
-    QTest::newRow("blanks at either end") << RowSetup([](PartyRow &r) {
+    QTest::newRow("blanks at either end") << RowSetup([](PartyTexts &r) {
         r.UserDefined = QStringLiteral(" 오르반타 ");
         r.UserDefined3 = QStringLiteral("메모2\t");
     }) << Typing([](PartyForm &f) {
@@ -197,29 +197,29 @@ void TestPartyEntry::editSendsChangedDetails_data()
     // A text the operator left alone is no change, even one that differs from its
     // trimmed self; retyped, it is compared as the bridge holds it.
     QTest::newRow("stored name with blanks, untouched")
-        << RowSetup([](PartyRow &r) { r.PartyName = QStringLiteral(" 홍길동"); }) << untouched << QStringList()
+        << RowSetup([](PartyTexts &r) { r.PartyName = QStringLiteral(" 홍길동"); }) << untouched << QStringList()
         << QStringList();
     QTest::newRow("stored name with blanks, retyped")
-        << RowSetup([](PartyRow &r) { r.PartyName = QStringLiteral(" 홍길동"); })
+        << RowSetup([](PartyTexts &r) { r.PartyName = QStringLiteral(" 홍길동"); })
         << Typing([](PartyForm &f) { f.PartyName = QStringLiteral("홍길동"); })
         << QStringList{QStringLiteral("PartyName=홍길동")} << QStringList{"PartyName"};
     QTest::newRow("\"~\" travels inside the wide text")
         << plain << Typing([](PartyForm &f) { f.PartyUserDefined3 = QStringLiteral("A~B"); })
         << QStringList{QStringLiteral("PartyUserDefined3=A~B")} << QStringList();
     QTest::newRow("phone equal to ANI, not to the phone shown")
-        << RowSetup([](PartyRow &r) {
+        << RowSetup([](PartyTexts &r) {
                r.Phone = QStringLiteral("1234");
                r.ANI = QStringLiteral("0311234");
            })
         << Typing([](PartyForm &f) { f.PartyPhone = QStringLiteral("0311234"); }) << QStringList() << QStringList();
     QTest::newRow("phone shown left as it was")
-        << RowSetup([](PartyRow &r) {
+        << RowSetup([](PartyTexts &r) {
                r.Phone = QStringLiteral("1234");
                r.ANI = QStringLiteral("0311234");
            })
         << untouched << QStringList() << QStringList();
     QTest::newRow("new phone with the DNIS in front")
-        << RowSetup([](PartyRow &r) { r.DNIS = QStringLiteral("7000"); })
+        << RowSetup([](PartyTexts &r) { r.DNIS = QStringLiteral("7000"); })
         << Typing([](PartyForm &f) { f.PartyPhone = QStringLiteral(" 0109999 "); })
         << QStringList{QStringLiteral("PartyPhone=7000-0109999")} << QStringList();
     QTest::newRow("new phone without DNIS")
@@ -240,7 +240,7 @@ void TestPartyEntry::editSendsChangedDetails_data()
     }) << QStringList{"PartyName=n", "PartyPhone=9", "PartyUserDefined=a", "PartyUserDefined2=b",
                       "PartyUserDefined3=c", "PartyUserDefined4=d"}
                                                            << QStringList{"PartyName", "PartyUserDefined"};
-    QTest::newRow("operator line keeps its name") << RowSetup([](PartyRow &r) {
+    QTest::newRow("operator line keeps its name") << RowSetup([](PartyTexts &r) {
         r.PartyName = QStringLiteral("##관리자");
         r.gbModerator = QStringLiteral("O");
     }) << Typing([](PartyForm &f) {
@@ -256,7 +256,7 @@ void TestPartyEntry::editSendsChangedDetails()
     QFETCH(QStringList, sent);
     QFETCH(QStringList, echoed);
     Entry e;
-    PartyRow r = person();
+    PartyTexts r = person();
     setup(r);
     const bool operatorLine = r.gbModerator == "O";
     e.rows({person("P0"), r}, 1);
@@ -281,7 +281,7 @@ void TestPartyEntry::editSendsChangedDetails()
 void TestPartyEntry::editShowsTheRow()
 {
     Entry e;
-    PartyRow r = person();
+    PartyTexts r = person();
     r.Phone = QStringLiteral("1234");
     r.ANI = QStringLiteral("0311234");
     r.UserDefined = QStringLiteral(" 회사 ");
@@ -322,14 +322,15 @@ void TestPartyEntry::rowInNoRoomIsRewritten()
     QFETCH(QStringList, stored);
     QFETCH(int, requests);
     Entry e;
-    PartyRow r = person();
+    PartyTexts r = person();
     r.Location = QStringLiteral("0");
     e.rows({r});
     e.form.typing = typing;
     e.entry.editCurrentParticipant();
     const PartyRow &after = e.table.at(0);
-    QCOMPARE((QStringList{after.PartyName, after.Phone, after.UserDefined, after.UserDefined2, after.UserDefined3,
-                          after.UserDefined4}),
+    QCOMPARE((QStringList{after.partyName().toString(), after.phone().toString(),
+                          after.userDefined().toString(), after.userDefined2().toString(),
+                          after.userDefined3().toString(), after.userDefined4().toString()}),
              stored);
     QCOMPARE(e.changes.stored, 1);
     QCOMPARE(e.link.envelopes.size(), requests);
@@ -338,7 +339,7 @@ void TestPartyEntry::rowInNoRoomIsRewritten()
 void TestPartyEntry::cancelledEditChangesNothing()
 {
     Entry e;
-    PartyRow r = person();
+    PartyTexts r = person();
     r.Location = QStringLiteral("0");
     e.rows({r});
     e.form.ok = false;
@@ -346,7 +347,7 @@ void TestPartyEntry::cancelledEditChangesNothing()
     e.entry.editCurrentParticipant();
     QVERIFY(e.link.envelopes.isEmpty());
     QCOMPARE(e.changes.stored, 0);
-    QCOMPARE(e.table.at(0).PartyName, QStringLiteral("홍길동"));
+    QCOMPARE(e.table.at(0).partyName(), QStringLiteral("홍길동"));
 }
 
 void TestPartyEntry::emptyTableOpensNothing()
@@ -362,7 +363,7 @@ void TestPartyEntry::rowLeavingWhileDialogOpen()
 {
     // The conference keeps reporting while the dialog is open: the participant leaves.
     Entry e;
-    PartyRow r = person();
+    PartyTexts r = person();
     r.Location = QStringLiteral("0");
     e.rows({person("P0"), r}, 1);
     e.form.typing = [&](PartyForm &f) {
@@ -372,13 +373,13 @@ void TestPartyEntry::rowLeavingWhileDialogOpen()
     e.entry.editCurrentParticipant();
     QCOMPARE(e.alters(), QStringList{QStringLiteral("PartyName=김철수")});
     QCOMPARE(e.table.size(), 1);
-    QCOMPARE(e.table.at(0).PartyName, QStringLiteral("홍길동")); // the other participant is not written
+    QCOMPARE(e.table.at(0).partyName(), QStringLiteral("홍길동")); // the other participant is not written
 }
 
 void TestPartyEntry::cursorMovingWhileDialogOpen()
 {
     Entry e;
-    PartyRow edited = person("P1"), other = person("P2");
+    PartyTexts edited = person("P1"), other = person("P2");
     edited.Location = other.Location = QStringLiteral("0");
     other.PartyName = QStringLiteral("이영희");
     e.rows({edited, other}, 0);
@@ -389,9 +390,9 @@ void TestPartyEntry::cursorMovingWhileDialogOpen()
     e.entry.editCurrentParticipant();
     FieldList f(e.link.envelopes.value(0));
     QCOMPARE(f.text(3), QStringLiteral("P1"));
-    QCOMPARE(e.table.find("P1")->UserDefined, QStringLiteral("새회사"));
-    QCOMPARE(e.table.find("P2")->UserDefined, QStringLiteral("오르반타"));
-    QCOMPARE(e.table.find("P2")->PartyName, QStringLiteral("이영희"));
+    QCOMPARE(e.table.find("P1")->userDefined(), QStringLiteral("새회사"));
+    QCOMPARE(e.table.find("P2")->userDefined(), QStringLiteral("오르반타"));
+    QCOMPARE(e.table.find("P2")->partyName(), QStringLiteral("이영희"));
 }
 
 void TestPartyEntry::longStoredDetailsSurviveAnUntouchedEdit()
@@ -401,7 +402,7 @@ void TestPartyEntry::longStoredDetailsSurviveAnUntouchedEdit()
     const QString note = QString(30, QChar(0xAC00)); // 30 Hangul: 60 bytes
     QCOMPARE(Cp949::encode(company).size(), 60);
     Entry e;
-    PartyRow r = person();
+    PartyTexts r = person();
     r.Location = QStringLiteral("0");
     r.UserDefined = company;
     r.UserDefined2 = note;
@@ -418,10 +419,10 @@ void TestPartyEntry::longStoredDetailsSurviveAnUntouchedEdit()
     e.entry.editCurrentParticipant();
     QCOMPARE(e.alters(), QStringList{QStringLiteral("PartyName=김철수")});
     const PartyRow &after = e.table.at(0);
-    QCOMPARE(after.PartyName, QStringLiteral("김철수"));
-    QCOMPARE(after.UserDefined, company);
-    QCOMPARE(after.UserDefined2, note);
-    QCOMPARE(after.UserDefined4, QStringLiteral("새 소식")); // untouched: the row's newer value stays
+    QCOMPARE(after.partyName(), QStringLiteral("김철수"));
+    QCOMPARE(after.userDefined(), company);
+    QCOMPARE(after.userDefined2(), note);
+    QCOMPARE(after.userDefined4(), QStringLiteral("새 소식")); // untouched: the row's newer value stays
 }
 
 void TestPartyEntry::controlCharactersAreRefused_data()
@@ -430,7 +431,7 @@ void TestPartyEntry::controlCharactersAreRefused_data()
     QTest::addColumn<RowSetup>("setup");
     QTest::addColumn<Typing>("typing");
     QTest::addColumn<QString>("refusal"); // empty: taken
-    const RowSetup plain = [](PartyRow &) {};
+    const RowSetup plain = [](PartyTexts &) {};
     QTest::newRow("add: ETX inside a note") << true << plain
                                             << Typing([](PartyForm &f) {
                                                    f.PartyName = QStringLiteral("김");
@@ -450,7 +451,7 @@ void TestPartyEntry::controlCharactersAreRefused_data()
         << QStringLiteral("회사/부서명에 제어 문자는 사용할 수 없습니다.");
     // What the bridge already holds is not the operator's to answer for.
     QTest::newRow("edit: a stored control character left alone")
-        << false << RowSetup([](PartyRow &r) { r.UserDefined3 = QStringLiteral("a\x01" "b"); })
+        << false << RowSetup([](PartyTexts &r) { r.UserDefined3 = QStringLiteral("a\x01" "b"); })
         << Typing([](PartyForm &f) { f.PartyUserDefined = QStringLiteral("새회사"); }) << QString();
 }
 
@@ -461,7 +462,7 @@ void TestPartyEntry::controlCharactersAreRefused()
     QFETCH(Typing, typing);
     QFETCH(QString, refusal);
     Entry e;
-    PartyRow r = person();
+    PartyTexts r = person();
     r.Location = QStringLiteral("0");
     setup(r);
     e.rows({r});
@@ -482,8 +483,8 @@ void TestPartyEntry::controlCharactersAreRefused()
     QVERIFY(e.link.envelopes.isEmpty());
     QCOMPARE(e.link.lastSeq(Slot::Control), 0);
     QCOMPARE(e.changes.stored, 0);
-    QCOMPARE(e.table.at(0).PartyName, before.PartyName);
-    QCOMPARE(e.table.at(0).UserDefined, before.UserDefined);
+    QCOMPARE(e.table.at(0).partyName(), before.partyName());
+    QCOMPARE(e.table.at(0).userDefined(), before.userDefined());
 }
 
 QTEST_GUILESS_MAIN(TestPartyEntry)

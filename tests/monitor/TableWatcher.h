@@ -103,7 +103,7 @@ public:
         if (pos < 0 || pos >= m_table.size())
             faults << QStringLiteral("attention for row %1 of %2").arg(pos).arg(m_table.size());
         else
-            attentionIds << m_table.at(pos).PartyId;
+            attentionIds << m_table.at(pos).partyId().toString();
     }
     void currentChanged(qsizetype pos) override
     {
@@ -158,7 +158,11 @@ inline QString sortFault(const PartyTable &t)
                           ? int(a.chk) - int(b.chk)
                           : PartyTable::columnText(a, column).compare(PartyTable::columnText(b, column));
         if (t.sortAscending() ? c > 0 : c < 0)
-            return QStringLiteral("rows %1 (%2) and %3 (%4) out of order").arg(i - 1).arg(a.PartyId).arg(i).arg(b.PartyId);
+            return QStringLiteral("rows %1 (%2) and %3 (%4) out of order")
+                .arg(i - 1)
+                .arg(a.partyId())
+                .arg(i)
+                .arg(b.partyId());
     }
     return {};
 }

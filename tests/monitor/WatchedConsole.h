@@ -22,7 +22,7 @@ struct WatchedConsole : SessionFixture
     QStringList ids() const
     {
         QStringList out;
-        session.table.forEach([&](const PartyRow &r) { out << r.PartyId; });
+        session.table.forEach([&](const PartyRow &r) { out << r.partyId().toString(); });
         return out;
     }
 };

@@ -17,7 +17,7 @@ struct ViewConsole : WatchedConsole
     QString currentId() const
     {
         const PartyRow *r = session.table.current();
-        return r ? r->PartyId : QStringLiteral("(none)");
+        return r ? r->partyId().toString() : QStringLiteral("(none)");
     }
     void setCurrent(const char *id)
     {
@@ -30,14 +30,10 @@ struct ViewConsole : WatchedConsole
 // Every field of a row, to show that a failed message touched nothing.
 QString rowImage(const PartyRow &r)
 {
-    return QStringList{r.PartyId,     r.Initialized,  r.PartyName,        r.Phone,        r.OperatorId,
-                       r.UserDefined, r.UserDefined2, r.UserDefined3,     r.UserDefined4, r.PIN,
-                       r.DNIS,        r.ANI,          r.BillingField,     r.BillingType,  r.isModerator,
-                       r.HostCtrlLevel, r.Location,   r.ConnectState,     r.DisconnectReason, r.BridgeTime,
-                       r.OperatorTime, r.ConferenceTime, r.DataConfId,    r.ConStatus,    r.gbModerator,
-                       r.ynTalk,      r.OperHelpReq,  r.BeingVetted,      r.AGC,          r.DTMF,
-                       r.chk ? "chk" : "-"}
-        .join('|');
+    QStringList fields;
+    for (int f = 0; f < kPartyFieldCount; ++f) fields << r.text(PartyField(f)).toString();
+    fields << (r.chk ? "chk" : "-");
+    return fields.join('|');
 }
 
 } // namespace
@@ -119,11 +115,12 @@ void TstConfView::newRowsStartAsTheBridgeNamedThem()
     c.feed({list("1", {{"p1", "홍길동"}}), add("p2", "김영희")});
     for (qsizetype i = 0; i < 2; ++i) {
         const PartyRow &r = c.session.table.at(i);
-        QCOMPARE(r.PartyName, i == 0 ? QStringLiteral("홍길동") : QStringLiteral("김영희"));
-        QCOMPARE(r.gbModerator, QStringLiteral("A"));
-        QCOMPARE(r.isModerator, QStringLiteral("2"));
+        QCOMPARE(r.partyName(), i == 0 ? QStringLiteral("홍길동") : QStringLiteral("김영희"));
+        QCOMPARE(r.gbModerator(), QStringLiteral("A"));
+        QCOMPARE(r.isModerator(), QStringLiteral("2"));
         QVERIFY(!r.chk);
-        QVERIFY(r.ConnectState.isEmpty() && r.ConStatus.isEmpty() && r.Phone.isEmpty() && r.ynTalk.isEmpty());
+        QVERIFY(r.connectState().isEmpty() && r.conStatus().isEmpty() && r.phone().isEmpty() &&
+                r.ynTalk().isEmpty());
     }
     QVERIFY(!c.session.operators.operatorEntriesEnabled());
 }
@@ -137,21 +134,21 @@ void TstConfView::detailsMessageFillsTheRow()
                           wide("영업부"), "4321", "0707", "0101", "BF", "BT", " 1 ", "3"}
                .join('~'));
     const PartyRow &r = c.session.table.at(0);
-    QCOMPARE(r.PartyId, QStringLiteral("p1"));
-    QCOMPARE(r.Initialized, QStringLiteral("1"));
-    QCOMPARE(r.PartyName, QStringLiteral("홍길동"));
-    QCOMPARE(r.Phone, QStringLiteral("7771234"));
-    QCOMPARE(r.OperatorId, QStringLiteral("OP9"));
-    QCOMPARE(r.UserDefined, QStringLiteral("영업부"));
-    QCOMPARE(r.PIN, QStringLiteral("4321"));
-    QCOMPARE(r.DNIS, QStringLiteral("0707"));
-    QCOMPARE(r.ANI, QStringLiteral("0101"));
-    QCOMPARE(r.BillingField, QStringLiteral("BF"));
-    QCOMPARE(r.BillingType, QStringLiteral("BT"));
-    QCOMPARE(r.isModerator, QStringLiteral("1"));
-    QCOMPARE(r.gbModerator, QStringLiteral("H"));
-    QCOMPARE(r.HostCtrlLevel, QStringLiteral("3"));
-    QVERIFY(r.ConnectState.isEmpty()); // details never touch the state fields
+    QCOMPARE(r.partyId(), QStringLiteral("p1"));
+    QCOMPARE(r.initialized(), QStringLiteral("1"));
+    QCOMPARE(r.partyName(), QStringLiteral("홍길동"));
+    QCOMPARE(r.phone(), QStringLiteral("7771234"));
+    QCOMPARE(r.operatorId(), QStringLiteral("OP9"));
+    QCOMPARE(r.userDefined(), QStringLiteral("영업부"));
+    QCOMPARE(r.pin(), QStringLiteral("4321"));
+    QCOMPARE(r.dnis(), QStringLiteral("0707"));
+    QCOMPARE(r.ani(), QStringLiteral("0101"));
+    QCOMPARE(r.billingField(), QStringLiteral("BF"));
+    QCOMPARE(r.billingType(), QStringLiteral("BT"));
+    QCOMPARE(r.isModerator(), QStringLiteral("1"));
+    QCOMPARE(r.gbModerator(), QStringLiteral("H"));
+    QCOMPARE(r.hostCtrlLevel(), QStringLiteral("3"));
+    QVERIFY(r.connectState().isEmpty()); // details never touch the state fields
     QCOMPARE(c.errors(), 0);
 }
 
@@ -177,8 +174,8 @@ void TstConfView::operatorLineNameForcesTheOperatorCategory()
     QFETCH(QString, letter);
     ViewConsole c;
     c.feed({list("1", {{"p1", "홍길동"}}), details("p1", name, "", role)});
-    QCOMPARE(c.session.table.at(0).isModerator, isModerator);
-    QCOMPARE(c.session.table.at(0).gbModerator, letter);
+    QCOMPARE(c.session.table.at(0).isModerator(), isModerator);
+    QCOMPARE(c.session.table.at(0).gbModerator(), letter);
     QCOMPARE(c.errors(), 0); // the forced code replaces the bad one before it is read
 }
 
@@ -190,19 +187,20 @@ void TstConfView::stateMessageFillsTheRow()
                           wide("메모3"), "1", "DC9"}
                .join('~'));
     const PartyRow &r = c.session.table.at(1);
-    QCOMPARE(r.Location, QStringLiteral("1025"));
-    QCOMPARE(r.ConnectState, QStringLiteral("3"));
-    QCOMPARE(r.ConStatus, QStringLiteral("보류"));
-    QCOMPARE(r.DisconnectReason, QStringLiteral("4"));
-    QCOMPARE(r.OperHelpReq, QStringLiteral("1"));
-    QCOMPARE(r.UserDefined2, QStringLiteral("메모1"));
-    QCOMPARE(r.UserDefined3, QStringLiteral("메모2"));
-    QCOMPARE(r.UserDefined4, QStringLiteral("메모3"));
-    QCOMPARE(r.BeingVetted, QStringLiteral("1"));
-    QCOMPARE(r.DataConfId, QStringLiteral("DC9"));
-    QVERIFY(r.BridgeTime.isEmpty() && r.OperatorTime.isEmpty() && r.ConferenceTime.isEmpty() && r.AGC.isEmpty());
-    QCOMPARE(r.PartyName, QStringLiteral("김영희")); // a state never touches the details
-    QVERIFY(c.session.table.at(0).ConnectState.isEmpty());
+    QCOMPARE(r.location(), QStringLiteral("1025"));
+    QCOMPARE(r.connectState(), QStringLiteral("3"));
+    QCOMPARE(r.conStatus(), QStringLiteral("보류"));
+    QCOMPARE(r.disconnectReason(), QStringLiteral("4"));
+    QCOMPARE(r.operHelpReq(), QStringLiteral("1"));
+    QCOMPARE(r.userDefined2(), QStringLiteral("메모1"));
+    QCOMPARE(r.userDefined3(), QStringLiteral("메모2"));
+    QCOMPARE(r.userDefined4(), QStringLiteral("메모3"));
+    QCOMPARE(r.beingVetted(), QStringLiteral("1"));
+    QCOMPARE(r.dataConfId(), QStringLiteral("DC9"));
+    QVERIFY(r.bridgeTime().isEmpty() && r.operatorTime().isEmpty() && r.conferenceTime().isEmpty() &&
+            r.agc().isEmpty());
+    QCOMPARE(r.partyName(), QStringLiteral("김영희")); // a state never touches the details
+    QVERIFY(c.session.table.at(0).connectState().isEmpty());
 }
 
 void TstConfView::duplicateIdsAndUnknownIds()
@@ -211,9 +209,9 @@ void TstConfView::duplicateIdsAndUnknownIds()
     c.feed({list("1", {{"d", "첫째"}, {"x", "가운데"}}), add("d", "둘째")});
     const QString before = rowImage(c.session.table.at(2));
     c.feed({details("d", "바뀜", "", "1"), state("d", "1", "2"), dtmf("d", "7"), vet("d")});
-    QCOMPARE(c.session.table.at(0).PartyName, QStringLiteral("바뀜"));
-    QCOMPARE(c.session.table.at(0).ConnectState, QStringLiteral("2"));
-    QCOMPARE(c.session.table.at(0).DTMF, QStringLiteral("7"));
+    QCOMPARE(c.session.table.at(0).partyName(), QStringLiteral("바뀜"));
+    QCOMPARE(c.session.table.at(0).connectState(), QStringLiteral("2"));
+    QCOMPARE(c.session.table.at(0).dtmf(), QStringLiteral("7"));
     QCOMPARE(rowImage(c.session.table.at(2)), before); // only the first of the two changes
 
     QStringList images;
@@ -255,7 +253,7 @@ void TstConfView::badFieldsStopTheMessageBeforeTheRow()
     QVERIFY2(c.session.reporter.lastMessages().last().startsWith(caption), qPrintable(c.session.reporter.lastMessages().last()));
     // The next message is handled as usual.
     c.feed(state("p1", "1", "2"));
-    QCOMPARE(c.session.table.at(0).ConStatus, QStringLiteral("연결"));
+    QCOMPARE(c.session.table.at(0).conStatus(), QStringLiteral("연결"));
 }
 
 void TstConfView::cursorAfterEachMessage_data()
@@ -329,9 +327,9 @@ void TstConfView::talkerMarks()
     c.feed(talkers(pairs));
     QStringList withMark;
     c.session.table.forEach([&](const PartyRow &r) {
-        if (!r.ynTalk.isEmpty()) {
-            QCOMPARE(r.ynTalk, QStringLiteral("*"));
-            withMark << r.PartyId;
+        if (!r.ynTalk().isEmpty()) {
+            QCOMPARE(r.ynTalk(), QStringLiteral("*"));
+            withMark << r.partyId().toString();
         }
     });
     QCOMPARE(withMark, marked);

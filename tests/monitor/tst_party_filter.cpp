@@ -59,7 +59,7 @@ void TstPartyFilter::matches()
     if (status >= 0) f.setStatus(PartyCodes::LineStatus(status));
     QStringList shown;
     fx.session.table.forEach([&](const PartyRow &r) {
-        if (f.accepts(r)) shown << r.PartyId;
+        if (f.accepts(r)) shown << r.partyId().toString();
     });
     QTEST(shown, "shown");
 }

@@ -93,7 +93,7 @@ void TstPartyTable::statusText()
     c.feed(conference("10"));
     c.feed(list("1", {{"p1", "김철수"}}));
     c.feed(state("p1", location.toLatin1(), connectState.toLatin1()));
-    QCOMPARE(c.session.table.at(0).ConStatus, status);
+    QCOMPARE(c.session.table.at(0).conStatus(), status);
     QCOMPARE(c.session.header.qtyconf(), QString::number(present ? 1 : 0) + " / 10 명");
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
@@ -194,9 +194,9 @@ void TstPartyTable::storedTextsAreCutToTheirByteWidth()
     TableConsole c;
     c.feed(list("1", {{"p1", "홍길동"}}));
     for (const QByteArray &e : envelopes) c.feed(e);
-    QCOMPARE(c.session.table.at(0).PartyName, name);
-    QCOMPARE(c.session.table.at(0).DTMF, digits);
-    if (c.session.table.size() > 1) QCOMPARE(c.session.table.at(1).PartyName, QString(30, 'm'));
+    QCOMPARE(c.session.table.at(0).partyName(), name);
+    QCOMPARE(c.session.table.at(0).dtmf(), digits);
+    if (c.session.table.size() > 1) QCOMPARE(c.session.table.at(1).partyName(), QString(30, 'm'));
     QCOMPARE(c.session.reporter.reportedCount(), 0);
 }
 
@@ -220,7 +220,8 @@ void TstPartyTable::titleClicksAlternateDescendingAndAscending()
     // Another column starts over with descending.
     c.click(PartyColumn::PartyName);
     QCOMPARE(c.ids(), QStringList({"e", "d", "c", "b", "a"}));
-    QCOMPARE(c.session.table.current()->PartyId, QStringLiteral("d")); // the cursor stays with its participant
+    // the cursor stays with its participant
+    QCOMPARE(c.session.table.current()->partyId(), QStringLiteral("d"));
     QVERIFY2(c.watch.faults.isEmpty(), qPrintable(c.watch.faults.join('\n')));
 }
 
@@ -383,14 +384,14 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
 {
     PartyTable t;
     auto row = [](const char *id, const char *name) {
-        PartyRow r;
+        PartyTexts r;
         r.PartyId = QString::fromUtf8(id);
         r.PartyName = QString::fromUtf8(name);
         return r;
     };
     auto firstInTable = [&t](const QString &id) -> const PartyRow * {
         for (qsizetype i = 0; i < t.size(); ++i)
-            if (t.at(i).PartyId.compare(id, Qt::CaseInsensitive) == 0) return &t.at(i);
+            if (t.at(i).partyId().compare(id, Qt::CaseInsensitive) == 0) return &t.at(i);
         return nullptr;
     };
     auto check = [&](const char *step) {
@@ -398,7 +399,7 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
             QVERIFY2(t.find(QString::fromLatin1(id)) == firstInTable(QString::fromLatin1(id)),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), QLatin1String(id))));
     };
-    std::vector<PartyRow> rows;
+    std::vector<PartyTexts> rows;
     rows.push_back(row("dup", "다"));
     rows.push_back(row("solo", "나"));
     rows.push_back(row("DUP", "가"));
@@ -407,15 +408,17 @@ void TstPartyTable::rowsSharingAnIdAnswerWithTheFirstInTableOrder()
     check("arrival order");
     t.sortBy(PartyColumn::PartyName, true);
     check("sorted by name");
-    QCOMPARE(t.find(QStringLiteral("dup"))->PartyName, QStringLiteral("가"));
+    QCOMPARE(t.find(QStringLiteral("dup"))->partyName(), QStringLiteral("가"));
     t.append({row("dUp", "각")}); // its sorted place is second, after "가"
     check("added in its sorted place");
 
     const PartyRow *first = t.find(QStringLiteral("dup"));
-    const auto rename = [&](const QString &name) { t.writeTyped(t.locateShown(first, first->PartyId), {name}); };
+    const auto rename = [&](const QString &name) {
+        t.writeTyped(t.locateShown(first, first->partyId()), {name});
+    };
     rename(QStringLiteral("하")); // moves past every other row of its id
     check("moved to the end");
-    QCOMPARE(t.find(QStringLiteral("dup"))->PartyName, QStringLiteral("각"));
+    QCOMPARE(t.find(QStringLiteral("dup"))->partyName(), QStringLiteral("각"));
     rename(QStringLiteral("가")); // and back to the front
     check("moved to the front");
     QCOMPARE(t.find(QStringLiteral("dup")), first);
@@ -451,9 +454,9 @@ void TstPartyTable::sortOrdersAsTheTextsCompare()
             return ascending ? c < 0 : c > 0;
         });
         PartyTable t; // rows in arrival order, so that ties keep it
-        std::vector<PartyRow> rows;
+        std::vector<PartyTexts> rows;
         for (size_t i = 0; i < std::size(names); ++i) {
-            PartyRow r;
+            PartyTexts r;
             r.PartyId = QStringLiteral("p%1").arg(i);
             r.PartyName = names[i];
             rows.push_back(std::move(r));
@@ -462,7 +465,7 @@ void TstPartyTable::sortOrdersAsTheTextsCompare()
         t.sortBy(PartyColumn::PartyName, ascending);
         QStringList got, want;
         for (size_t k = 0; k < expected.size(); ++k) {
-            got << t.at(qsizetype(k)).PartyId;
+            got << t.at(qsizetype(k)).partyId().toString();
             want << QStringLiteral("p%1").arg(expected[k]);
         }
         QCOMPARE(got, want);

@@ -31,7 +31,6 @@ void TstRowOrder::matchesAPlainList()
     std::vector<PartyRow *> model;
     auto add = [&](qsizetype pos) {
         auto row = std::make_unique<PartyRow>();
-        row->PartyId = QString::number(random.generate());
         model.insert(model.begin() + pos, order.insert(pos, std::move(row)));
     };
     for (int i = 0; i < rows; ++i) add(random.bounded(qsizetype(model.size()) + 1));

@@ -36,13 +36,13 @@ struct QuestionConsole
     void participant(const QString &id, const QString &name, const QString &company = {},
                      const QString &category = QStringLiteral("G"), const QString &status = {})
     {
-        PartyRow row;
+        PartyTexts row;
         row.PartyId = id;
         row.PartyName = name;
         row.UserDefined = company;
         row.gbModerator = category;
         row.ConStatus = status;
-        std::vector<PartyRow> rows;
+        std::vector<PartyTexts> rows;
         rows.push_back(row);
         party.append(std::move(rows));
     }
@@ -83,6 +83,6 @@ struct QuestionConsole
     QString pickedId() const { return queue.current() ? queue.current()->PartyId : QStringLiteral("(none)"); }
     QString partyCurrentId() const
     {
-        return party.current() ? party.current()->PartyId : QStringLiteral("(none)");
+        return party.current() ? party.current()->partyId().toString() : QStringLiteral("(none)");
     }
 };

@@ -286,7 +286,7 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     // The listeners only: the picked P3 stays picked, P1 and P4 are hidden.
     win.findBar->status->setCurrentIndex(win.findBar->status->findText(QStringLiteral("듣기")));
     QCOMPARE(win.partyGrid->model()->rowCount(), 2);
-    QCOMPARE(t.current()->PartyId, QStringLiteral("P3"));
+    QCOMPARE(t.current()->partyId(), QStringLiteral("P3"));
     QCOMPARE(win.findBar->shown->text(), QStringLiteral("2 / 4"));
     QCOMPARE(w.fx.session.header.qtyconf().isEmpty() || w.fx.session.header.qtyconf().startsWith("4"), true);
 
@@ -305,7 +305,7 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     // Typing narrows further; a pick the filter hides moves to the first row shown.
     QTest::keyClicks(win.findBar->text, "P2");
     QCOMPARE(win.partyGrid->model()->rowCount(), 1);
-    QCOMPARE(t.current()->PartyId, QStringLiteral("P2"));
+    QCOMPARE(t.current()->partyId(), QStringLiteral("P2"));
     // Nothing shown: nobody is picked, and current-row commands do nothing.
     QTest::keyClicks(win.findBar->text, "x");
     QCOMPARE(win.partyGrid->model()->rowCount(), 0);
@@ -316,11 +316,11 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     // Escape clears and closes: the whole table again, ticks kept.
     win.findBar->status->setCurrentIndex(0); // any status
     win.findBar->text->setText(QStringLiteral("P4"));
-    QCOMPARE(t.current()->PartyId, QStringLiteral("P4"));
+    QCOMPARE(t.current()->partyId(), QStringLiteral("P4"));
     QTest::keyClick(win.findBar->text, Qt::Key_Escape);
     QVERIFY(!win.findBar->isVisible());
     QCOMPARE(win.partyGrid->model(), static_cast<QAbstractItemModel *>(win.gridModel));
-    QCOMPARE(t.current()->PartyId, QStringLiteral("P4")); // clearing keeps the pick
+    QCOMPARE(t.current()->partyId(), QStringLiteral("P4")); // clearing keeps the pick
     QCOMPARE(win.partyGrid->currentIndex().row(), 3);
     QVERIFY(t.at(0).chk);
 
@@ -366,14 +366,14 @@ void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid()
     press(Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(win.findBar->text->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P3"));
-    QCOMPARE(t.current()->PartyId, QStringLiteral("P3")); // picked by the filter
+    QCOMPARE(t.current()->partyId(), QStringLiteral("P3")); // picked by the filter
     if (escape)
         press(Qt::Key_Escape);
     else
         QTest::mouseClick(win.findBar->findChild<QToolButton *>(), Qt::LeftButton);
     QVERIFY(!win.findBar->isVisible());
     QTRY_VERIFY(win.partyGrid->hasFocus());
-    QCOMPARE(t.current()->PartyId, QStringLiteral("P3"));
+    QCOMPARE(t.current()->partyId(), QStringLiteral("P3"));
     QCOMPARE(win.partyGrid->currentIndex().row(), 2);
 
     // No click on the grid: F2 puts the picked participant into listen mode at once.

@@ -1,0 +1,85 @@
+#include "PackedTexts.h"
+
+#include "monitor/PartyTexts.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// The room a block of this many units of text gets: the allocator hands out memory
+// in steps of 16 bytes less its own 8-byte header, so the rest of the last step is
+// the row's for free, and a later text a little longer still fits without a new block.
+qsizetype roomFor(qsizetype header, qsizetype units)
+{
+    const qsizetype bytes = (header + units) * qsizetype(sizeof(char16_t));
+    const qsizetype usable = ((bytes + 8 + 15) & ~qsizetype(15)) - 8;
+    return std::min(usable / qsizetype(sizeof(char16_t)) - header, PackedTexts::kMaxUnits);
+}
+} // namespace
+
+PackedTexts::PackedTexts(const PartyTexts &texts)
+{
+    std::array<QStringView, kPartyFieldCount> views;
+    for (int i = 0; i < kPartyFieldCount; ++i) views[size_t(i)] = texts.text(PartyField(i));
+    build(views);
+}
+
+PackedTexts::PackedTexts(const PackedTexts &other)
+{
+    if (!other.m_block) return;
+    const qsizetype units = kHeader + other.room();
+    m_block = std::make_unique_for_overwrite<char16_t[]>(size_t(units));
+    std::memcpy(m_block.get(), other.m_block.get(), size_t(units) * sizeof(char16_t));
+}
+
+PackedTexts &PackedTexts::operator=(const PackedTexts &other)
+{
+    if (this != &other) *this = PackedTexts(other);
+    return *this;
+}
+
+void PackedTexts::write(std::span<const Change> changes)
+{
+    if (changes.empty()) return;
+    std::array<QStringView, kPartyFieldCount> texts;
+    for (int i = 0; i < kPartyFieldCount; ++i) texts[size_t(i)] = text(PartyField(i));
+    for (const Change &c : changes) texts[size_t(c.field)] = c.text;
+    build(texts);
+}
+
+void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts)
+{
+    // Where each text will end; whatever would pass the limit is cut there.
+    std::array<char16_t, kPartyFieldCount> ends;
+    qsizetype total = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        total += std::min(texts[i].size(), kMaxUnits - total);
+        ends[i] = char16_t(total);
+    }
+    if (total == 0) {
+        m_block.reset();
+        return;
+    }
+    // The texts may live in this very block: they are copied out before it is written.
+    auto fill = [&](char16_t *block, qsizetype room) {
+        block[0] = char16_t(room);
+        std::copy(ends.begin(), ends.end(), block + kEnds);
+        qsizetype at = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const qsizetype n = ends[i] - at;
+            std::copy_n(texts[i].utf16(), n, block + kHeader + at);
+            at = ends[i];
+        }
+    };
+    if (total <= room()) {
+        QVarLengthArray<char16_t, 512> scratch(kHeader + total);
+        fill(scratch.data(), room());
+        std::copy(scratch.begin(), scratch.end(), m_block.get());
+        return;
+    }
+    const qsizetype room = roomFor(kHeader, total);
+    auto block = std::make_unique_for_overwrite<char16_t[]>(size_t(kHeader + room));
+    fill(block.get(), room);
+    m_block = std::move(block);
+}

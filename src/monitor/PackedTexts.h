@@ -1,0 +1,67 @@
+#pragma once
+// A participant's thirty texts in one block of UTF-16: their end offsets, then the
+// texts back to back. A conference of 100,000 participants would otherwise hold three
+// million string headers and a heap block for nearly every text; here a row costs one
+// block, an empty text nothing but its offset, and a reader gets a view into the
+// block without copying or decoding.
+#include "monitor/PartyField.h"
+
+#include <QStringView>
+#include <array>
+#include <memory>
+#include <span>
+
+struct PartyTexts;
+
+class PackedTexts
+{
+public:
+    // Rows hold at most this many UTF-16 units of text in all; the table's byte
+    // widths keep a participant far below it, and a longer text is cut there.
+    static constexpr qsizetype kMaxUnits = 0xFFFF;
+
+    PackedTexts() = default;
+    explicit PackedTexts(const PartyTexts &texts);
+    PackedTexts(const PackedTexts &other);
+    PackedTexts &operator=(const PackedTexts &other);
+    PackedTexts(PackedTexts &&) noexcept = default;
+    PackedTexts &operator=(PackedTexts &&) noexcept = default;
+
+    QStringView text(PartyField field) const
+    {
+        if (!m_block) return {};
+        const qsizetype i = qsizetype(field);
+        const qsizetype begin = i == 0 ? 0 : m_block[kEnds + i - 1];
+        return QStringView(m_block.get() + kHeader + begin, m_block[kEnds + i] - begin);
+    }
+
+    // Asks memory for the block ahead of a walk that will read it (a sort, a filter).
+    void prefetch() const
+    {
+        if (!m_block) return;
+        const char *p = reinterpret_cast<const char *>(m_block.get());
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
+    }
+
+    struct Change
+    {
+        PartyField field;
+        QStringView text;
+    };
+    // Writes the changed texts. The block is rebuilt in place when the new texts fit
+    // its room (a code changing to another of its length allocates nothing), else
+    // into one new block.
+    void write(std::span<const Change> changes);
+
+private:
+    // Unit 0: the room for texts; units 1..30: where each text ends; then the texts.
+    static constexpr qsizetype kEnds = 1;
+    static constexpr qsizetype kHeader = kEnds + kPartyFieldCount;
+
+    qsizetype room() const { return m_block ? m_block[0] : 0; }
+    void build(const std::array<QStringView, kPartyFieldCount> &texts);
+
+    std::unique_ptr<char16_t[]> m_block;
+};

@@ -1,0 +1,118 @@
+#include "PartyIdIndex.h"
+
+#include "monitor/RowOrder.h"
+
+#include "monitor/FoldedId.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+
+size_t PartyIdIndex::slotOf(QStringView id) const
+{
+    // The folded hash's bits spread over the whole word, so that ids differing only in
+    // their last character do not crowd one run of slots.
+    return size_t((quint64(FoldedIdHash{}(id)) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+}
+
+size_t PartyIdIndex::find(QStringView id) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t i = slotOf(id);
+    while (m_slots[i] && !FoldedIdEqual{}(m_slots[i]->partyId(), id)) i = (i + 1) & mask;
+    return i;
+}
+
+PartyRow *PartyIdIndex::first(QStringView id) const
+{
+    return m_slots.empty() ? nullptr : m_slots[find(id)];
+}
+
+void PartyIdIndex::grow()
+{
+    std::vector<PartyRow *> old(std::max<size_t>(16, m_slots.size() * 2), nullptr);
+    old.swap(m_slots);
+    for (PartyRow *head : old)
+        if (head) m_slots[find(head->partyId())] = head;
+}
+
+void PartyIdIndex::add(PartyRow *row)
+{
+    if ((m_used + 1) * 4 > m_slots.size() * 3) grow();
+    PartyRow *&head = m_slots[find(row->partyId())];
+    if (!head) {
+        head = row;
+        row->nextSameId = nullptr;
+        ++m_used;
+    } else if (RowOrder::posOf(*row) < RowOrder::posOf(*head)) {
+        row->nextSameId = head;
+        head = row;
+        ++m_chained;
+    } else {
+        const qsizetype pos = RowOrder::posOf(*row);
+        PartyRow *before = head;
+        while (before->nextSameId && RowOrder::posOf(*before->nextSameId) <= pos) before = before->nextSameId;
+        row->nextSameId = before->nextSameId;
+        before->nextSameId = row;
+        ++m_chained;
+    }
+}
+
+void PartyIdIndex::remove(PartyRow *row)
+{
+    if (m_slots.empty()) return;
+    size_t i = find(row->partyId());
+    PartyRow *head = m_slots[i];
+    if (!head) return;
+    if (head != row) {
+        for (PartyRow *before = head; before->nextSameId; before = before->nextSameId)
+            if (before->nextSameId == row) {
+                before->nextSameId = row->nextSameId;
+                --m_chained;
+                break;
+            }
+        row->nextSameId = nullptr;
+        return;
+    }
+    if (PartyRow *next = row->nextSameId) {
+        row->nextSameId = nullptr;
+        m_slots[i] = next;
+        --m_chained;
+        return;
+    }
+    // The id's last row: the slot empties, and the entries probed past it move back
+    // so that none is cut off from its home slot.
+    const size_t mask = m_slots.size() - 1;
+    for (size_t j = (i + 1) & mask; m_slots[j]; j = (j + 1) & mask) {
+        const size_t home = slotOf(m_slots[j]->partyId());
+        if (((j - home) & mask) >= ((j - i) & mask)) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = nullptr;
+    --m_used;
+}
+
+void PartyIdIndex::reorder()
+{
+    // Only an id that several rows share has an order to keep: no id is hashed again,
+    // and when no id is shared (the usual conference) no row is even looked at.
+    if (m_chained == 0) return;
+    for (PartyRow *&head : m_slots) {
+        if (!head || !head->nextSameId) continue;
+        QVarLengthArray<PartyRow *, 8> rows;
+        for (PartyRow *r = head; r; r = r->nextSameId) rows.push_back(r);
+        std::sort(rows.begin(), rows.end(),
+                  [](const PartyRow *a, const PartyRow *b) { return RowOrder::posOf(*a) < RowOrder::posOf(*b); });
+        for (qsizetype k = 0; k + 1 < rows.size(); ++k) rows[k]->nextSameId = rows[k + 1];
+        rows.back()->nextSameId = nullptr;
+        head = rows.front();
+    }
+}
+
+void PartyIdIndex::clear()
+{
+    m_slots = {};
+    m_used = 0;
+    m_chained = 0;
+}
