@@ -42,10 +42,31 @@ PackedTexts &PackedTexts::operator=(const PackedTexts &other)
 void PackedTexts::write(std::span<const Change> changes)
 {
     if (changes.empty()) return;
+    if (writeOver(changes)) return;
     std::array<QStringView, kPartyFieldCount> texts;
     for (int i = 0; i < kPartyFieldCount; ++i) texts[size_t(i)] = text(PartyField(i));
     for (const Change &c : changes) texts[size_t(c.field)] = c.text;
     build(texts);
+}
+
+bool PackedTexts::writeOver(std::span<const Change> changes)
+{
+    // A state message changes codes to others of their length ("2" to "4", "연결" to
+    // "듣기"): those are written over where they stand, and no other text moves. A text
+    // that views this very block takes the rebuild, which copies it out first.
+    if (!m_block) return false;
+    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + kHeader + room();
+    for (const Change &c : changes) {
+        if (text(c.field).size() != c.text.size()) return false;
+        const char16_t *t = c.text.utf16();
+        if (!c.text.isEmpty() && t < blockEnd && t + c.text.size() > blockBegin) return false;
+    }
+    for (const Change &c : changes) {
+        const qsizetype i = qsizetype(c.field);
+        const qsizetype begin = i == 0 ? 0 : m_block[kEnds + i - 1];
+        if (!c.text.isEmpty()) std::memcpy(m_block.get() + kHeader + begin, c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
+    }
+    return true;
 }
 
 void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts)

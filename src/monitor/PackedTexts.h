@@ -61,6 +61,9 @@ private:
     static constexpr qsizetype kHeader = kEnds + kPartyFieldCount;
 
     qsizetype room() const { return m_block ? m_block[0] : 0; }
+    // Writes the changes in place when every one keeps its text's length; false (and
+    // nothing written) otherwise.
+    bool writeOver(std::span<const Change> changes);
     void build(const std::array<QStringView, kPartyFieldCount> &texts);
 
     std::unique_ptr<char16_t[]> m_block;
