@@ -23,3 +23,11 @@ bool PartyFilter::accepts(const PartyRow &row) const
         if (field.contains(m_text, m_case)) return true;
     return false;
 }
+
+bool PartyFilter::narrows(const PartyFilter &other) const
+{
+    if (other.m_status && other.m_status != m_status) return false;
+    // A field holding this text holds every part of it; letters that have a case are
+    // compared the way the other filter compares them.
+    return m_text.contains(other.m_text, other.m_case);
+}

@@ -20,6 +20,9 @@ public:
 
     bool active() const { return !m_text.isEmpty() || m_status.has_value(); }
     bool accepts(const PartyRow &row) const;
+    // Whether every row this filter accepts, the other accepts too (the operator typed
+    // on): then only the rows the other shows need checking.
+    bool narrows(const PartyFilter &other) const;
     // Asks memory for the texts accepts() will read of this row: a walk over the
     // whole conference calls it some rows ahead, so the waits for rows scattered on
     // the heap overlap instead of following one another.

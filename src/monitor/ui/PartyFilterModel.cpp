@@ -2,28 +2,240 @@
 
 #include "monitor/PartyTable.h"
 
+#include <algorithm>
+
+namespace {
+// A walk over the conference asks for the rows a little ahead, so the waits for rows
+// scattered on the heap overlap.
+constexpr qsizetype kAhead = 8;
+} // namespace
+
 PartyFilterModel::PartyFilterModel(const PartyTable &table, QObject *parent)
-    : QSortFilterProxyModel(parent), m_table(table)
+    : QAbstractProxyModel(parent), m_table(table)
 {
-    // Rows are re-checked when they change (a participant starts to talk) but never
-    // sorted here: the table keeps its own order.
-    setDynamicSortFilter(true);
 }
 
 void PartyFilterModel::setFilter(const PartyFilter &filter)
 {
+    const bool narrowing = filter.narrows(m_filter);
+    m_filter = filter;
+    if (!sourceModel()) return;
     // One reset, not one signal per range of rows that comes or goes: a keystroke on a
     // large conference would otherwise send thousands, each walking the grid's header.
     beginResetModel();
-    m_filter = filter;
+    if (narrowing) {
+        std::vector<const PartyRow *> kept;
+        kept.reserve(m_shown.size());
+        for (size_t i = 0; i < m_shown.size(); ++i) {
+            if (i + kAhead < m_shown.size()) PartyFilter::prefetch(*m_shown[i + kAhead]);
+            if (m_filter.accepts(*m_shown[i])) kept.push_back(m_shown[i]);
+        }
+        m_shown = std::move(kept);
+    } else {
+        m_shown = acceptedRows();
+    }
     endResetModel();
 }
 
-bool PartyFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+std::vector<const PartyRow *> PartyFilterModel::acceptedRows() const
 {
-    if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= m_table.size()) return false;
-    // A new filter is checked row after row: ask for the rows a little ahead.
-    constexpr int kAhead = 8;
-    if (sourceRow + kAhead < m_table.size()) PartyFilter::prefetch(m_table.at(sourceRow + kAhead));
-    return m_filter.accepts(m_table.at(sourceRow));
+    std::vector<const PartyRow *> rows;
+    const qsizetype n = m_table.size();
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        if (pos + kAhead < n) PartyFilter::prefetch(m_table.at(pos + kAhead));
+        const PartyRow &row = m_table.at(pos);
+        if (m_filter.accepts(row)) rows.push_back(&row);
+    }
+    return rows;
+}
+
+void PartyFilterModel::rebuild()
+{
+    beginResetModel();
+    m_shown = sourceModel() ? acceptedRows() : std::vector<const PartyRow *>{};
+    endResetModel();
+}
+
+void PartyFilterModel::setSourceModel(QAbstractItemModel *source)
+{
+    if (source == sourceModel()) return;
+    beginResetModel();
+    for (const auto &link : std::as_const(m_links)) disconnect(link);
+    m_links.clear();
+    QAbstractProxyModel::setSourceModel(source);
+    m_shown = source ? acceptedRows() : std::vector<const PartyRow *>{};
+    if (source) followSource();
+    endResetModel();
+}
+
+void PartyFilterModel::followSource()
+{
+    QAbstractItemModel *s = sourceModel();
+    m_links << connect(s, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); })
+            << connect(s, &QAbstractItemModel::modelReset, this, [this] {
+                   m_shown = acceptedRows();
+                   endResetModel();
+               })
+            << connect(s, &QAbstractItemModel::layoutChanged, this, &PartyFilterModel::rebuild)
+            << connect(s, &QAbstractItemModel::rowsAboutToBeMoved, this, &PartyFilterModel::sourceAboutToMove)
+            << connect(s, &QAbstractItemModel::rowsMoved, this, &PartyFilterModel::sourceMoved)
+            << connect(s, &QAbstractItemModel::rowsInserted, this, &PartyFilterModel::sourceInserted)
+            << connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this, &PartyFilterModel::sourceAboutToRemove)
+            << connect(s, &QAbstractItemModel::rowsRemoved, this, &PartyFilterModel::sourceRemoved)
+            << connect(s, &QAbstractItemModel::dataChanged, this, &PartyFilterModel::sourceChanged);
+}
+
+int PartyFilterModel::shownFrom(qsizetype pos) const
+{
+    const auto at = std::partition_point(m_shown.begin(), m_shown.end(),
+                                         [pos](const PartyRow *row) { return PartyTable::posOf(*row) < pos; });
+    return int(at - m_shown.begin());
+}
+
+void PartyFilterModel::sourceAboutToMove(const QModelIndex &, int first, int last, const QModelIndex &, int destRow)
+{
+    // The shown rows among the moving ones are a run of the list; they land before the
+    // first shown row at or after the destination (positions as they stand before).
+    m_pendingFirst = shownFrom(first);
+    m_pendingLast = shownFrom(last + 1) - 1;
+    m_pendingTo = shownFrom(destRow);
+    if (m_pendingFirst > m_pendingLast || m_pendingTo == m_pendingFirst || m_pendingTo == m_pendingLast + 1) {
+        m_pendingFirst = -1; // nothing shown moves, or nothing shown lies in between
+        return;
+    }
+    beginMoveRows({}, m_pendingFirst, m_pendingLast, {}, m_pendingTo);
+}
+
+void PartyFilterModel::sourceMoved()
+{
+    if (m_pendingFirst < 0) return;
+    const auto first = m_shown.begin() + m_pendingFirst, end = m_shown.begin() + m_pendingLast + 1;
+    if (m_pendingTo < m_pendingFirst)
+        std::rotate(m_shown.begin() + m_pendingTo, first, end);
+    else
+        std::rotate(first, end, m_shown.begin() + m_pendingTo);
+    m_pendingFirst = -1;
+    endMoveRows();
+}
+
+void PartyFilterModel::sourceInserted(const QModelIndex &, int first, int last)
+{
+    // The rows are in the table now: the shown rows after them have moved on, so the
+    // list stays in table order with the accepted new rows put in as one run.
+    std::vector<const PartyRow *> accepted;
+    for (int pos = first; pos <= last; ++pos)
+        if (m_filter.accepts(m_table.at(pos))) accepted.push_back(&m_table.at(pos));
+    if (accepted.empty()) return;
+    const int at = shownFrom(first);
+    beginInsertRows({}, at, at + int(accepted.size()) - 1);
+    m_shown.insert(m_shown.begin() + at, accepted.begin(), accepted.end());
+    endInsertRows();
+}
+
+void PartyFilterModel::sourceAboutToRemove(const QModelIndex &, int first, int last)
+{
+    m_pendingFirst = shownFrom(first);
+    m_pendingLast = shownFrom(last + 1) - 1;
+    if (m_pendingFirst > m_pendingLast) {
+        m_pendingFirst = -1;
+        return;
+    }
+    beginRemoveRows({}, m_pendingFirst, m_pendingLast);
+}
+
+void PartyFilterModel::sourceRemoved()
+{
+    if (m_pendingFirst < 0) return;
+    // The rows are gone: only the places recorded before are used, never the rows.
+    m_shown.erase(m_shown.begin() + m_pendingFirst, m_shown.begin() + m_pendingLast + 1);
+    m_pendingFirst = -1;
+    endRemoveRows();
+}
+
+void PartyFilterModel::sourceChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid()) return;
+    const bool textsMayHaveChanged = roles.isEmpty() || roles.contains(Qt::DisplayRole);
+    if (textsMayHaveChanged) {
+        recheck(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column(), roles);
+        return;
+    }
+    // Ticks and colours only: nothing the filter reads, so the rows shown stay.
+    const int first = shownFrom(topLeft.row()), last = shownFrom(bottomRight.row() + 1) - 1;
+    if (first <= last) emit dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()), roles);
+}
+
+void PartyFilterModel::recheck(int first, int last, int firstColumn, int lastColumn, const QList<int> &roles)
+{
+    int at = shownFrom(first); // the next shown row's place
+    int changedFrom = -1; // a run of shown rows that stay, told changed as one
+    auto flush = [&] {
+        if (changedFrom >= 0 && changedFrom < at)
+            emit dataChanged(index(changedFrom, firstColumn), index(at - 1, lastColumn), roles);
+        changedFrom = -1;
+    };
+    for (int pos = first; pos <= last; ++pos) {
+        if (pos + kAhead <= last) PartyFilter::prefetch(m_table.at(pos + kAhead));
+        const PartyRow &row = m_table.at(pos);
+        const bool wasShown = at < int(m_shown.size()) && m_shown[size_t(at)] == &row;
+        const bool accepted = m_filter.accepts(row);
+        if (wasShown && accepted) {
+            if (changedFrom < 0) changedFrom = at;
+            ++at;
+        } else if (wasShown) {
+            flush();
+            beginRemoveRows({}, at, at);
+            m_shown.erase(m_shown.begin() + at);
+            endRemoveRows();
+        } else if (accepted) {
+            flush();
+            beginInsertRows({}, at, at);
+            m_shown.insert(m_shown.begin() + at, &row);
+            endInsertRows();
+            ++at;
+        }
+    }
+    flush();
+}
+
+QModelIndex PartyFilterModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+    return createIndex(row, column);
+}
+
+QModelIndex PartyFilterModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+int PartyFilterModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int PartyFilterModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+}
+
+bool PartyFilterModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_shown.empty();
+}
+
+QModelIndex PartyFilterModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.model() != this ||
+        proxyIndex.row() >= int(m_shown.size()))
+        return {};
+    return sourceModel()->index(int(PartyTable::posOf(*m_shown[size_t(proxyIndex.row())])), proxyIndex.column());
+}
+
+QModelIndex PartyFilterModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel()) return {};
+    const int at = shownFrom(sourceIndex.row());
+    if (at >= int(m_shown.size()) || PartyTable::posOf(*m_shown[size_t(at)]) != sourceIndex.row()) return {};
+    return index(at, sourceIndex.column());
 }

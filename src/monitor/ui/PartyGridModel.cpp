@@ -76,7 +76,9 @@ void PartyGridModel::beginMove(qsizetype from, qsizetype to)
 
 void PartyGridModel::rowsChanged()
 {
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    // Only ticks change this way: views and the find bar's filter can tell no text did.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole, Qt::BackgroundRole});
 }
 
 void PartyGridModel::rowChanged(qsizetype pos, PartyColumn first, PartyColumn last)
