@@ -1,11 +1,12 @@
 #pragma once
 // The application, timing every event it delivers at the outermost level while
-// recording: the longest of them, by kind and receiver, say which work made a stall.
+// recording on the window's thread: the longest of them, by kind and receiver, say which work made a stall.
 #include <QApplication>
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -54,7 +55,8 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (!recording || m_depth > 0) {
+        // Events of other threads (a feeder's socket) never stall the window.
+        if (!recording || m_depth > 0 || QThread::currentThread() != thread()) {
             ++m_depth;
             const bool r = QApplication::notify(receiver, event);
             --m_depth;

@@ -12,6 +12,7 @@
 //   bench_operator_actions --only A|B       only the actions whose name holds A or B (for a profile)
 #include "BenchSupport.h"
 #include "ConferenceFeeder.h"
+#include "TimedApplication.h"
 #include "WindowedConsole.h"
 #include "control/CallControl.h"
 #include "control/ModeControl.h"
@@ -21,7 +22,6 @@
 #include "monitor/ui/FindBar.h"
 #include "monitor/ui/PartyFilterModel.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableView>
@@ -53,6 +53,9 @@ struct ActionFigure
     QString name;
     qsizetype requests = 0;
     double doneMs = 0, stallMs = 0;
+    // The longest single piece of work on the window's thread meanwhile (the action's own
+    // call or one event): what the stall was made of.
+    QString longestEvent;
     bool ok = true;
     QString why;
 };
@@ -216,9 +219,14 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         // No blocking call into the feeder's thread while the stall is measured: the
         // window would wait on the feeder's writes and the stall be the benchmark's.
         StallMonitor stall;
+        TimedApplication &app = *TimedApplication::instance();
+        app.longest = {};
+        app.slowest.clear();
+        app.recording = true;
         stall.start();
         const auto t0 = Clock::now();
         a.run();
+        const double callMs = msSince(t0); // the command's own call, before any event
         // A group command goes on in slices after run() returned: done once every
         // slice has run and the bridge's side has read back all it sent.
         const auto sentSoFar = [&] { return c.core.requests.sentCount() - sentBefore; };
@@ -228,7 +236,11 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         f.doneMs = msSince(t0);
         settle(100); // the repaint that follows
         stall.stop();
+        app.recording = false;
         f.stallMs = stall.max();
+        f.longestEvent = callMs >= app.longest.ms
+                             ? QStringLiteral("%1 ms the action's own call").arg(callMs, 0, 'f', 1)
+                             : QStringLiteral("%1 ms %2").arg(app.longest.ms, 0, 'f', 1).arg(app.longest.what);
         // A keep-alive read back with them counted as one: wait for the rest.
         std::vector<Feeder::Request> got;
         runUntil([&] {
@@ -266,7 +278,7 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     bool quick = false;
     std::vector<int> sizes;
     double rate = 2000;
@@ -289,13 +301,14 @@ int main(int argc, char **argv)
         const SizeFigures fig = actionsBench(n, rate, only);
         const double stallGoal = n <= 10'000 ? 16 : 50;
         std::printf("\n%d participants (the load alone: longest stall %.1f ms)\n", n, fig.idleStallMs);
-        std::printf("  %s %9s %10s %10s  %s\n", padded(QStringLiteral("action"), 34).constData(), "requests", "done ms",
-                    "stall ms", "goal");
+        std::printf("  %s %9s %10s %10s  %-6s  %s\n", padded(QStringLiteral("action"), 34).constData(), "requests",
+                    "done ms", "stall ms", "goal", "longest event");
         double worstStall = 0, worstDone = 0;
         for (const ActionFigure &a : fig.actions) {
             const bool met = a.stallMs < stallGoal && a.doneMs <= 1000;
-            std::printf("  %s %9lld %10.1f %10.1f  %s%s\n", padded(a.name, 34).constData(), (long long)a.requests,
-                        a.doneMs, a.stallMs, met ? "met" : "MISSED", a.ok ? "" : qPrintable(QStringLiteral("  WRONG: ") + a.why));
+            std::printf("  %s %9lld %10.1f %10.1f  %-6s  %s%s\n", padded(a.name, 34).constData(), (long long)a.requests,
+                        a.doneMs, a.stallMs, met ? "met" : "MISSED", qPrintable(a.longestEvent),
+                        a.ok ? "" : qPrintable(QStringLiteral("  WRONG: ") + a.why));
             worstStall = std::max(worstStall, a.stallMs);
             worstDone = std::max(worstDone, a.doneMs);
         }

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -116,6 +117,8 @@ private slots:
     void diagnosticBuildShowsTheLogPane();
     void lostLinkStaysMarkedInTheHeader();
     void findBarNarrowsTheGridAndKeepsThePick();
+    void thePickFollowsItsParticipantThroughMoves_data();
+    void thePickFollowsItsParticipantThroughMoves();
     void closingTheFindBarGivesTheKeysBackToTheGrid_data();
     void closingTheFindBarGivesTheKeysBackToTheGrid();
     void insertAndEnterOpenTheDialogForTheRightRow();
@@ -336,6 +339,51 @@ void TstConsoleWindow::findBarNarrowsTheGridAndKeepsThePick()
     QTest::keyClicks(win.findBar->text, "P1");
     QCOMPARE(win.partyGrid->model()->rowCount(), 1);
     QCOMPARE(win.filterModel->mapToSource(win.filterModel->index(0, 0)).row(), int(PartyTable::posOf(*t.find(u"P1"))));
+}
+
+void TstConsoleWindow::thePickFollowsItsParticipantThroughMoves_data()
+{
+    QTest::addColumn<QString>("find"); // the find bar's text, "" closed
+    QTest::newRow("whole grid") << QString();
+    QTest::newRow("narrowed grid") << QStringLiteral("P1");
+}
+
+void TstConsoleWindow::thePickFollowsItsParticipantThroughMoves()
+{
+    QFETCH(QString, find);
+    Window w(true);
+    ConferenceWindow &win = *w.window;
+    QStringList ids;
+    for (int i = 0; i < 300; ++i) ids << QStringLiteral("P%1").arg(i);
+    w.fx.route(listPage(1, ids));
+    PartyTable &t = w.fx.session.table;
+    w.fx.session.grid.sortByColumn(PartyColumn::ConStatus);
+    if (!find.isEmpty()) {
+        win.findBar->open();
+        win.findBar->text->setText(find);
+    }
+    t.setCurrentPos(PartyTable::posOf(*t.find(u"P150")));
+    QAbstractItemModelTester tester(win.partyGrid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The operator looks at the end of the list, away from the pick.
+    win.partyGrid->scrollToBottom();
+    const int scrolled = win.partyGrid->verticalScrollBar()->value();
+    // Rows move past the picked participant both ways, then it moves itself.
+    for (const char *id : {"P10", "P199", "P120", "P1", "P150", "P160"}) {
+        for (const char *status : {"4", "2", "5"}) {
+            w.fx.route(state(QString::fromLatin1(id), status));
+            QCOMPARE(t.current()->partyId(), QStringLiteral("P150"));
+            const QModelIndex picked = win.partyGrid->currentIndex();
+            QCOMPARE(picked.siblingAtColumn(int(PartyColumn::PartyName)).data().toString(), QStringLiteral("참석자P150"));
+            QVERIFY(win.partyGrid->selectionModel()->isRowSelected(picked.row()));
+            QCOMPARE(win.partyGrid->verticalScrollBar()->value(), scrolled);
+        }
+    }
+    // Every row still shows its own participant.
+    for (int r = 0; r < win.partyGrid->model()->rowCount(); ++r) {
+        const QModelIndex name = win.partyGrid->model()->index(r, int(PartyColumn::PartyName));
+        const QModelIndex source = find.isEmpty() ? name : win.filterModel->mapToSource(name);
+        QCOMPARE(name.data().toString(), QStringLiteral("참석자") + t.at(source.row()).partyId().toString());
+    }
 }
 
 void TstConsoleWindow::closingTheFindBarGivesTheKeysBackToTheGrid_data()

@@ -209,6 +209,13 @@ void ConferenceWindow::bindGrid()
     });
     // The table's cursor and the grid's current row follow each other.
     connect(gridModel, &PartyGridModel::currentRowChanged, this, [this](int row) { showCursor(row); });
+    // The same participant at a new place: the pick follows, the grid does not scroll to it.
+    connect(gridModel, &PartyGridModel::currentRowShifted, this, [this](int row) {
+        const bool scrolls = partyGrid->hasAutoScroll();
+        partyGrid->setAutoScroll(false);
+        showCursor(row);
+        partyGrid->setAutoScroll(scrolls);
+    });
     bindSelection();
     // A participant who asks for the operator is brought into view; the cursor stays.
     connect(gridModel, &PartyGridModel::attentionRequested, this, [this](int row) {

@@ -1,6 +1,7 @@
 #include "PartyFilterModel.h"
 
 #include "monitor/PartyTable.h"
+#include "monitor/ui/PartyGridModel.h"
 
 #include <algorithm>
 
@@ -77,12 +78,13 @@ void PartyFilterModel::followSource()
                    endResetModel();
                })
             << connect(s, &QAbstractItemModel::layoutChanged, this, &PartyFilterModel::rebuild)
-            << connect(s, &QAbstractItemModel::rowsAboutToBeMoved, this, &PartyFilterModel::sourceAboutToMove)
-            << connect(s, &QAbstractItemModel::rowsMoved, this, &PartyFilterModel::sourceMoved)
             << connect(s, &QAbstractItemModel::rowsInserted, this, &PartyFilterModel::sourceInserted)
             << connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this, &PartyFilterModel::sourceAboutToRemove)
             << connect(s, &QAbstractItemModel::rowsRemoved, this, &PartyFilterModel::sourceRemoved)
             << connect(s, &QAbstractItemModel::dataChanged, this, &PartyFilterModel::sourceChanged);
+    if (auto *grid = qobject_cast<PartyGridModel *>(s))
+        m_links << connect(grid, &PartyGridModel::rowAboutToMove, this, &PartyFilterModel::gridRowAboutToMove)
+                << connect(grid, &PartyGridModel::rowMoved, this, &PartyFilterModel::gridRowMoved);
 }
 
 int PartyFilterModel::shownFrom(qsizetype pos) const
@@ -92,30 +94,28 @@ int PartyFilterModel::shownFrom(qsizetype pos) const
     return int(at - m_shown.begin());
 }
 
-void PartyFilterModel::sourceAboutToMove(const QModelIndex &, int first, int last, const QModelIndex &, int destRow)
+void PartyFilterModel::gridRowAboutToMove(int from, int to)
 {
-    // The shown rows among the moving ones are a run of the list; they land before the
-    // first shown row at or after the destination (positions as they stand before).
-    m_pendingFirst = shownFrom(first);
-    m_pendingLast = shownFrom(last + 1) - 1;
-    m_pendingTo = shownFrom(destRow);
-    if (m_pendingFirst > m_pendingLast || m_pendingTo == m_pendingFirst || m_pendingTo == m_pendingLast + 1) {
-        m_pendingFirst = -1; // nothing shown moves, or nothing shown lies in between
+    m_moving = true;
+    m_moveFrom = shownFrom(from);
+    if (m_moveFrom >= int(m_shown.size()) || m_shown[size_t(m_moveFrom)] != &m_table.at(from)) {
+        m_moveFrom = -1; // a hidden row: the rows shown keep their order
         return;
     }
-    beginMoveRows({}, m_pendingFirst, m_pendingLast, {}, m_pendingTo);
+    // Its place among the rows shown once moved, counted with positions as they stand before.
+    m_moveTo = to > from ? shownFrom(to + 1) - 1 : shownFrom(to);
 }
 
-void PartyFilterModel::sourceMoved()
+void PartyFilterModel::gridRowMoved()
 {
-    if (m_pendingFirst < 0) return;
-    const auto first = m_shown.begin() + m_pendingFirst, end = m_shown.begin() + m_pendingLast + 1;
-    if (m_pendingTo < m_pendingFirst)
-        std::rotate(m_shown.begin() + m_pendingTo, first, end);
+    m_moving = false;
+    if (m_moveFrom < 0 || m_moveFrom == m_moveTo) return;
+    const auto at = [this](int i) { return m_shown.begin() + i; };
+    if (m_moveTo < m_moveFrom)
+        std::rotate(at(m_moveTo), at(m_moveFrom), at(m_moveFrom + 1));
     else
-        std::rotate(first, end, m_shown.begin() + m_pendingTo);
-    m_pendingFirst = -1;
-    endMoveRows();
+        std::rotate(at(m_moveFrom), at(m_moveFrom + 1), at(m_moveTo + 1));
+    emit dataChanged(index(std::min(m_moveFrom, m_moveTo), 0), index(std::max(m_moveFrom, m_moveTo), columnCount() - 1));
 }
 
 void PartyFilterModel::sourceInserted(const QModelIndex &, int first, int last)
@@ -154,7 +154,8 @@ void PartyFilterModel::sourceRemoved()
 
 void PartyFilterModel::sourceChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    if (!topLeft.isValid() || !bottomRight.isValid()) return;
+    // The rows a moving row passes are told changed; the move itself says all there is.
+    if (m_moving || !topLeft.isValid() || !bottomRight.isValid()) return;
     const bool textsMayHaveChanged = roles.isEmpty() || roles.contains(Qt::DisplayRole);
     if (textsMayHaveChanged) {
         recheck(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column(), roles);

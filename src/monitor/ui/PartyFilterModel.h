@@ -2,6 +2,7 @@
 // The participant grid narrowed by the find bar: the rows of the grid's model that
 // the filter accepts, in table order, re-checked as their details change. The grid
 // uses it only while a filter is set, so an unfiltered conference pays nothing.
+// Like the grid's model, it tells a moved row as a change of the rows in between.
 //
 // It follows the table row by row: a row that moves, comes, goes or changes costs a
 // binary search over the rows shown and, when it is shown, one move in that list.
@@ -43,8 +44,8 @@ private:
     void rebuild();
     void followSource();
 
-    void sourceAboutToMove(const QModelIndex &parent, int first, int last, const QModelIndex &dest, int destRow);
-    void sourceMoved();
+    void gridRowAboutToMove(int from, int to);
+    void gridRowMoved();
     void sourceInserted(const QModelIndex &parent, int first, int last);
     void sourceAboutToRemove(const QModelIndex &parent, int first, int last);
     void sourceRemoved();
@@ -57,7 +58,10 @@ private:
     PartyFilter m_filter;
     std::vector<const PartyRow *> m_shown; // in table order
     QList<QMetaObject::Connection> m_links;
-    // Between a source's announcement and its change: the run of shown rows it
-    // touches, and for a move where they go.
-    int m_pendingFirst = -1, m_pendingLast = -1, m_pendingTo = -1;
+    // Between a source's announcement of a removal and the removal: the run of shown rows it takes.
+    int m_pendingFirst = -1, m_pendingLast = -1;
+    // Between the grid's announcement of a move and the move: the shown row's place
+    // and where it goes (-1 when the row is hidden).
+    bool m_moving = false;
+    int m_moveFrom = -1, m_moveTo = -1;
 };

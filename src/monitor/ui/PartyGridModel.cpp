@@ -70,8 +70,18 @@ QVariant PartyGridModel::headerData(int section, Qt::Orientation orientation, in
 
 void PartyGridModel::beginMove(qsizetype from, qsizetype to)
 {
-    // The model counts the destination before the move: moving down lands after "to".
-    beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
+    m_moveFrom = int(from);
+    m_moveTo = int(to);
+    m_cursorBeforeMove = m_table.currentPos();
+    emit rowAboutToMove(m_moveFrom, m_moveTo);
+}
+
+void PartyGridModel::endMove()
+{
+    // Every row between the two places now shows its neighbour's participant.
+    emit dataChanged(index(std::min(m_moveFrom, m_moveTo), 0), index(std::max(m_moveFrom, m_moveTo), columnCount() - 1));
+    emit rowMoved();
+    if (const qsizetype cursor = m_table.currentPos(); cursor != m_cursorBeforeMove) emit currentRowShifted(int(cursor));
 }
 
 void PartyGridModel::rowsChanged()

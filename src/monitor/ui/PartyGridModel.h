@@ -1,6 +1,12 @@
 #pragma once
 // The participant grid's model: shows the participant table and turns the table's exact change
 // notifications into the matching model signals (one row, only its columns).
+//
+// A row that moves to its sorted place is told as a change of the rows from its old
+// place to its new one, not as a model move: on a move the view's row header walks
+// every row it has, and a sorted conference of 100,000 moves rows thousands of times
+// a second. The find bar's narrowed grid follows the moves by rowAboutToMove and
+// rowMoved, and the grid's pick by currentRowShifted.
 #include "monitor/PartyTable.h"
 
 #include <QAbstractTableModel>
@@ -22,6 +28,10 @@ public:
 
 signals:
     void currentRowChanged(int row); // the table's cursor moved (the grid follows)
+    // The participant under the cursor stayed, at a new place: a row moved past it, or it moved.
+    void currentRowShifted(int row);
+    void rowAboutToMove(int from, int to); // to: the row's place once moved
+    void rowMoved();
     void attentionRequested(int row); // a participant pressed a key or is being vetted
 
 private:
@@ -32,7 +42,7 @@ private:
     void beginRemove(qsizetype pos) override { beginRemoveRows({}, int(pos), int(pos)); }
     void endRemove() override { endRemoveRows(); }
     void beginMove(qsizetype from, qsizetype to) override;
-    void endMove() override { endMoveRows(); }
+    void endMove() override;
     void rowChanged(qsizetype pos, PartyColumn first, PartyColumn last) override;
     void rowsChanged() override;
     void currentChanged(qsizetype pos) override { emit currentRowChanged(int(pos)); }
@@ -40,4 +50,6 @@ private:
 
     PartyTable &m_table;
     QFont m_talkFont;
+    int m_moveFrom = 0, m_moveTo = 0;
+    qsizetype m_cursorBeforeMove = -1;
 };
