@@ -27,7 +27,7 @@ QString decode(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-QByteArray encode(const QString &text)
+QByteArray encode(QStringView text)
 {
     bool ascii = true;
     for (QChar c : text)

@@ -12,7 +12,7 @@ namespace Cp949 {
 QString decode(QByteArrayView bytes);
 
 // Encodes to CP949; characters the code page lacks become "?".
-QByteArray encode(const QString &text);
+QByteArray encode(QStringView text);
 
 // Number of bytes the text takes in CP949 (a character outside the code page counts as 1, as its "?").
 qsizetype byteWidth(const QString &text);

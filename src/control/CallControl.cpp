@@ -1,5 +1,6 @@
 #include "CallControl.h"
 
+#include "control/Batch.h"
 #include "monitor/PartyTable.h"
 #include "startup/BridgeReadiness.h"
 #include "startup/Dialogs.h"
@@ -54,10 +55,7 @@ void CallControl::hangUpEveryone()
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     // Every row as the operator sees the table now, the operator line's too, one
     // request each with its own sequence number, in table order.
-    QStringList ids;
-    ids.reserve(m_table.size());
-    m_table.forEach([&ids](const PartyRow &r) { ids << r.partyId().toString(); });
-    m_groups.eachOf(QStringLiteral("전체연결종료"), std::move(ids), &Wire::Requests::hangUpParty, Echo::No);
+    m_groups.eachOf(QStringLiteral("전체연결종료"), Batch::allIds(m_table), &Wire::Requests::hangUpParty, Echo::No);
     if (!m_table.isEmpty()) m_table.setCurrentPos(m_table.size() - 1); // the cursor is left on the last row
 }
 
@@ -70,7 +68,7 @@ void CallControl::dialAll()
 void CallControl::dialTicked()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    QStringList ids = m_table.selectedIds();
+    TextArray ids = Batch::tickedIds(m_table);
     if (ids.isEmpty()) {
         m_dialogs.error(QStringLiteral("먼저 전화연결할 참석자를 선택하세요!!"));
         return;

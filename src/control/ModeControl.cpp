@@ -14,18 +14,15 @@ void ModeControl::setListenMode(const QString &mode, const QString &group)
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
     const QString ment = chkMent ? QStringLiteral("1") : QStringLiteral("0");
-    QStringList ids;
     const bool ticked = group == QLatin1String("1");
-    if (ticked)
-        ids = m_table.selectedIds();
-    else if (const PartyRow *row = m_table.current())
-        ids << row->partyId().toString();
-    if (ids.isEmpty()) {
+    const PartyRow *current = m_table.current();
+    TextArray ids = ticked ? Batch::tickedIds(m_table) : TextArray();
+    if (ticked ? ids.isEmpty() : !current) {
         m_dialogs.error(QStringLiteral("선택된 참석자가 없습니다."));
         return;
     }
     if (!ticked) {
-        m_requests.send(Slot::Control, Wire::Requests::setPartyMode(mode, ment, ids), Echo::Yes);
+        m_requests.send(Slot::Control, Wire::Requests::setPartyMode(mode, ment, {current->partyId().toString()}), Echo::Yes);
         return;
     }
     const QString label = mode == QLatin1String("0") ? QStringLiteral("그룹듣기모드") : QStringLiteral("그룹듣기모드해제");
@@ -81,7 +78,7 @@ void ModeControl::musicForAll()
 void ModeControl::roomForAll()
 {
     if (refusedWhileUnready(m_requests.readiness(), m_dialogs)) return;
-    QStringList ids = Batch::liveIds(m_table);
+    TextArray ids = Batch::liveIds(m_table);
     const qsizetype n = ids.size();
     m_groups.batchOf(QStringLiteral("전체회의모드"), Wire::Requests::movePartiesHead("1", n), std::move(ids), Echo::Yes);
 }

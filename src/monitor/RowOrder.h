@@ -41,10 +41,20 @@ public:
     std::vector<std::unique_ptr<PartyRow>> takeAll();
     void assign(std::vector<std::unique_ptr<PartyRow>> rows);
 
+    // Rows and their texts lie scattered on the heap: the walk asks for them some rows
+    // ahead, so the waits overlap instead of following one another.
     template <typename F> void forEach(F &&f) const
     {
-        for (const auto &b : m_blocks)
-            for (const auto &r : b->rows) f(std::as_const(*r));
+        constexpr size_t kRowAhead = 16, kTextsAhead = 8;
+        for (const auto &b : m_blocks) {
+            const auto &rows = b->rows;
+            const size_t n = rows.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kRowAhead < n) __builtin_prefetch(rows[i + kRowAhead].get());
+                if (i + kTextsAhead < n) rows[i + kTextsAhead]->prefetchTexts();
+                f(std::as_const(*rows[i]));
+            }
+        }
     }
     // The table's own walk, to change rows in place (never their place in the order).
     template <typename F> void forEachToChange(F &&f)

@@ -21,12 +21,12 @@ QString stoppedPartWay(const QString &label, qsizetype total, qsizetype sent, co
 }
 } // namespace
 
-void GroupSend::eachOf(const QString &label, QStringList partyIds, Build build, RequestPath::Echo echo)
+void GroupSend::eachOf(const QString &label, TextArray partyIds, Build build, RequestPath::Echo echo)
 {
     if (partyIds.isEmpty()) return;
     struct State
     {
-        QStringList ids;
+        TextArray ids;
         QList<Request> built;
         qsizetype next = 0; // the next id to build, then the next request to send
         bool sending = false;
@@ -43,13 +43,13 @@ void GroupSend::eachOf(const QString &label, QStringList partyIds, Build build, 
     job.done = [s, n] { return s->sending ? n + s->next : s->next; };
     job.step = [this, s, n, build = std::move(build), echo, label] {
         if (!s->sending) {
-            s->built.push_back(build(s->ids[s->next]));
+            s->built.push_back(build(s->ids.at(s->next).toString()));
             if (!s->built.back().fault().isEmpty()) {
                 s->failure = s->built.back().fault();
                 return false;
             }
             if (++s->next < n) return true;
-            s->ids.clear();
+            s->ids = {};
             s->sending = true;
             s->next = 0;
             return true;
@@ -74,12 +74,12 @@ void GroupSend::eachOf(const QString &label, QStringList partyIds, Build build, 
     m_jobs.run(std::move(job));
 }
 
-void GroupSend::batchOf(const QString &label, Request head, QStringList partyIds, RequestPath::Echo echo)
+void GroupSend::batchOf(const QString &label, Request head, TextArray partyIds, RequestPath::Echo echo)
 {
     if (partyIds.isEmpty()) return;
     struct State
     {
-        QStringList ids;
+        TextArray ids;
         Request request;
         qsizetype next = 0;
         QString failure;
@@ -92,7 +92,7 @@ void GroupSend::batchOf(const QString &label, Request head, QStringList partyIds
     job.total = n;
     job.done = [s] { return s->next; };
     job.step = [this, s, n, echo] {
-        s->request.arg(s->ids[s->next]);
+        s->request.arg(s->ids.at(s->next));
         if (++s->next < n) return true;
         // Built whole: checked, then sent in one piece, or not at all.
         if (const QString why = linkRefusal(); !why.isEmpty()) {

@@ -11,10 +11,10 @@
 // checked before the first leaves, so a participant whose id cannot be sent stops
 // the command with nothing sent. Only a link lost part-way leaves it half done, and
 // the box then says how many requests went.
+#include "base/TextArray.h"
 #include "startup/RequestPath.h"
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class Dialogs;
@@ -31,10 +31,10 @@ public:
     using Build = std::function<Request(const QString &partyId)>;
     // One request per participant, on the control channel, in the order given.
     // label names the command in the header's progress mark and in a box.
-    void eachOf(const QString &label, QStringList partyIds, Build build, RequestPath::Echo echo);
+    void eachOf(const QString &label, TextArray partyIds, Build build, RequestPath::Echo echo);
     // One request naming every participant: head (a group request up to its count of
     // partyIds.size()), then the ids one field each.
-    void batchOf(const QString &label, Request head, QStringList partyIds, RequestPath::Echo echo);
+    void batchOf(const QString &label, Request head, TextArray partyIds, RequestPath::Echo echo);
 
     // Requests of one slice framed and written together.
     static constexpr qsizetype kWriteChunk = 256;

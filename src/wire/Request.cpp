@@ -26,7 +26,7 @@ Request &Request::arg(QByteArrayView field)
     return *this;
 }
 
-Request &Request::arg(const QString &field)
+Request &Request::arg(QStringView field)
 {
     return arg(QByteArrayView(Cp949::encode(field)));
 }

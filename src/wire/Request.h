@@ -14,7 +14,8 @@ public:
     explicit Request(QByteArrayView command) : m_text(command.toByteArray()) {}
     // A plain field: no control character and no "~".
     Request &arg(QByteArrayView field);
-    Request &arg(const QString &field);
+    Request &arg(QStringView field);
+    Request &arg(const QString &field) { return arg(QStringView(field)); }
     Request &arg(int number) { return arg(QByteArrayView(QByteArray::number(number))); }
     Request &arg(const QByteArray &field) { return arg(QByteArrayView(field)); }
     Request &arg(const char *field) { return arg(QByteArrayView(field)); }
