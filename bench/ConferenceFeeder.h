@@ -149,6 +149,8 @@ public:
 
     std::atomic<quint64> written{0}; // envelopes handed to the socket
     std::atomic<quint64> received{0}; // requests read back from the console
+    // Once the last of the extra envelopes is written: how many envelopes were written by then.
+    std::atomic<quint64> extrasWrittenBy{0};
 
     // A request as the console sent it: its channel key, sequence number and command.
     struct Request
@@ -193,6 +195,17 @@ public:
         m_clock.start();
         m_timer->start(5);
     }
+    // Envelopes besides the load (a vote's counts), written at their own rate from now
+    // on, the first at once; needs the load running.
+    void startExtras(QList<QByteArray> envelopes, double rate)
+    {
+        m_extras = std::move(envelopes);
+        m_extraRate = rate;
+        m_extrasSent = 0;
+        extrasWrittenBy = 0;
+        m_extraClock.start();
+        tick();
+    }
     quint64 stopLoad()
     {
         tick();
@@ -234,9 +247,15 @@ private:
             batch += FrameCodec::frameEnvelope(
                 stateEnvelope(m_conf.seq++, m_conf.people[row].id, m_conf.state[row], m_conf.location[row]));
         }
+        quint64 extras = 0;
+        if (m_extrasSent < m_extras.size()) {
+            const auto dueExtras = std::min(m_extras.size(), qsizetype(double(m_extraClock.nsecsElapsed()) * 1e-9 * m_extraRate) + 1);
+            for (; m_extrasSent < dueExtras; ++m_extrasSent, ++extras) batch += FrameCodec::frameEnvelope(m_extras[m_extrasSent]);
+        }
         if (batch.isEmpty()) return;
         m_peer->write(batch);
-        written += m_sent - before;
+        written += m_sent - before + extras;
+        if (extras > 0 && m_extrasSent == m_extras.size()) extrasWrittenBy = written.load();
     }
 
     Conference &m_conf;
@@ -249,6 +268,10 @@ private:
     Rng m_rng{0x10AD10ADull};
     double m_rate = 0;
     quint64 m_sent = 0;
+    QList<QByteArray> m_extras;
+    qsizetype m_extrasSent = 0;
+    double m_extraRate = 0;
+    QElapsedTimer m_extraClock;
 };
 
 class FeederHost
@@ -280,6 +303,8 @@ public:
     }
     quint64 written() const { return m_feeder->written; }
     quint64 received() const { return m_feeder->received; }
+    quint64 extrasWrittenBy() const { return m_feeder->extrasWrittenBy; }
+    Feeder *object() const { return m_feeder; }
 
 private:
     QThread m_thread;

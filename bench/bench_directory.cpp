@@ -13,7 +13,10 @@
 #include "wire/FieldList.h"
 #include "wire/Commands.h"
 #include "wire/WideText.h"
+#include "base/LongWork.h"
+#include "base/SlicedJobs.h"
 #include "entry/DirectoryImport.h"
+#include "startup/GroupSend.h"
 #include "entry/DirectoryReader.h"
 #include "entry/ui/DirectoryModel.h"
 #include "wire/FrameCodec.h"
@@ -216,7 +219,12 @@ ImportFigures runImport(const Directory &d, int people, const QString &url)
     f.selectAll = since(t0);
     if (!core.confirm()) return f;
     t0 = Clock::now();
-    f.sent = core.importTicked();
+    // The requests go in slices of the event loop: timed until the last is written.
+    LongWork marks;
+    SlicedJobs jobs(marks);
+    GroupSend groups(requests, dialogs, jobs);
+    f.sent = core.importTicked(groups);
+    while (!jobs.idle()) QCoreApplication::processEvents();
     f.import = since(t0);
 
     // Group 3 holds persons 2, 12, 22, ... (0-based), in that order.

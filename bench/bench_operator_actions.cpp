@@ -16,6 +16,9 @@
 #include "WindowedConsole.h"
 #include "control/CallControl.h"
 #include "control/ModeControl.h"
+#include "entry/DirectoryImport.h"
+#include "entry/DirectoryReader.h"
+#include "base/Cp949.h"
 #include "link/BridgeLink.h"
 #include "monitor/Attendance.h"
 #include "monitor/GridCommands.h"
@@ -195,6 +198,53 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
                                                               });
                        },
                        [attendancePath, attendanceSaved] { return *attendanceSaved && QFileInfo(attendancePath).size() > 0; }});
+
+    // A fresh list of every participant, as a reconnection brings it: the table emptied
+    // and filled again while the load goes on.
+    quint64 writtenBeforeList = 0;
+    actions.push_back({QStringLiteral("a reconnection's fresh list"),
+                       [&feeder, &writtenBeforeList] {
+                           writtenBeforeList = feeder.written();
+                           Feeder *f = feeder.object();
+                           QMetaObject::invokeMethod(f, [f] { f->sendFill(); });
+                       },
+                       [&] {
+                           return feeder.written() >= writtenBeforeList + conf.fillEnvelopes && t.size() == n &&
+                                  c.core.router.routedCount() >= writtenBeforeList + conf.fillEnvelopes;
+                       }});
+    // A vote's counts as voters vote, 50 a second for 0.8 s: done is the messages' own pace.
+    QList<QByteArray> vote{"KV~1~" + QByteArray(Wire::Command::VoteState) +
+                           Cp949::encode(QStringLiteral("~1~제1호 안건~찬성~반대~기권"))};
+    for (int v = 1; v <= 40; ++v)
+        vote << "KV~1~" + QByteArray(Wire::Command::VoteState) + "~2~" + (v == 40 ? "1" : "0") + "~" +
+                    QByteArray::number(40 - v) + "~" + QByteArray::number((v + 1) / 2) + "~" + QByteArray::number(v / 2) +
+                    "~0~~~~~~";
+    actions.push_back({QStringLiteral("a vote's counts, 50 a second"),
+                       [&feeder, vote] {
+                           Feeder *f = feeder.object();
+                           QMetaObject::invokeMethod(f, [f, vote] { f->startExtras(vote, 50); });
+                       },
+                       [&] {
+                           const quint64 by = feeder.extrasWrittenBy();
+                           return by > 0 && c.core.router.routedCount() >= by && c.core.voteBoard.finalReported();
+                       }});
+    // The directory's people, all of them ticked and added: one creation request each.
+    std::unique_ptr<DirectoryImport> directory;
+    actions.push_back({QStringLiteral("import everyone of the directory"),
+                       [&directory, &c] {
+                           if (directory->confirm()) directory->importTicked(c.core.groups);
+                       },
+                       always, true, 1, [&] {
+                           directory = std::make_unique<DirectoryImport>(c.core.requests, c.core.values, c.core.settings,
+                                                                         c.dialogs, c.core.log);
+                           QByteArray body;
+                           for (int i = 0; i < n; ++i)
+                               body += Cp949::encode(QStringLiteral("1|%1|영업부|참석자%1|010%2|오르반타|과장||\r\n")
+                                                         .arg(i)
+                                                         .arg(i, 8, 10, QLatin1Char('0')));
+                           directory->mdUser().load(DirectoryReader::people(body));
+                           directory->tickAll();
+                       }});
 
     if (!only.isEmpty())
         std::erase_if(actions, [&only](const Action &a) {

@@ -42,7 +42,8 @@ void bindEntry(ConsoleCore &core, ConferenceWindow &w, MessageBoxes &boxes)
     auto guarded = [&reporter](auto work) { return [&reporter, work] { reporter.guard(work); }; };
     QObject::connect(w.ownDetailsButton, &QPushButton::clicked, b, guarded([&core] { core.entry.editOwnDetails(); }));
     QObject::connect(w.directoryButton, &QPushButton::clicked, b, guarded([&core, &w, &boxes] {
-                         DirectoryWindow::openDirectory(core.requests, core.values, core.settings, boxes, core.log, &w);
+                         DirectoryWindow::openDirectory(core.requests, core.values, core.settings, boxes, core.log, core.groups,
+                                                        &w);
                      }));
     // The report is saved when the conference ends whichever view the console shows.
     auto *report = new ReportSaving(core.report, core.header, core.conferenceEnd, core.reporter, core.dialogs, w);

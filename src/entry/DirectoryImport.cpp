@@ -1,10 +1,10 @@
 #include "DirectoryImport.h"
 
-#include "base/ConsoleError.h"
 #include "entry/NewParty.h"
 #include "startup/BridgeReadiness.h"
 #include "startup/ConsoleValues.h"
 #include "startup/Dialogs.h"
+#include "startup/GroupSend.h"
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
 #include "startup/Settings.h"
@@ -135,29 +135,29 @@ void DirectoryImport::cancel()
     setStage(Stage::Idle);
 }
 
-int DirectoryImport::importTicked()
+int DirectoryImport::importTicked(GroupSend &groups)
 {
-    int sent = 0, refused = 0;
-    QString firstRefused;
-    for (qsizetype pos : m_people.tickedShown()) {
-        const DirectoryPerson &p = m_people.at(pos);
-        const NewParty party{m_people.text(p, PersonText::sname),  m_people.text(p, PersonText::sphone),
-                             m_people.text(p, PersonText::note1),  m_people.text(p, PersonText::note2),
-                             m_people.text(p, PersonText::note3),  m_people.text(p, PersonText::note4),
-                             false};
-        try {
-            m_requests.send(Slot::Control, party.request(m_values.confId), RequestPath::Echo::Yes);
-        } catch (const ConsoleError &) {
-            // Details the bridge cannot take (a control character) keep one person out, not the rest.
-            if (refused++ == 0) firstRefused = party.name;
-            continue;
-        }
-        ++sent;
-    }
-    if (refused > 0) {
-        m_reports << QStringLiteral("%1명은 정보에 제어 문자가 있어 추가하지 않았습니다.\r첫 번째 : %2")
-                         .arg(QString::number(refused), firstRefused);
-        showReports();
-    }
-    return sent;
+    // A directory of 100,000 makes as many requests: built and sent in slices, from a
+    // copy that shares the answer's bytes (the window and this object go meanwhile).
+    auto people = std::make_shared<DirectoryPeople>(m_people);
+    people->setObserver(nullptr);
+    auto picked = std::make_shared<const std::vector<qsizetype>>(m_people.tickedShown());
+    const QString confId = m_values.confId;
+    auto personAt = [people, picked](qsizetype i) -> const DirectoryPerson & { return people->at((*picked)[size_t(i)]); };
+    groups.each({QStringLiteral("참석자 추가"), qsizetype(picked->size()),
+                 [people, personAt, confId](qsizetype i) {
+                     const DirectoryPerson &p = personAt(i);
+                     const NewParty party{people->text(p, PersonText::sname),  people->text(p, PersonText::sphone),
+                                          people->text(p, PersonText::note1),  people->text(p, PersonText::note2),
+                                          people->text(p, PersonText::note3),  people->text(p, PersonText::note4),
+                                          false};
+                     return party.request(confId);
+                 },
+                 RequestPath::Echo::Yes,
+                 // Details the bridge cannot take (a control character) keep one person out, not the rest.
+                 [people, personAt](qsizetype leftOut, qsizetype first) {
+                     return QStringLiteral("%1명은 정보에 제어 문자가 있어 추가하지 않았습니다.\r첫 번째 : %2")
+                         .arg(QString::number(leftOut), people->text(personAt(first), PersonText::sname));
+                 }});
+    return int(picked->size());
 }

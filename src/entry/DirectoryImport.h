@@ -12,6 +12,7 @@
 #include <vector>
 
 class Dialogs;
+class GroupSend;
 class LogPane;
 class RequestPath;
 class Settings;
@@ -36,8 +37,10 @@ public:
     bool confirm();                  // "확인": true when the window closes with OK
     void cancel();                  // "취소", the frame's close, or any closing: stops loading
 
-    // The console, after the window closed with OK. Returns the number of requests sent.
-    int importTicked();
+    // The console, after the window closed with OK: one creation request per ticked
+    // person shown, sent by groups from a copy of the list, so the window may go at
+    // once. Returns how many people it hands on.
+    int importTicked(GroupSend &groups);
 
     bool loading() const { return m_stage != Stage::Idle; }
     const std::vector<DirectoryGroup> &groups() const { return m_groups; }

@@ -23,53 +23,67 @@ QString stoppedPartWay(const QString &label, qsizetype total, qsizetype sent, co
 
 void GroupSend::eachOf(const QString &label, TextArray partyIds, Build build, RequestPath::Echo echo)
 {
-    if (partyIds.isEmpty()) return;
+    const qsizetype n = partyIds.size();
+    auto ids = std::make_shared<const TextArray>(std::move(partyIds));
+    each({label, n, [ids, build = std::move(build)](qsizetype i) { return build(ids->at(i).toString()); }, echo});
+}
+
+void GroupSend::each(Each each)
+{
+    if (each.count <= 0) return;
     struct State
     {
-        TextArray ids;
+        Each each;
         QList<Request> built;
-        qsizetype next = 0; // the next id to build, then the next request to send
+        qsizetype next = 0; // the next request to build, then the next to send
         bool sending = false;
+        qsizetype leftOut = 0, firstLeftOut = -1;
         QString failure;
     };
     auto s = std::make_shared<State>();
-    s->ids = std::move(partyIds);
-    s->built.reserve(s->ids.size());
-    const qsizetype n = s->ids.size();
+    s->built.reserve(each.count);
+    s->each = std::move(each);
+    const qsizetype n = s->each.count;
+    const QString label = s->each.label;
 
     SlicedJobs::Job job;
     job.label = label;
     job.total = 2 * n;
     job.done = [s, n] { return s->sending ? n + s->next : s->next; };
-    job.step = [this, s, n, build = std::move(build), echo, label] {
+    job.step = [this, s, n, label] {
         if (!s->sending) {
-            s->built.push_back(build(s->ids.at(s->next).toString()));
-            if (!s->built.back().fault().isEmpty()) {
-                s->failure = s->built.back().fault();
-                return false;
+            Request request = s->each.build(s->next);
+            if (!request.fault().isEmpty()) {
+                if (!s->each.leftOut) {
+                    s->failure = request.fault();
+                    return false;
+                }
+                if (s->leftOut++ == 0) s->firstLeftOut = s->next;
+            } else {
+                s->built.push_back(std::move(request));
             }
             if (++s->next < n) return true;
-            s->ids = {};
             s->sending = true;
             s->next = 0;
-            return true;
+            return !s->built.isEmpty();
         }
         if (const QString why = linkRefusal(); !why.isEmpty()) {
-            s->failure = s->next == 0 ? why : stoppedPartWay(label, n, s->next, why);
+            s->failure = s->next == 0 ? why : stoppedPartWay(label, s->built.size(), s->next, why);
             return false;
         }
-        const qsizetype count = std::min(kWriteChunk, n - s->next);
+        const qsizetype count = std::min(kWriteChunk, s->built.size() - s->next);
         try {
-            m_requests.sendAll(Slot::Control, s->built.mid(s->next, count), echo);
+            m_requests.sendAll(Slot::Control, s->built.mid(s->next, count), s->each.echo);
         } catch (const ConsoleError &e) {
-            s->failure = s->next == 0 ? e.message() : stoppedPartWay(label, n, s->next, e.message());
+            s->failure = s->next == 0 ? e.message() : stoppedPartWay(label, s->built.size(), s->next, e.message());
             return false;
         }
         s->next += count;
-        return s->next < n;
+        return s->next < s->built.size();
     };
     job.finished = [this, s] {
         if (!s->failure.isEmpty()) m_dialogs.error(s->failure);
+        if (s->leftOut > 0) m_dialogs.error(s->each.leftOut(s->leftOut, s->firstLeftOut));
     };
     m_jobs.run(std::move(job));
 }

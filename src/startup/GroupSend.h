@@ -32,6 +32,21 @@ public:
     // One request per participant, on the control channel, in the order given.
     // label names the command in the header's progress mark and in a box.
     void eachOf(const QString &label, TextArray partyIds, Build build, RequestPath::Echo echo);
+
+    // count requests, the i-th built by build(i), on the control channel in that order.
+    struct Each
+    {
+        QString label;
+        qsizetype count = 0;
+        std::function<Request(qsizetype i)> build;
+        RequestPath::Echo echo = RequestPath::Echo::Yes;
+        // Set: a request that cannot go is left out and the others still go (no sequence
+        // number is spent on it); once all went, the box it returns is shown, given how
+        // many were left out and the number of the first. Unset: such a request stops
+        // the whole command before anything is sent.
+        std::function<QString(qsizetype leftOut, qsizetype first)> leftOut = {};
+    };
+    void each(Each each);
     // One request naming every participant: head (a group request up to its count of
     // partyIds.size()), then the ids one field each.
     void batchOf(const QString &label, Request head, TextArray partyIds, RequestPath::Echo echo);

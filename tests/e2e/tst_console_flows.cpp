@@ -299,7 +299,7 @@ void TstConsoleFlows::importedPeopleJoinTheConference()
     c.dialogs.answers = {true};
     QVERIFY(import.confirm());
     const qsizetype before = core.table.size();
-    QCOMPARE(import.importTicked(), int(names.size()));
+    QCOMPARE(import.importTicked(core.groups), int(names.size()));
 
     QTRY_COMPARE_WITH_TIMEOUT(core.table.size(), before + names.size(), kWaitMs);
     auto rowNamed = [&](const QString &name) -> const PartyRow * {

@@ -1,7 +1,10 @@
 #pragma once
 // A directory import over a recording link, with the settings file pointing at the
 // test's server and scripted message boxes.
+#include "base/LongWork.h"
+#include "base/SlicedJobs.h"
 #include "entry/DirectoryImport.h"
+#include "startup/GroupSend.h"
 #include "startup/ConsoleValues.h"
 #include "startup/LogPane.h"
 #include "startup/RequestPath.h"
@@ -23,6 +26,9 @@ struct Import
     RequestPath requests{log};
     ConsoleValues values;
     ScriptedDialogs dialogs;
+    LongWork marks;
+    SlicedJobs jobs{marks};
+    GroupSend sending{requests, dialogs, jobs};
     std::unique_ptr<DirectoryImport> core;
 
     explicit Import(const QString &url, int timeoutMs = 10000)

@@ -35,6 +35,7 @@ private slots:
     void answeredNoKeepsTheWindow();
     void okWithNothingTicked();
     void detailsWithControlCharactersKeepOnlyThatPersonOut();
+    void aLargeDirectoryGoesInSlicesAndInOrder();
     void unreadableLinesAreCountedOnce();
     void groupsPastTheCapAreCountedUnreadable();
     void failures_data();
@@ -90,7 +91,7 @@ void TestDirectoryImport::importsTickedPeopleOfTheShownGroup()
     im.link.nextSequence(Slot::Control);
     im.dialogs.answers = {true};
     QVERIFY(im.core->confirm());
-    QCOMPARE(im.core->importTicked(), 2);
+    QCOMPARE(im.core->importTicked(im.sending), 2);
 
     const QStringList expected{
         "KC~2~ACC.P.CREATE~C7~" + wide("이개발") + "~" + wide("0103131") + "~0~~~~" + wide("오르반타") + "~" +
@@ -129,7 +130,7 @@ void TestDirectoryImport::okWithNothingTicked()
     im.core->tickAll();
     im.dialogs.answers = {true};
     QVERIFY(im.core->confirm());
-    QCOMPARE(im.core->importTicked(), 0);
+    QCOMPARE(im.core->importTicked(im.sending), 0);
     QVERIFY(im.link.envelopes.isEmpty());
     QCOMPARE(im.link.lastSeq(Slot::Control), 0);
 }
@@ -148,13 +149,43 @@ void TestDirectoryImport::detailsWithControlCharactersKeepOnlyThatPersonOut()
     im.core->tickAll(); // all three
     im.dialogs.answers = {true};
     QVERIFY(im.core->confirm());
-    QCOMPARE(im.core->importTicked(), 2);
+    QCOMPARE(im.core->importTicked(im.sending), 3);
     QCOMPARE(im.link.envelopes.size(), 2);
     QCOMPARE(FieldList(im.link.envelopes[0]).wide(4), QStringLiteral("김영업"));
     QCOMPARE(FieldList(im.link.envelopes[1]).integer(1), 2); // no number lost to the refused one
     QCOMPARE(FieldList(im.link.envelopes[1]).wide(4), QStringLiteral("최영업"));
     QCOMPARE(im.dialogs.errors,
              QStringList{QStringLiteral("1명은 정보에 제어 문자가 있어 추가하지 않았습니다.\r첫 번째 : 박영업")});
+}
+
+void TestDirectoryImport::aLargeDirectoryGoesInSlicesAndInOrder()
+{
+    // Too many for one slice of the window's time: the requests follow over several,
+    // one number each in the people's order, the refused one in the middle left out.
+    constexpr int kPeople = 20000, kRefused = 12345;
+    QString lines;
+    for (int i = 0; i < kPeople; ++i)
+        lines += QStringLiteral("1|%1|영업부|참석자%1|010%1|%2||||\r\n").arg(i).arg(i == kRefused ? "회\x01사" : "");
+    DirectoryServer server;
+    server.bodies["/getGroup.php"] = kGroups;
+    server.bodies["/getUser.php"] = Cp949::encode(lines);
+    Import im(server.url());
+    QVERIFY(im.load());
+    im.core->tickAll();
+    im.dialogs.answers = {true};
+    QVERIFY(im.core->confirm());
+    QCOMPARE(im.core->importTicked(im.sending), kPeople);
+    QVERIFY(!im.jobs.idle()); // the rest comes between events
+    im.core.reset(); // the window and its import may go at once
+    QTRY_VERIFY_WITH_TIMEOUT(im.jobs.idle(), 60000);
+    QCOMPARE(im.link.envelopes.size(), kPeople - 1);
+    for (int k = 0; k < kPeople - 1; ++k) {
+        const FieldList f(im.link.envelopes[k]);
+        QCOMPARE(f.integer(1), k + 1);
+        QCOMPARE(f.wide(4), QStringLiteral("참석자%1").arg(k < kRefused ? k : k + 1));
+    }
+    QCOMPARE(im.dialogs.errors,
+             QStringList{QStringLiteral("1명은 정보에 제어 문자가 있어 추가하지 않았습니다.\r첫 번째 : 참석자%1").arg(kRefused)});
 }
 
 void TestDirectoryImport::unreadableLinesAreCountedOnce()

@@ -222,7 +222,7 @@ void TestEntryWidgets::directoryImportsOnlyAfterOk()
         if (window->isVisible()) QTest::mouseClick(window->cancelButton, Qt::LeftButton);
         driven = true;
     });
-    const int result = DirectoryWindow::openDirectory(im.requests, im.values, *im.settings, im.dialogs, im.log, nullptr);
+    const int result = DirectoryWindow::openDirectory(im.requests, im.values, *im.settings, im.dialogs, im.log, im.sending, nullptr);
     QVERIFY(driven);
     QCOMPARE(result, sent);
     QCOMPARE(im.link.envelopes.size(), sent);

@@ -76,12 +76,12 @@ DirectoryWindow::DirectoryWindow(DirectoryImport &core, QWidget *parent) : QDial
 }
 
 int DirectoryWindow::openDirectory(RequestPath &requests, const ConsoleValues &values, const Settings &settings,
-                            Dialogs &dialogs, LogPane &log, QWidget *owner)
+                            Dialogs &dialogs, LogPane &log, GroupSend &groups, QWidget *owner)
 {
     DirectoryImport core(requests, values, settings, dialogs, log);
     DirectoryWindow window(core, owner);
     if (window.exec() != QDialog::Accepted) return 0;
-    return core.importTicked();
+    return core.importTicked(groups);
 }
 
 void DirectoryWindow::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 class DirectoryImport;
 class DirectoryModel;
 class Dialogs;
+class GroupSend;
 class LogPane;
 class QComboBox;
 class QLabel;
@@ -23,9 +24,9 @@ public:
     explicit DirectoryWindow(DirectoryImport &core, QWidget *parent = nullptr);
 
     // The console's "참석자명단": the window, modal over the owner, and on OK the
-    // import of the ticked people shown. Returns the number of requests sent.
+    // import of the ticked people shown, sent by groups. Returns how many people it hands on.
     static int openDirectory(RequestPath &requests, const ConsoleValues &values, const Settings &settings,
-                             Dialogs &dialogs, LogPane &log, QWidget *owner);
+                             Dialogs &dialogs, LogPane &log, GroupSend &groups, QWidget *owner);
 
     QComboBox *groupChooser = nullptr;
     QPushButton *tickAllButton = nullptr, *okButton = nullptr, *cancelButton = nullptr;
