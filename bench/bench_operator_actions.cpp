@@ -56,6 +56,7 @@ struct ActionFigure
     QString name;
     qsizetype requests = 0;
     double doneMs = 0, stallMs = 0;
+    double stallCpuMs = 0; // the window thread's own CPU time within the longest stall (less: it waited for the CPU)
     // The longest single piece of work on the window's thread meanwhile (the action's own
     // call or one event): what the stall was made of.
     QString longestEvent;
@@ -288,6 +289,7 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         stall.stop();
         app.recording = false;
         f.stallMs = stall.max();
+        f.stallCpuMs = stall.cpuAtMax();
         f.longestEvent = callMs >= app.longest.ms
                              ? QStringLiteral("%1 ms the action's own call").arg(callMs, 0, 'f', 1)
                              : QStringLiteral("%1 ms %2").arg(app.longest.ms, 0, 'f', 1).arg(app.longest.what);
@@ -351,13 +353,13 @@ int main(int argc, char **argv)
         const SizeFigures fig = actionsBench(n, rate, only);
         const double stallGoal = n <= 10'000 ? 16 : 50;
         std::printf("\n%d participants (the load alone: longest stall %.1f ms)\n", n, fig.idleStallMs);
-        std::printf("  %s %9s %10s %10s  %-6s  %s\n", padded(QStringLiteral("action"), 34).constData(), "requests",
-                    "done ms", "stall ms", "goal", "longest event");
+        std::printf("  %s %9s %10s %10s %8s  %-6s  %s\n", padded(QStringLiteral("action"), 34).constData(), "requests",
+                    "done ms", "stall ms", "its cpu", "goal", "longest piece of work");
         double worstStall = 0, worstDone = 0;
         for (const ActionFigure &a : fig.actions) {
             const bool met = a.stallMs < stallGoal && a.doneMs <= 1000;
-            std::printf("  %s %9lld %10.1f %10.1f  %-6s  %s%s\n", padded(a.name, 34).constData(), (long long)a.requests,
-                        a.doneMs, a.stallMs, met ? "met" : "MISSED", qPrintable(a.longestEvent),
+            std::printf("  %s %9lld %10.1f %10.1f %8.1f  %-6s  %s%s\n", padded(a.name, 34).constData(), (long long)a.requests,
+                        a.doneMs, a.stallMs, a.stallCpuMs, met ? "met" : "MISSED", qPrintable(a.longestEvent),
                         a.ok ? "" : qPrintable(QStringLiteral("  WRONG: ") + a.why));
             worstStall = std::max(worstStall, a.stallMs);
             worstDone = std::max(worstDone, a.doneMs);

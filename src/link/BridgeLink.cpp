@@ -130,8 +130,15 @@ void BridgeLink::onReadyRead()
 
 void BridgeLink::readAvailable()
 {
-    const QByteArray bytes = m_socket->readAll();
+    const QByteArray bytes = m_socket->read(kReadSliceBytes);
     if (bytes.isEmpty()) return;
+    if (m_socket->bytesAvailable() > 0 && !m_readPosted) {
+        m_readPosted = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_readPosted = false;
+            onReadyRead();
+        }, Qt::QueuedConnection);
+    }
     if (bytes.size() > 8) trace("R: ", bytes);
     acceptBytes(bytes);
 }

@@ -50,6 +50,9 @@ public:
     bool readingPaused() const { return m_paused; }
     static constexpr qsizetype kQueueBoundEnvelopes = 50000;
     static constexpr qsizetype kQueueBoundBytes = 8 * 1024 * 1024;
+    // Bytes cut into envelopes per event: a burst of megabytes (a fresh list of 100,000)
+    // is read over several events, so the window runs in between.
+    static constexpr qsizetype kReadSliceBytes = 512 * 1024;
 
     // The link's own error texts, by kind of failure.
     static QString errorText(QAbstractSocket::SocketError error, bool wasConnected = false);
@@ -83,6 +86,7 @@ private:
     quint64 m_envelopesQueued = 0;
     qsizetype m_boundEnvelopes = kQueueBoundEnvelopes;
     qsizetype m_boundBytes = kQueueBoundBytes;
+    bool m_readPosted = false; // the rest of a burst is to be read on the next event
     bool m_paused = false;
     bool overBound() const { return m_queue.count() > m_boundEnvelopes || m_queue.bytes() > m_boundBytes; }
 };

@@ -112,7 +112,9 @@ void PartyIdIndex::reorder()
 
 void PartyIdIndex::clear()
 {
-    m_slots = {};
+    // The room stays: a table emptied is about to be filled again (a fresh list), and
+    // growing back to 100,000 ids would rehash them all more than once on the way.
+    std::fill(m_slots.begin(), m_slots.end(), nullptr);
     m_used = 0;
     m_chained = 0;
 }

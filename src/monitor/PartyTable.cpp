@@ -3,6 +3,7 @@
 #include "monitor/PartyCodes.h"
 
 #include <QStringList>
+#include <QThreadPool>
 #include <algorithm>
 
 const PartyRow *PartyTable::find(QStringView partyId) const
@@ -63,12 +64,22 @@ void PartyTable::announcePresent()
 void PartyTable::clear()
 {
     if (m_rows.empty()) return;
-    if (m_presenceListener)
+    if (m_emptiedListener)
+        m_emptiedListener();
+    else if (m_presenceListener)
         m_rows.forEach([this](const PartyRow &r) {
             if (r.counted) m_presenceListener(r, false);
         });
     if (m_observer) m_observer->beginReset();
-    m_rows.clear();
+    // Freeing 100,000 rows and their texts holds the window for tens of milliseconds
+    // (a reconnection's fresh list empties the table): nothing reads them any more, so
+    // a worker frees them.
+    if (size() >= kFreeElsewhereFrom) {
+        auto gone = std::make_shared<std::vector<std::unique_ptr<RowBlock>>>(m_rows.takeBlocks());
+        QThreadPool::globalInstance()->start([gone] { gone->clear(); });
+    } else {
+        m_rows.clear();
+    }
     m_index.clear();
     m_talkers.clear();
     m_present = 0;

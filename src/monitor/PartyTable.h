@@ -56,6 +56,10 @@ public:
     // a present row leaves the table or the table is emptied).
     using PresenceListener = std::function<void(const PartyRow &row, bool present)>;
     void setPresenceListener(PresenceListener listener) { m_presenceListener = std::move(listener); }
+    // Told once when the table is emptied, instead of the presence listener once for
+    // every present row: a fresh list of 100,000 would otherwise call it 100,000 times
+    // while the window waits.
+    void setEmptiedListener(std::function<void()> listener) { m_emptiedListener = std::move(listener); }
     // Told when a row's talker mark comes or goes, and when a row leaves the table.
     void setTalkerListener(std::function<void(const PartyRow &row, bool talking)> l) { m_talkerListener = std::move(l); }
     void setLeaveListener(std::function<void(const PartyRow &row)> listener) { m_leaveListener = std::move(listener); }
@@ -168,6 +172,7 @@ private:
     void recount(PartyRow &row);
     void announcePresent();
 
+    static constexpr qsizetype kFreeElsewhereFrom = 4096;
     RowOrder m_rows;
     PartyIdIndex m_index;
     std::vector<PartyRow *> m_talkers;
@@ -177,6 +182,7 @@ private:
     std::array<int, size_t(PartyCodes::LineStatus::Count)> m_statusCounts{};
     std::function<void(int)> m_presentListener;
     PresenceListener m_presenceListener;
+    std::function<void()> m_emptiedListener;
     std::function<void(const PartyRow &, bool)> m_talkerListener;
     std::function<void(const PartyRow &)> m_leaveListener;
     std::optional<PartyColumn> m_sortColumn; // empty: table order as the rows arrived

@@ -95,6 +95,13 @@ void RowOrder::move(PartyRow *row, qsizetype to)
     insert(to, take(row));
 }
 
+std::vector<std::unique_ptr<RowBlock>> RowOrder::takeBlocks()
+{
+    m_size = 0;
+    m_hint = nullptr;
+    return std::exchange(m_blocks, {});
+}
+
 void RowOrder::clear()
 {
     m_blocks.clear();

@@ -35,6 +35,8 @@ public:
     // Moves the row so that its position becomes to.
     void move(PartyRow *row, qsizetype to);
     void clear();
+    // Empties the order and hands its rows over whole, to be freed elsewhere.
+    std::vector<std::unique_ptr<RowBlock>> takeBlocks();
 
     // A new order of the same rows (a sort): every row taken out in table order, then
     // put back in the order given.

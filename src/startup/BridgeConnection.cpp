@@ -110,7 +110,9 @@ void BridgeConnection::onDataReady()
         ++n;
         // A burst is drained in slices of a few milliseconds, so the window repaints
         // and timers run in between; the link posts nothing new while envelopes wait.
-        if ((n & 63) == 0 && m_drainDepth == 1 && slice.elapsed() >= kDrainSliceMs && m_sock &&
+        // The clock is read every few envelopes: on a large sorted conference one
+        // envelope can take a tenth of a millisecond.
+        if ((n & 7) == 0 && m_drainDepth == 1 && slice.elapsed() >= kDrainSliceMs && m_sock &&
             m_sock->queueCount() > 0) {
             QMetaObject::invokeMethod(this, &BridgeConnection::onDataReady, Qt::QueuedConnection);
             break;

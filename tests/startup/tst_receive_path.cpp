@@ -15,6 +15,7 @@ class TstReceivePath : public QObject
 private slots:
     void errorBoxWaitsForAnOpenBox();
     void errorFloodKeepsOnlyWhatTheBoxShows();
+    void floodStaysBoundedAndRoutesEveryValidEnvelope_data();
     void floodStaysBoundedAndRoutesEveryValidEnvelope();
 };
 
@@ -48,12 +49,21 @@ void TstReceivePath::errorFloodKeepsOnlyWhatTheBoxShows()
     QCOMPARE(r.pendingKept(), 0);
 }
 
+void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope_data()
+{
+    QTest::addColumn<bool>("smallBound"); // else the console's own, far above the burst
+    QTest::newRow("reading pauses at a small bound") << true;
+    QTest::newRow("the burst read a slice at a time") << false;
+}
+
 void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope()
 {
+    QFETCH(bool, smallBound);
     SessionFixture fx;
     RecordingServer server;
     BridgeLink *sock = fx.session.connection.createLink(QStringLiteral("127.0.0.1"), server.port());
-    constexpr qsizetype kBound = 2000, kBoundBytes = 64 * 1024;
+    const qsizetype kBound = smallBound ? 2000 : BridgeLink::kQueueBoundEnvelopes;
+    const qsizetype kBoundBytes = smallBound ? 64 * 1024 : BridgeLink::kQueueBoundBytes;
     sock->setQueueBound(kBound, kBoundBytes);
     sock->open();
     QTRY_VERIFY(sock->isConnected() && server.peer);
@@ -84,7 +94,9 @@ void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope()
     QTRY_COMPARE_WITH_TIMEOUT(fx.session.table.size(), qsizetype(kValid), 60000);
     sample.stop();
 
-    QVERIFY(paused); // the bound engaged: the bridge was slowed by TCP, not by memory
+    // Every participant in the order sent: nothing lost or reordered between slices of reading.
+    for (int i = 0; i < kValid; ++i) QCOMPARE(fx.session.table.at(i).partyId(), QStringLiteral("p%1").arg(i));
+    if (smallBound) QVERIFY(paused); // the bound engaged: the bridge was slowed by TCP, not by memory
     // One read (at most the socket's read buffer) may land on top of the bound.
     const qsizetype oneRead = 256 * 1024;
     QVERIFY2(mostBytes <= kBoundBytes + oneRead, qPrintable(QString::number(mostBytes)));
