@@ -34,19 +34,22 @@ QString IncomingText::text() const
     return view(scratch).toString();
 }
 
-std::optional<QString> IncomingText::changeFrom(QStringView current, qsizetype width, Adjust adjust) const
+bool IncomingText::differsFrom(QStringView current, qsizetype width, Adjust adjust, Units &changed) const
 {
     if (m_form == Form::Cp949 && !adjust && Cp949::isAscii(m_bytes)) {
         // Codes and numbers, nearly every field: one byte a character, compared as they came.
         const QByteArrayView incoming = m_bytes.first(std::min(m_bytes.size(), std::max<qsizetype>(width, 0)));
-        if (current == QLatin1String(incoming.data(), incoming.size())) return std::nullopt;
-        return ShortTexts::sharedAscii(incoming);
+        if (current == QLatin1String(incoming.data(), incoming.size())) return false;
+        changed.resize(incoming.size());
+        for (qsizetype i = 0; i < incoming.size(); ++i) changed[i] = char16_t(quint8(incoming[i]));
+        return true;
     }
     Scratch scratch;
     QStringView incoming = view(scratch);
     if (adjust) incoming = adjust(incoming);
     incoming = incoming.first(Cp949::fittingLength(incoming, width));
-    if (current == incoming) return std::nullopt;
-    if (m_form == Form::Text && incoming.size() == m_text.size() && !adjust) return ShortTexts::shared(m_text);
-    return ShortTexts::shared(incoming);
+    if (current == incoming) return false;
+    changed.resize(incoming.size());
+    std::copy_n(incoming.utf16(), incoming.size(), changed.data());
+    return true;
 }

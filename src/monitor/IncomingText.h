@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
-#include <optional>
 
 class IncomingText
 {
@@ -32,10 +31,12 @@ public:
     // The text as a string of its own; a short code comes from the shared pool.
     QString text() const;
 
-    // The text (adjusted, then cut to the byte width) when it differs from current;
-    // nothing when current already holds it.
+    // Whether the text (adjusted, then cut to the byte width) differs from current;
+    // when it does, it is written to changed. A row's texts live packed in one block,
+    // so a changed text needs no string of its own on its way there.
     using Adjust = QStringView (*)(QStringView);
-    std::optional<QString> changeFrom(QStringView current, qsizetype width, Adjust adjust = nullptr) const;
+    using Units = QVarLengthArray<char16_t, 64>;
+    bool differsFrom(QStringView current, qsizetype width, Adjust adjust, Units &changed) const;
 
 private:
     enum class Form { Text, Cp949, Wide };

@@ -7,7 +7,6 @@
 #include "monitor/ShortTexts.h"
 
 #include <array>
-#include <optional>
 #include <span>
 
 namespace W = PartyCodes::Width;
@@ -29,10 +28,10 @@ public:
     void add(PartyField field, const IncomingText &incoming, qsizetype width,
              IncomingText::Adjust adjust = nullptr)
     {
-        if (std::optional<QString> value = incoming.changeFrom(m_row.text(field), width, adjust)) {
-            Q_ASSERT(m_count < qsizetype(m_changes.size())); // one slot per field a message may change
-            m_values[size_t(m_count)] = std::move(*value);
-            m_changes[size_t(m_count)] = {field, m_values[size_t(m_count)]};
+        Q_ASSERT(m_count < qsizetype(m_changes.size())); // one slot per field a message may change
+        IncomingText::Units &value = m_values[size_t(m_count)];
+        if (incoming.differsFrom(m_row.text(field), width, adjust, value)) {
+            m_changes[size_t(m_count)] = {field, QStringView(value.data(), value.size())};
             ++m_count;
         }
     }
@@ -40,7 +39,7 @@ public:
 
 private:
     const PartyRow &m_row;
-    std::array<QString, 16> m_values;
+    std::array<IncomingText::Units, 16> m_values;
     std::array<PackedTexts::Change, 16> m_changes;
     qsizetype m_count = 0;
 };
