@@ -115,9 +115,8 @@ public:
     PackedAttendance &packed(size_t i) { return m_records[i]; }
     std::vector<PackedAttendance> &packedRecords() { return m_records; }
 
-    // UTF-16 units held for texts, and of those no record's any more.
+    // UTF-16 units held for texts, whether a record's or left behind by a change.
     qsizetype textUnits() const { return qsizetype(m_texts.size()); }
-    qsizetype unusedTextUnits() const { return m_unused; }
 
     static QDateTime dateTime(qint64 ms)
     {
