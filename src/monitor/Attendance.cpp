@@ -4,6 +4,7 @@
 #include "base/CsvCell.h"
 #include "base/SafeFileWrite.h"
 #include "base/TextUtil.h"
+#include "monitor/FoldedId.h"
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
 
@@ -13,6 +14,10 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <QTimeZone>
+
+#include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace {
 // "yyyy-MM-dd HH:mm:ss" in the given zone; empty for no time.
@@ -49,69 +54,112 @@ Attendance::~Attendance()
     m_table.setPresenceListener({});
 }
 
+quint32 Attendance::idHash(QStringView id)
+{
+    const size_t h = FoldedIdHash{}(id);
+    return quint32(h ^ (h >> 32));
+}
+
+qint32 Attendance::findRecord(QStringView id, quint32 hash) const
+{
+    if (m_slots.empty()) return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = homeOf(hash);; i = (i + 1) & mask) {
+        const IdSlot &slot = m_slots[i];
+        if (slot.record < 0) return -1;
+        if (slot.hash == hash && FoldedIdEqual{}(m_records.partyId(size_t(slot.record)), id))
+            return slot.record;
+    }
+}
+
+void Attendance::addToIndex(qint32 record, quint32 hash)
+{
+    auto place = [this](IdSlot slot) {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = homeOf(slot.hash);
+        while (m_slots[i].record >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    };
+    // Grown at 70% used: a longer run of probes costs more than the slots saved.
+    if (m_records.size() * 10 > m_slots.size() * 7) {
+        const size_t grown = std::max<size_t>(64, m_slots.size() * 2);
+        const std::vector<IdSlot> old = std::exchange(m_slots, std::vector<IdSlot>(grown));
+        m_slotShift = 64 - std::countr_zero(grown);
+        for (const IdSlot &slot : old)
+            if (slot.record >= 0) place(slot);
+    }
+    place({record, hash});
+}
+
 void Attendance::presenceChanged(const PartyRow &row, bool present)
 {
-    auto it = m_byId.find(row.partyId());
-    if (it == m_byId.end()) {
+    // The same bound as the kept text, so that an id is found by what was kept of it.
+    const QStringView id =
+        row.partyId().first(std::min(row.partyId().size(), AttendanceRecords::kMaxTextUnits));
+    const quint32 hash = idHash(id);
+    qint32 found = findRecord(id, hash);
+    if (found < 0) {
         if (!present) return; // never present: nothing attended
-        m_records.push_back({row.partyId().toString(), row.partyName().toString(), row.phone().toString(),
-                             row.userDefined().toString(), {}, {}, 0, {}});
-        it = m_byId.emplace(m_records.back().partyId, qsizetype(m_records.size()) - 1).first;
+        found = qint32(m_records.add(id, row.partyName(), row.phone(), row.userDefined()));
+        addToIndex(found, hash);
+    } else {
+        // The latest details the console knows, kept when the row has gone.
+        m_records.keepLatest(size_t(found), row.partyName(), row.phone(), row.userDefined());
     }
-    AttendanceRecord &r = m_records[size_t(it->second)];
-    // The latest details the console knows, kept when the row has gone.
-    if (!row.partyName().isEmpty() && r.name != row.partyName()) r.name = row.partyName().toString();
-    if (!row.phone().isEmpty() && r.phone != row.phone()) r.phone = row.phone().toString();
-    if (!row.userDefined().isEmpty() && r.company != row.userDefined())
-        r.company = row.userDefined().toString();
+    PackedAttendance &r = m_records.packed(size_t(found));
+    constexpr qint64 kNever = PackedAttendance::kNever;
     if (m_holding) {
         // The table is being rebuilt: its emptying is not everybody leaving.
         if (present) {
             r.unconfirmed = false;
-            if (!r.presentSince.isValid()) r.presentSince = m_clock();
-            if (!r.firstConnected.isValid()) r.firstConnected = r.presentSince;
+            if (r.sinceMs == kNever) r.sinceMs = AttendanceRecords::msOf(m_clock());
+            if (r.firstMs == kNever) r.firstMs = r.sinceMs;
             return;
         }
         if (r.unconfirmed) return;
     }
-    const QDateTime now = m_clock();
     if (present) {
-        if (!r.firstConnected.isValid()) r.firstConnected = now;
-        if (!r.presentSince.isValid()) r.presentSince = now;
-    } else if (r.presentSince.isValid()) {
-        r.connectedMs += r.presentSince.msecsTo(now);
-        r.presentSince = {};
-        r.lastDisconnected = now;
+        if (r.firstMs != kNever && r.sinceMs != kNever) return; // already present: the clock is not read
+        const qint64 now = AttendanceRecords::msOf(m_clock());
+        if (r.firstMs == kNever) r.firstMs = now;
+        if (r.sinceMs == kNever) r.sinceMs = now;
+    } else if (r.sinceMs != kNever) {
+        const qint64 now = AttendanceRecords::msOf(m_clock());
+        r.connectedMs = r.totalMs(now);
+        r.sinceMs = kNever;
+        r.lastOffMs = now;
     }
 }
 
 void Attendance::holdOverRebuild()
 {
     m_holding = true;
-    m_holdSince = m_clock();
-    for (AttendanceRecord &r : m_records) r.unconfirmed = r.presentSince.isValid();
+    m_holdSinceMs = AttendanceRecords::msOf(m_clock());
+    for (PackedAttendance &r : m_records.packedRecords())
+        r.unconfirmed = r.sinceMs != PackedAttendance::kNever;
 }
 
 void Attendance::settleAfterRebuild()
 {
     if (!m_holding) return;
     m_holding = false;
-    for (AttendanceRecord &r : m_records) {
+    for (PackedAttendance &r : m_records.packedRecords()) {
         if (!r.unconfirmed) continue;
         r.unconfirmed = false;
-        if (!r.presentSince.isValid()) continue;
-        r.connectedMs += r.presentSince.msecsTo(m_holdSince);
-        r.presentSince = {};
-        r.lastDisconnected = m_holdSince;
+        if (r.sinceMs == PackedAttendance::kNever) continue;
+        r.connectedMs = r.totalMs(m_holdSinceMs);
+        r.sinceMs = PackedAttendance::kNever;
+        r.lastOffMs = m_holdSinceMs;
     }
 }
 
 QByteArray Attendance::csv() const
 {
-    return csvOf(m_records, m_clock());
+    return csvOf(m_records, AttendanceRecords::msOf(m_clock()));
 }
 
-QByteArray Attendance::csvOf(const std::vector<AttendanceRecord> &records, const QDateTime &now)
+QByteArray Attendance::csvOf(const AttendanceRecords &records, qint64 nowMs)
 {
     // One zone for the whole file: converting each time through the C library would
     // ask the system for its zone again at every one (a file lookup each), and the
@@ -119,9 +167,12 @@ QByteArray Attendance::csvOf(const std::vector<AttendanceRecord> &records, const
     const QTimeZone zone = QTimeZone::systemTimeZone();
     QString out = QStringLiteral("참석자명,전화번호,회사명,ID,최초접속,마지막종료,총접속시간,현재접속\r\n");
     out.reserve(out.size() + qsizetype(records.size()) * 128);
-    for (const AttendanceRecord &r : records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const PackedAttendance &p = records.packed(i);
+        const AttendanceRecord r = records[i];
         // Every cell quoted, and kept as text where a spreadsheet would run it as a formula.
-        const QString cells[] = {stamp(r.firstConnected, zone), stamp(r.lastDisconnected, zone), TextUtil::clockDuration(r.totalMs(now))};
+        const QString cells[] = {stamp(r.firstConnected, zone), stamp(r.lastDisconnected, zone),
+                                 TextUtil::clockDuration(p.totalMs(nowMs))};
         CsvCell::appendQuoted(out, r.name);
         out += QLatin1Char(',');
         CsvCell::appendQuoted(out, r.phone);
@@ -161,12 +212,13 @@ void Attendance::saveInBackground(const QString &path, LongWork &marks, QObject 
     const int mark = marks.begin(QStringLiteral("참석현황 저장"));
     auto promise = std::make_shared<QPromise<QString>>();
     QFuture<QString> written = promise->future();
-    // The copy shares every text with the records; only the vector itself is copied.
-    QThreadPool::globalInstance()->start([promise, records = m_records, now = m_clock(), path] {
-        promise->start();
-        promise->addResult(SafeFileWrite::replaceWhole(path, csvOf(records, now)));
-        promise->finish();
-    });
+    // Two block copies, the records and their texts: the text is made on the worker.
+    QThreadPool::globalInstance()->start(
+        [promise, records = m_records, now = AttendanceRecords::msOf(m_clock()), path] {
+            promise->start();
+            promise->addResult(SafeFileWrite::replaceWhole(path, csvOf(records, now)));
+            promise->finish();
+        });
     written.then(context, [&marks, mark, done = std::move(done)](const QString &failure) {
         marks.end(mark);
         if (done) done(failure);

@@ -4,32 +4,17 @@
 // the total time present, accumulated over every reconnection. Kept from the state
 // messages the table already receives; a participant who leaves and is added again
 // keeps their record.
-#include "monitor/FoldedId.h"
+#include "monitor/AttendanceRecords.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 class LongWork;
 class PartyTable;
 class QObject;
 struct PartyRow;
-
-struct AttendanceRecord
-{
-    QString partyId, name, phone, company;
-    QDateTime firstConnected;
-    QDateTime lastDisconnected;
-    qint64 connectedMs = 0;   // closed stretches only
-    QDateTime presentSince;   // set while present
-    bool unconfirmed = false; // present before a reconnection, not seen present since
-    qint64 totalMs(const QDateTime &now) const
-    {
-        return connectedMs + (presentSince.isValid() ? presentSince.msecsTo(now) : 0);
-    }
-};
 
 class Attendance
 {
@@ -40,8 +25,9 @@ public:
     explicit Attendance(PartyTable &table, Clock clock = [] { return QDateTime::currentDateTimeUtc(); });
     ~Attendance();
 
-    // In the order participants were first seen present.
-    const std::vector<AttendanceRecord> &records() const { return m_records; }
+    // In the order participants were first seen present, each decoded as it is read:
+    // records()[i] and a range-for give an AttendanceRecord of views and date-times.
+    const AttendanceRecords &records() const { return m_records; }
     QDateTime now() const { return m_clock(); }
 
     // A reconnection empties and refills the table: meanwhile nobody's stretch closes.
@@ -65,13 +51,30 @@ public:
                           std::function<void(const QString &failure)> done) const;
 
 private:
-    static QByteArray csvOf(const std::vector<AttendanceRecord> &records, const QDateTime &now);
+    static QByteArray csvOf(const AttendanceRecords &records, qint64 nowMs);
     void presenceChanged(const PartyRow &row, bool present);
+
+    // The records by id, letters compared without regard to case: an open-addressed
+    // array of record numbers, each with its id's hash so that a probe past another
+    // id reads neither the record nor its texts.
+    struct IdSlot
+    {
+        qint32 record = -1; // -1: empty
+        quint32 hash = 0;
+    };
+    static quint32 idHash(QStringView id);
+    size_t homeOf(quint32 hash) const
+    {
+        return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> m_slotShift);
+    }
+    qint32 findRecord(QStringView id, quint32 hash) const;
+    void addToIndex(qint32 record, quint32 hash);
 
     PartyTable &m_table;
     Clock m_clock;
-    std::vector<AttendanceRecord> m_records;
-    std::unordered_map<QString, qsizetype, FoldedIdHash, FoldedIdEqual> m_byId; // id (any letter case) -> record
+    AttendanceRecords m_records;
+    std::vector<IdSlot> m_slots; // a power of two long, at most 70% used
+    int m_slotShift = 64;        // 64 - log2(slots)
     bool m_holding = false;
-    QDateTime m_holdSince;
+    qint64 m_holdSinceMs = PackedAttendance::kNever;
 };

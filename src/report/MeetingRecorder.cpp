@@ -88,12 +88,11 @@ MeetingCapture MeetingRecorder::capture()
 
 bool MeetingRecorder::continueCapture(MeetingCapture &c, CaptureCursor &at, qsizetype budget) const
 {
-    const std::vector<AttendanceRecord> &records = m_attendance.records();
+    const AttendanceRecords &records = m_attendance.records();
     // Records are only ever added, so an index stays good from one turn to the next.
     const size_t recordsEnd =
         std::min(records.size(), at.attendance + size_t(std::min<qsizetype>(budget, 1 << 30)));
-    c.attendance.insert(c.attendance.end(), records.begin() + qsizetype(at.attendance),
-                        records.begin() + qsizetype(recordsEnd));
+    c.attendance.appendFrom(records, at.attendance, recordsEnd);
     budget -= qsizetype(recordsEnd - at.attendance);
     at.attendance = recordsEnd;
     if (at.attendance < records.size()) return false;

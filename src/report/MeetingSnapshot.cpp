@@ -30,13 +30,21 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
     byId.reserve(qsizetype(c.attendance.size() + c.inTable.size()));
     s.participants.reserve(c.attendance.size() + c.inTable.size());
     QDateTime earliest = c.watchedSince;
-    for (const AttendanceRecord &r : c.attendance) {
-        ReportParticipant p{
-            r.partyId,      r.name, r.phone, r.company, r.firstConnected,        r.lastDisconnected,
-            r.totalMs(now), 0,      0,       true,      r.presentSince.isValid()};
+    for (const AttendanceRecord r : c.attendance) {
+        ReportParticipant p{r.partyId.toString(),
+                            r.name.toString(),
+                            r.phone.toString(),
+                            r.company.toString(),
+                            r.firstConnected,
+                            r.lastDisconnected,
+                            r.totalMs(now),
+                            0,
+                            0,
+                            true,
+                            r.presentSince.isValid()};
         if (r.firstConnected.isValid() && (!earliest.isValid() || r.firstConnected < earliest))
             earliest = r.firstConnected;
-        byId.insert(r.partyId.toCaseFolded(), qsizetype(s.participants.size()));
+        byId.insert(p.partyId.toCaseFolded(), qsizetype(s.participants.size()));
         s.participants.push_back(std::move(p));
     }
     auto addAbsent = [&](const MeetingCapture::Person &person, bool latestDetails) {

@@ -20,7 +20,7 @@ struct MeetingCapture
     };
     QString confName;
     QDateTime takenAt, watchedSince, endedAt;
-    std::vector<AttendanceRecord> attendance;
+    AttendanceRecords attendance; // the attendance's records with their texts, copied
     std::vector<Person> inTable;  // the table as it is now
     std::vector<Person> departed; // left the table, maybe never present
     SpeakerTimes::Map speakers;

@@ -1,6 +1,7 @@
 // Attendance from the state messages: first connection, last disconnection and the
 // time present, accumulated over reconnections and kept when a row leaves.
 #include "AcvWire.h"
+#include "base/Cp949.h"
 #include "monitor/Attendance.h"
 #include "support/SessionFixture.h"
 #include "vote/VoteCsv.h"
@@ -14,6 +15,10 @@ class TstAttendance : public QObject
     Q_OBJECT
 private slots:
     void joinTalkLeaveRejoin();
+    void idsDifferingInLetterCaseShareARecord_data();
+    void idsDifferingInLetterCaseShareARecord();
+    void everyOneOfManyFoundInFirstPresentOrder();
+    void detailsChangingOverAndOverStayBounded();
     void csvIsExact();
     void savedOffTheWindowThreadAsOfTheSave();
     void formulaCellsStayText_data();
@@ -29,10 +34,22 @@ struct Clocked : SessionFixture
 {
     QDateTime t = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0));
     Attendance attendance{session.table, [this] { return t; }};
+    static QDateTime moment(int minute, int second)
+    {
+        return QDateTime(QDate(2026, 12, 12), QTime(10, minute, second));
+    }
     void at(int minute, int second, const QByteArray &envelope)
     {
-        t = QDateTime(QDate(2026, 12, 12), QTime(10, minute, second));
+        t = moment(minute, second);
         route(envelope);
+    }
+    // The CSV's lines after the titles, without the last line's end.
+    QStringList csvLines() const
+    {
+        QStringList lines = QString::fromUtf8(attendance.csv()).split(QStringLiteral("\r\n"));
+        lines.removeFirst();
+        lines.removeLast();
+        return lines;
     }
 };
 } // namespace
@@ -49,14 +66,116 @@ void TstAttendance::joinTalkLeaveRejoin()
     c.at(6, 0, del("p1"));              // removed while present: the stretch closes
     c.at(7, 0, add("P1", "김민준"));    // added again (other letter case): the same record
     c.at(8, 0, state("P1", "1", "2"));
-    c.t = QDateTime(QDate(2026, 12, 12), QTime(10, 8, 30));
+    c.t = c.moment(8, 30);
     const auto &r = c.attendance.records();
     QCOMPARE(r.size(), size_t(1)); // p2 was never present
-    QCOMPARE(r[0].firstConnected.time(), QTime(10, 1, 0));
-    QCOMPARE(r[0].lastDisconnected.time(), QTime(10, 6, 0));
+    QCOMPARE(r[0].partyId.toString(), QStringLiteral("p1")); // as first seen
+    QCOMPARE(r[0].firstConnected, c.moment(1, 0));
+    QCOMPARE(r[0].lastDisconnected, c.moment(6, 0));
     QVERIFY(r[0].presentSince.isValid());
     // 10:01-10:04:30, 10:05-10:06 and 10:08-10:08:30: 3.5 + 1 + 0.5 minutes.
     QCOMPARE(r[0].totalMs(c.t), qint64(5 * 60 * 1000));
+}
+
+void TstAttendance::idsDifferingInLetterCaseShareARecord_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("Latin letters") << "abc"
+                                   << "ABC" << true;
+    QTest::newRow("mixed") << "User.Kim7"
+                           << "uSER.kIM7" << true;
+    QTest::newRow("Greek letters") << "αβγ"
+                                   << "ΑΒΓ" << true;
+    QTest::newRow("full-width letters") << "ｋｉｍ"
+                                        << "ＫＩＭ" << true;
+    QTest::newRow("one letter differs") << "abc"
+                                        << "abd" << false;
+    QTest::newRow("one is the other's start") << "abc"
+                                              << "ab" << false;
+}
+
+void TstAttendance::idsDifferingInLetterCaseShareARecord()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    // Lists and states carry ids as the bridge's bytes, additions and removals as text.
+    const QByteArray a = Cp949::encode(first), b = Cp949::encode(second);
+    Clocked c;
+    // Present under one spelling, removed, then added again and present under the other.
+    c.route(list("1", {{a, "가"}}));
+    c.at(1, 0, state(a, "1", "2"));
+    c.at(2, 0, del(first.toUtf8()));
+    c.at(3, 0, add(second.toUtf8(), "가"));
+    c.at(3, 0, state(b, "1", "2"));
+    c.at(4, 0, state(b, "1", "1"));
+    const auto &r = c.attendance.records();
+    QCOMPARE(r.size(), same ? size_t(1) : size_t(2));
+    QCOMPARE(r[0].partyId.toString(), first); // as first seen
+    QCOMPARE(r[0].firstConnected, c.moment(1, 0));
+    QCOMPARE(r[0].lastDisconnected, same ? c.moment(4, 0) : c.moment(2, 0));
+    QCOMPARE(r[0].totalMs(c.moment(5, 0)), same ? qint64(2 * 60 * 1000) : qint64(60 * 1000));
+}
+
+void TstAttendance::everyOneOfManyFoundInFirstPresentOrder()
+{
+    // Enough participants for the id index to grow many times over.
+    constexpr int kCount = 3000;
+    Clocked c;
+    QList<Entry> entries;
+    for (int i = 0; i < kCount; ++i)
+        entries.push_back({"id" + QByteArray::number(i), "참석자" + QByteArray::number(i)});
+    c.route(list("1", entries));
+    // Present in reverse order, then each leaves, then each comes back under its id in
+    // capitals: every record must be found again, never made twice.
+    for (int i = kCount - 1; i >= 0; --i)
+        c.at(1, 0, state("id" + QByteArray::number(i), "1", "2"));
+    for (int i = 0; i < kCount; ++i)
+        c.at(2, 0, state("id" + QByteArray::number(i), "1", "1"));
+    for (int i = 0; i < kCount; ++i)
+        c.at(3, 0, state("ID" + QByteArray::number(i), "1", "2"));
+    const auto &r = c.attendance.records();
+    QCOMPARE(r.size(), size_t(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        const AttendanceRecord record = r[size_t(i)];
+        const int expected = kCount - 1 - i;
+        QCOMPARE(record.partyId.toString(), QStringLiteral("id%1").arg(expected));
+        QCOMPARE(record.name.toString(), QStringLiteral("참석자%1").arg(expected));
+        QCOMPARE(record.lastDisconnected, c.moment(2, 0));
+        QCOMPARE(record.totalMs(c.moment(4, 0)), qint64(2 * 60 * 1000));
+    }
+}
+
+void TstAttendance::detailsChangingOverAndOverStayBounded()
+{
+    Clocked c;
+    c.route(list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}}));
+    c.at(1, 0, state("a", "1", "2"));
+    c.at(1, 0, state("b", "1", "2"));
+    c.at(1, 0, state("c", "1", "2"));
+    // b's name and phone change a thousand times, each followed by a change of presence
+    // that carries them into b's record; a and c never change.
+    const auto &r = c.attendance.records();
+    for (int i = 1; i <= 1000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        c.at(2, 0, details("b", "이름" + n, "010-" + n));
+        c.at(2, 0, state("b", "1", i % 2 ? "1" : "2"));
+        qsizetype held = 0;
+        for (const AttendanceRecord record : r)
+            held += record.partyId.size() + record.name.size() + record.phone.size() + record.company.size();
+        QVERIFY2(
+            r.textUnits() <= 2 * held,
+            qPrintable(
+                QStringLiteral("%1 units held for %2 after %3 changes").arg(r.textUnits()).arg(held).arg(i)));
+    }
+    const QStringList lines = c.csvLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("\"가\",\"\",\"\",\"a\",")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("\"이름1000\",\"010-1000\",\"\",\"b\",")),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("\"다\",\"\",\"\",\"c\",")), qPrintable(lines[2]));
 }
 
 void TstAttendance::csvIsExact()
@@ -82,8 +201,15 @@ void TstAttendance::savedOffTheWindowThreadAsOfTheSave()
     QObject context;
     QStringList outcomes;
     c.attendance.saveInBackground(path, c.session.longWork, &context, [&](const QString &f) { outcomes << f; });
-    // What changes after the operator saved is not in the file.
+    // What changes after the operator saved is not in the file, however much the
+    // records and their texts are rewritten meanwhile.
     c.at(2, 0, state("a", "1", "1"));
+    for (int i = 0; i < 200; ++i) {
+        c.route(details("a", "이름" + QByteArray::number(i)));
+        c.at(3, 0, state("a", "1", i % 2 ? "1" : "2"));
+    }
+    c.route(add("b", "이서연"));
+    c.at(3, 0, state("b", "1", "2"));
     QTRY_COMPARE(outcomes, QStringList{QString()});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -120,7 +246,7 @@ void TstAttendance::formulaCellsStayText()
     Clocked c;
     c.route(list("1", {{"a", text.toUtf8()}}));
     c.at(1, 0, state("a", "1", "2"));
-    QCOMPARE(c.attendance.records().at(0).name, text);
+    QCOMPARE(c.attendance.records().at(0).name.toString(), text);
     const QString line = QString::fromUtf8(c.attendance.csv()).split("\r\n").at(1);
     QVERIFY2(line.startsWith('"' + cell + "\","), qPrintable(line));
     QCOMPARE(VoteCsv::text(text), cell);
@@ -149,17 +275,17 @@ void TstAttendance::rebuildAfterReconnectionIsNoLeaving()
     c.route(list("1", {{"a", "가"}, {"b", "나"}}));
     c.at(1, 0, state("a", "1", "2"));
     c.at(1, 0, state("b", "1", "2"));
-    c.t = QDateTime(QDate(2026, 12, 12), QTime(10, 5, 0));
+    c.t = c.moment(5, 0);
     c.attendance.holdOverRebuild(); // the link came back at 10:05: a fresh list follows
     c.at(5, 1, list("1", {{"a", "가"}, {"b", "나"}}));
     c.at(5, 2, state("a", "1", "2")); // a is still there; b is not
     c.at(5, 30, state("b", "1", "1"));
     c.attendance.settleAfterRebuild();
-    c.t = QDateTime(QDate(2026, 12, 12), QTime(10, 10, 0));
+    c.t = c.moment(10, 0);
     const auto &r = c.attendance.records();
-    QVERIFY(!r[0].lastDisconnected.isValid());                        // a never left
-    QCOMPARE(r[0].totalMs(c.t), qint64(9 * 60 * 1000));              // 10:01 to 10:10, unbroken
-    QCOMPARE(r[1].lastDisconnected.time(), QTime(10, 5, 0));          // b: gone by the reconnection
+    QVERIFY(!r[0].lastDisconnected.isValid());          // a never left
+    QCOMPARE(r[0].totalMs(c.t), qint64(9 * 60 * 1000)); // 10:01 to 10:10, unbroken
+    QCOMPARE(r[1].lastDisconnected, c.moment(5, 0));    // b: gone by the reconnection
     QCOMPARE(r[1].totalMs(c.t), qint64(4 * 60 * 1000));
 }
 
