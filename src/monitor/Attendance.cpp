@@ -47,11 +47,28 @@ QString stamp(const QDateTime &t, const QTimeZone &zone)
 Attendance::Attendance(PartyTable &table, Clock clock) : m_table(table), m_clock(std::move(clock))
 {
     m_table.setPresenceListener([this](const PartyRow &row, bool present) { presenceChanged(row, present); });
+    m_table.setEmptiedListener([this] { everyoneLeft(); });
 }
 
 Attendance::~Attendance()
 {
     m_table.setPresenceListener({});
+    m_table.setEmptiedListener({});
+}
+
+void Attendance::everyoneLeft()
+{
+    // As if every present row had left: a record is open only while a row of its id is
+    // present, and its texts are already the latest (the table tells them as they change).
+    constexpr qint64 kNever = PackedAttendance::kNever;
+    qint64 now = kNever;
+    for (PackedAttendance &r : m_records.packedRecords()) {
+        if (r.sinceMs == kNever || (m_holding && r.unconfirmed)) continue;
+        if (now == kNever) now = AttendanceRecords::msOf(m_clock());
+        r.connectedMs = r.totalMs(now);
+        r.sinceMs = kNever;
+        r.lastOffMs = now;
+    }
 }
 
 quint32 Attendance::idHash(QStringView id)

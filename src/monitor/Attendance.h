@@ -53,6 +53,8 @@ public:
 private:
     static QByteArray csvOf(const AttendanceRecords &records, qint64 nowMs);
     void presenceChanged(const PartyRow &row, bool present);
+    // The table was emptied: every stretch still open closes, in one walk of the records.
+    void everyoneLeft();
 
     // The records by id, letters compared without regard to case: an open-addressed
     // array of record numbers, each with its id's hash so that a probe past another

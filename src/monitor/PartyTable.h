@@ -53,7 +53,9 @@ public:
     // Told the present count after every change of the table (cheap to ignore).
     void setPresentCountListener(std::function<void(int)> listener) { m_presentListener = std::move(listener); }
     // Told when one participant becomes present or stops being present (also when
-    // a present row leaves the table or the table is emptied).
+    // a present row leaves the table or the table is emptied), and told present again
+    // when a present row's name, phone or company changes: whoever keeps what it
+    // learns of participants then knows it before they go.
     using PresenceListener = std::function<void(const PartyRow &row, bool present)>;
     void setPresenceListener(PresenceListener listener) { m_presenceListener = std::move(listener); }
     // Told once when the table is emptied, instead of the presence listener once for
@@ -170,6 +172,7 @@ private:
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
     void recount(PartyRow &row);
+    void presentTextsChanged(const PartyRow &row, std::span<const PackedTexts::Change> changes);
     void announcePresent();
 
     static constexpr qsizetype kFreeElsewhereFrom = 4096;

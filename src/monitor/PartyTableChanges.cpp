@@ -69,6 +69,7 @@ void PartyTable::applyDetails(Found found, const PartyDetails &d)
     if (!c.changes().empty()) {
         row.write(c.changes());
         stored(&row, PartyColumn::gbModerator, PartyColumn::PIN);
+        presentTextsChanged(row, c.changes());
     }
 }
 
@@ -139,4 +140,15 @@ void PartyTable::writeTyped(Found found, const TypedTexts &texts)
     }
     row.write({changes.data(), count});
     stored(&row);
+    presentTextsChanged(row, {changes.data(), count});
+}
+
+void PartyTable::presentTextsChanged(const PartyRow &row, std::span<const PackedTexts::Change> changes)
+{
+    if (!row.counted || !m_presenceListener) return;
+    for (const PackedTexts::Change &c : changes)
+        if (c.field == PartyField::PartyName || c.field == PartyField::Phone || c.field == PartyField::UserDefined) {
+            m_presenceListener(row, true);
+            return;
+        }
 }

@@ -25,6 +25,7 @@ private slots:
     void formulaCellsStayText();
     void stateCountsFollowEveryChange();
     void rebuildAfterReconnectionIsNoLeaving();
+    void aFreshListClosesEveryOpenStretchAtOnce();
     void defaultFileName_data();
     void defaultFileName();
 };
@@ -287,6 +288,38 @@ void TstAttendance::rebuildAfterReconnectionIsNoLeaving()
     QCOMPARE(r[0].totalMs(c.t), qint64(9 * 60 * 1000)); // 10:01 to 10:10, unbroken
     QCOMPARE(r[1].lastDisconnected, c.moment(5, 0));    // b: gone by the reconnection
     QCOMPARE(r[1].totalMs(c.t), qint64(4 * 60 * 1000));
+}
+
+void TstAttendance::aFreshListClosesEveryOpenStretchAtOnce()
+{
+    // A fresh list (no reconnection held) empties the table: whoever was present leaves
+    // at that moment, with what the console last knew of them.
+    Clocked c;
+    c.route(list("1", {{"a", "가"}, {"b", "나"}, {"c", "다"}}));
+    c.at(1, 0, state("a", "1", "2"));
+    c.at(2, 0, state("b", "1", "2"));
+    c.at(2, 0, state("c", "1", "4"));
+    c.at(3, 0, state("b", "1", "1"));         // b left at 10:03
+    c.at(4, 0, details("c", "다른이름", "0101234")); // c renamed while present
+    c.at(5, 0, list("1", {{"z", "라"}}));       // 10:05: the table emptied and refilled
+    c.t = c.moment(9, 0);
+    const auto &r = c.attendance.records();
+    QCOMPARE(r.size(), size_t(3));
+    const qint64 minute = 60 * 1000;
+    const struct
+    {
+        QString name;
+        int lastOffMinute;
+        qint64 total;
+    } expected[] = {{QStringLiteral("가"), 5, 4 * minute}, {QStringLiteral("나"), 3, 1 * minute},
+                    {QStringLiteral("다른이름"), 5, 3 * minute}};
+    for (size_t i = 0; i < r.size(); ++i) {
+        QCOMPARE(r[i].name.toString(), expected[i].name);
+        QCOMPARE(r[i].lastDisconnected, c.moment(expected[i].lastOffMinute, 0));
+        QVERIFY(!r[i].presentSince.isValid());
+        QCOMPARE(r[i].totalMs(c.t), expected[i].total);
+    }
+    QCOMPARE(r[2].phone.toString(), QStringLiteral("0101234"));
 }
 
 void TstAttendance::defaultFileName_data()
