@@ -248,7 +248,9 @@ ImportFigures runImport(const Directory &d, int people, const QString &url)
         bad += !match;
         ++n;
     });
-    f.ok = n == qsizetype(expected.size()) && f.sent == n && link.writes == n && bad == 0 && rejected == 0 &&
+    // Requests go out a chunk of the group send at a time, each whole.
+    const qsizetype chunks = (n + GroupSend::kWriteChunk - 1) / GroupSend::kWriteChunk;
+    f.ok = n == qsizetype(expected.size()) && f.sent == n && link.writes == chunks && bad == 0 && rejected == 0 &&
            !cutter.insideFrame();
     f.detail = QStringLiteral("%1 requests in %2 writes, %3 out of place, %4 broken frames")
                    .arg(n)
