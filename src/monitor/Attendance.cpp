@@ -65,9 +65,7 @@ void Attendance::everyoneLeft()
     for (PackedAttendance &r : m_records.packedRecords()) {
         if (r.sinceMs == kNever || (m_holding && r.unconfirmed)) continue;
         if (now == kNever) now = AttendanceRecords::msOf(m_clock());
-        r.connectedMs = r.totalMs(now);
-        r.sinceMs = kNever;
-        r.lastOffMs = now;
+        r.leaveAt(now);
     }
 }
 
@@ -142,10 +140,7 @@ void Attendance::presenceChanged(const PartyRow &row, bool present)
         if (r.firstMs == kNever) r.firstMs = now;
         if (r.sinceMs == kNever) r.sinceMs = now;
     } else if (r.sinceMs != kNever) {
-        const qint64 now = AttendanceRecords::msOf(m_clock());
-        r.connectedMs = r.totalMs(now);
-        r.sinceMs = kNever;
-        r.lastOffMs = now;
+        r.leaveAt(AttendanceRecords::msOf(m_clock()));
     }
 }
 
@@ -164,10 +159,7 @@ void Attendance::settleAfterRebuild()
     for (PackedAttendance &r : m_records.packedRecords()) {
         if (!r.unconfirmed) continue;
         r.unconfirmed = false;
-        if (r.sinceMs == PackedAttendance::kNever) continue;
-        r.connectedMs = r.totalMs(m_holdSinceMs);
-        r.sinceMs = PackedAttendance::kNever;
-        r.lastOffMs = m_holdSinceMs;
+        if (r.sinceMs != PackedAttendance::kNever) r.leaveAt(m_holdSinceMs);
     }
 }
 

@@ -48,6 +48,13 @@ struct PackedAttendance
     {
         return connectedMs + (sinceMs != kNever && nowMs != kNever ? nowMs - sinceMs : 0);
     }
+    // The stretch present since sinceMs ends at atMs.
+    void leaveAt(qint64 atMs)
+    {
+        connectedMs = totalMs(atMs);
+        sinceMs = kNever;
+        lastOffMs = atMs;
+    }
 };
 static_assert(std::is_trivially_copyable_v<PackedAttendance>);
 

@@ -40,13 +40,11 @@ void PartyFilterModel::setFilter(const PartyFilter &filter)
 
 std::vector<const PartyRow *> PartyFilterModel::acceptedRows() const
 {
+    // The table's own walk asks for rows and their texts ahead.
     std::vector<const PartyRow *> rows;
-    const qsizetype n = m_table.size();
-    for (qsizetype pos = 0; pos < n; ++pos) {
-        if (pos + kAhead < n) PartyFilter::prefetch(m_table.at(pos + kAhead));
-        const PartyRow &row = m_table.at(pos);
+    m_table.forEach([&](const PartyRow &row) {
         if (m_filter.accepts(row)) rows.push_back(&row);
-    }
+    });
     return rows;
 }
 
