@@ -351,10 +351,14 @@ Outcome runLinkAndRouter(const Workload &w)
 }
 
 // (e) the router called once per envelope straight from the cutter: (d) minus the
-// link's queue and the posted event, to tell their cost from the handlers'.
+// link's queue and the posted event, to tell their cost from the handlers'. Each read
+// is routed as one drain slice, as in (d): one clock reading and one publication of
+// the counts per slice, told to the console as the drain tells it.
 Outcome runCutRoute(const Workload &w)
 {
     Console console;
+    console.session.sliceClock.setSliceWhile([] { return true; });
+    console.session.header.setDeferWhile([] { return true; });
     FrameCutter cutter;
     QByteArray envelope;
     qsizetype envelopes = 0;
@@ -365,6 +369,7 @@ Outcome runCutRoute(const Workload &w)
             console.session.router.routeEnvelope(envelope);
             ++envelopes;
         });
+        emit console.session.connection.drainFinished();
         QCoreApplication::sendPostedEvents(); // what the handlers posted, as the loop would deliver it
     });
     Outcome o;

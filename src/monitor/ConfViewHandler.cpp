@@ -108,8 +108,8 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         PartyDetails d;
         d.PartyName = T::wide(a.name);
         d.isModerator = T::cp949(a.moderator);
-        IncomingText::Scratch nameScratch;
-        PartyCodes::categoryLetter(PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.text()));
+        IncomingText::Scratch nameScratch, roleScratch;
+        PartyCodes::categoryLetter(PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.view(roleScratch)));
         const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         if (a.rowFieldsMissing) throw *a.rowFieldsMissing;
@@ -128,7 +128,8 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         PartyState s;
         s.Location = T::cp949(a.location);
         s.ConnectState = T::cp949(a.connectState);
-        PartyCodes::statusText(s.ConnectState.text(), s.Location.text());
+        IncomingText::Scratch stateScratch, locationScratch;
+        PartyCodes::statusText(s.ConnectState.view(stateScratch), s.Location.view(locationScratch));
         const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         if (a.rowFieldsMissing) throw *a.rowFieldsMissing;

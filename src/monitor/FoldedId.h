@@ -24,5 +24,17 @@ struct FoldedIdHash
 struct FoldedIdEqual
 {
     using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const noexcept { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    bool operator()(QStringView a, QStringView b) const noexcept
+    {
+        // Ids are short and ASCII: compared here letter by letter, and handed to the
+        // full case folding only from the first character beyond ASCII.
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x == y) continue;
+            if ((x | y) >= 128) return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive) == 0;
+            if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+        }
+        return true;
+    }
 };

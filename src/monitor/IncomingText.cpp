@@ -9,7 +9,7 @@
 QStringView IncomingText::view(Scratch &scratch) const
 {
     switch (m_form) {
-    case Form::Text: return m_text;
+    case Form::Text: return m_view;
     case Form::Cp949:
         if (!Cp949::isAscii(m_bytes)) {
             scratch.text = Cp949::decode(m_bytes);
@@ -28,7 +28,7 @@ QStringView IncomingText::view(Scratch &scratch) const
 
 QString IncomingText::text() const
 {
-    if (m_form == Form::Text) return m_text;
+    if (m_form == Form::Text) return m_text.isNull() ? m_view.toString() : m_text;
     if (m_form == Form::Cp949 && Cp949::isAscii(m_bytes)) return ShortTexts::sharedAscii(m_bytes);
     Scratch scratch;
     return view(scratch).toString();
@@ -42,6 +42,11 @@ bool IncomingText::differsFrom(QStringView current, qsizetype width, Adjust adju
         if (current == QLatin1String(incoming.data(), incoming.size())) return false;
         changed.resize(incoming.size());
         for (qsizetype i = 0; i < incoming.size(); ++i) changed[i] = char16_t(quint8(incoming[i]));
+        return true;
+    }
+    if (m_form == Form::Text && m_view.isEmpty()) { // a field the message does not carry
+        if (current.isEmpty()) return false;
+        changed.clear();
         return true;
     }
     Scratch scratch;

@@ -4,9 +4,23 @@
 
 namespace PartyCodes {
 
-QString statusText(const QString &connectState, const QString &location)
+namespace {
+// A code's number: trimmed, and an empty code reads as 0; anything else but a
+// decimal integer throws, as every conversion of the console does.
+int codeValue(QStringView code)
 {
-    switch (TextUtil::toInt(TextUtil::trimOrZero(connectState))) {
+    while (!code.isEmpty() && code.front().unicode() <= 32) code = code.sliced(1);
+    while (!code.isEmpty() && code.back().unicode() <= 32) code.chop(1);
+    if (code.isEmpty()) return 0;
+    if (code.size() == 1 && code.front().unicode() >= '0' && code.front().unicode() <= '9')
+        return code.front().unicode() - '0';
+    return TextUtil::toInt(code.toString());
+}
+} // namespace
+
+QString statusText(QStringView connectState, QStringView location)
+{
+    switch (codeValue(connectState)) {
     case 0: return QStringLiteral("끊김");
     case 1: return QStringLiteral("종료");
     case 2: return QStringLiteral("연결");
@@ -21,9 +35,9 @@ QString statusText(const QString &connectState, const QString &location)
     }
 }
 
-QString categoryLetter(const QString &isModerator)
+QString categoryLetter(QStringView isModerator)
 {
-    switch (TextUtil::toInt(TextUtil::trimOrZero(isModerator))) {
+    switch (codeValue(isModerator)) {
     case 0: return QStringLiteral("G");
     case 1: return QStringLiteral("H");
     case 2: return QStringLiteral("O");

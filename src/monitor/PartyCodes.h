@@ -9,17 +9,18 @@ inline const QString kOperatorLineName = QStringLiteral("##관리자");
 
 // ConStatus for a line state code and a location. Throws ConsoleError (conversion)
 // when the code, trimmed, is neither empty nor a decimal integer.
-QString statusText(const QString &connectState, const QString &location);
+// Asked of every state message: it reads the codes in place and returns a shared text.
+QString statusText(QStringView connectState, QStringView location);
 
 // The role code a participant is shown with: the operator line's name makes it "2"
 // whatever the bridge reports.
-inline QString roleCode(QStringView partyName, const QString &isModerator)
+inline QStringView roleCode(QStringView partyName, QStringView isModerator)
 {
-    return partyName == kOperatorLineName ? QStringLiteral("2") : isModerator;
+    return partyName == kOperatorLineName ? QStringView(u"2") : isModerator;
 }
 
 // gbModerator for a role code; throws like statusText.
-QString categoryLetter(const QString &isModerator);
+QString categoryLetter(QStringView isModerator);
 
 // A row counts as present when its line state is not empty and is 2 or more.
 bool countsAsPresent(QStringView connectState);

@@ -3,6 +3,8 @@
 #include "base/ConsoleError.h"
 #include "base/HexDigits.h"
 
+#include <array>
+
 namespace WideText {
 
 QByteArray encode(const QString &text)
@@ -38,13 +40,23 @@ qsizetype decodedLength(QByteArrayView wire)
 }
 
 // False at the first group that is not hexadecimal.
+namespace {
+// Digit values by byte, -1 for a byte that is no hex digit: names and phones of every
+// participant update are decoded here, four digits a character.
+constexpr std::array<qint8, 256> kDigitValues = [] {
+    std::array<qint8, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = qint8(HexDigits::value(char(c)));
+    return t;
+}();
+} // namespace
+
 static bool decodeUnits(QByteArrayView wire, char16_t *out)
 {
     const qsizetype groups = decodedLength(wire);
-    for (qsizetype i = 0; i < groups; ++i) {
-        const char *g = wire.data() + 4 * i;
-        const int a0 = HexDigits::value(g[0]), a1 = HexDigits::value(g[1]);
-        const int b0 = HexDigits::value(g[2]), b1 = HexDigits::value(g[3]);
+    const auto *g = reinterpret_cast<const quint8 *>(wire.data());
+    for (qsizetype i = 0; i < groups; ++i, g += 4) {
+        const int a0 = kDigitValues[g[0]], a1 = kDigitValues[g[1]];
+        const int b0 = kDigitValues[g[2]], b1 = kDigitValues[g[3]];
         if ((a0 | a1 | b0 | b1) < 0) return false;
         const int a = a0 * 16 + a1, b = b0 * 16 + b1;
         if (g[2] == 'F' && g[3] == '8')

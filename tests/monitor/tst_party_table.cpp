@@ -132,7 +132,7 @@ void TstPartyTable::nonNumericCodesAreConversionErrors()
     QFETCH(QString, code);
     for (int which = 0; which < 2; ++which) {
         try {
-            which == 0 ? PartyCodes::statusText(code, "1") : PartyCodes::categoryLetter(code);
+            which == 0 ? PartyCodes::statusText(code, u"1") : PartyCodes::categoryLetter(code);
             QFAIL("no error");
         } catch (const ConsoleError &e) {
             QCOMPARE(int(e.kind()), int(ConsoleError::Kind::Conversion));
