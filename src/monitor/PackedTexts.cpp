@@ -42,11 +42,18 @@ PackedTexts &PackedTexts::operator=(const PackedTexts &other)
 void PackedTexts::write(std::span<const Change> changes)
 {
     if (changes.empty()) return;
-    if (writeOver(changes)) return;
+    if (writeOver(changes) || writeWithin(changes)) return;
     std::array<QStringView, kPartyFieldCount> texts;
     for (int i = 0; i < kPartyFieldCount; ++i) texts[size_t(i)] = text(PartyField(i));
     for (const Change &c : changes) texts[size_t(c.field)] = c.text;
     build(texts);
+}
+
+bool PackedTexts::views(QStringView text) const
+{
+    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + kHeader + room();
+    const char16_t *t = text.utf16();
+    return !text.isEmpty() && t < blockEnd && t + text.size() > blockBegin;
 }
 
 bool PackedTexts::writeOver(std::span<const Change> changes)
@@ -55,18 +62,51 @@ bool PackedTexts::writeOver(std::span<const Change> changes)
     // "듣기"): those are written over where they stand, and no other text moves. A text
     // that views this very block takes the rebuild, which copies it out first.
     if (!m_block) return false;
-    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + kHeader + room();
-    for (const Change &c : changes) {
-        if (text(c.field).size() != c.text.size()) return false;
-        const char16_t *t = c.text.utf16();
-        if (!c.text.isEmpty() && t < blockEnd && t + c.text.size() > blockBegin) return false;
-    }
+    for (const Change &c : changes)
+        if (text(c.field).size() != c.text.size() || views(c.text)) return false;
     for (const Change &c : changes) {
         const qsizetype i = qsizetype(c.field);
         const qsizetype begin = i == 0 ? 0 : m_block[kEnds + i - 1];
         if (!c.text.isEmpty()) std::memcpy(m_block.get() + kHeader + begin, c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
     }
     return true;
+}
+
+bool PackedTexts::writeWithin(std::span<const Change> changes)
+{
+    // A talker mark comes and goes, a location grows from "1" to "1024": the block
+    // mostly has the room, and moving the few texts behind the changed one costs far
+    // less than building the block again.
+    if (!m_block) return false;
+    std::array<const Change *, kPartyFieldCount> last{};
+    qsizetype total = m_block[kEnds + kPartyFieldCount - 1];
+    for (const Change &c : changes) {
+        if (views(c.text)) return false;
+        const Change *&slot = last[size_t(c.field)];
+        total += c.text.size() - (slot ? slot->text.size() : text(c.field).size());
+        slot = &c;
+    }
+    if (total > room()) return false;
+    // Shorter texts first, so the block never holds more than it will at the end.
+    for (const Change &c : changes)
+        if (last[size_t(c.field)] == &c && c.text.size() <= text(c.field).size()) splice(qsizetype(c.field), c.text);
+    for (const Change &c : changes)
+        if (last[size_t(c.field)] == &c && c.text.size() > text(c.field).size()) splice(qsizetype(c.field), c.text);
+    return true;
+}
+
+void PackedTexts::splice(qsizetype field, QStringView text)
+{
+    char16_t *texts = m_block.get() + kHeader;
+    char16_t *ends = m_block.get() + kEnds;
+    const qsizetype begin = field == 0 ? 0 : ends[field - 1];
+    const qsizetype oldEnd = ends[field], total = ends[kPartyFieldCount - 1];
+    const qsizetype delta = text.size() - (oldEnd - begin);
+    if (delta != 0) {
+        std::memmove(texts + oldEnd + delta, texts + oldEnd, size_t(total - oldEnd) * sizeof(char16_t));
+        for (qsizetype j = field; j < kPartyFieldCount; ++j) ends[j] = char16_t(ends[j] + delta);
+    }
+    if (!text.isEmpty()) std::memcpy(texts + begin, text.utf16(), size_t(text.size()) * sizeof(char16_t));
 }
 
 void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts)

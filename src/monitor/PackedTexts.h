@@ -50,9 +50,9 @@ public:
         PartyField field;
         QStringView text;
     };
-    // Writes the changed texts. The block is rebuilt in place when the new texts fit
-    // its room (a code changing to another of its length allocates nothing), else
-    // into one new block.
+    // Writes the changed texts (of one field twice, the last). Within the block's room
+    // only the texts behind a changed one move (a code changing to another of its
+    // length moves nothing); past it the block is built anew.
     void write(std::span<const Change> changes);
 
 private:
@@ -64,6 +64,11 @@ private:
     // Writes the changes in place when every one keeps its text's length; false (and
     // nothing written) otherwise.
     bool writeOver(std::span<const Change> changes);
+    // Writes the changes where they stand, moving the texts behind each, when the new
+    // texts fit the block's room; false (and nothing written) otherwise.
+    bool writeWithin(std::span<const Change> changes);
+    void splice(qsizetype field, QStringView text);
+    bool views(QStringView text) const;
     void build(const std::array<QStringView, kPartyFieldCount> &texts);
 
     std::unique_ptr<char16_t[]> m_block;

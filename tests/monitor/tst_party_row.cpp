@@ -78,6 +78,11 @@ void TstPartyRow::writesChangeOnlyTheirFields_data()
     QTest::newRow("longer texts than the block has room for")
         << false
         << Changes{{name, QString(30, QChar(u'가'))}, {int(PartyField::UserDefined4), QString(60, 'x')}};
+    // A longer text first in the message, the room it needs freed by the texts after it.
+    QTest::newRow("grown and shrunk within the block's room")
+        << false
+        << Changes{{int(PartyField::Location), "1024"}, {int(PartyField::ConStatus), ""}, {name, "김"},
+                   {int(PartyField::ynTalk), "*"}};
     QTest::newRow("shorter and emptied") << false << Changes{{name, "김"}, {int(PartyField::Phone), ""}};
     QTest::newRow("the first and the last field")
         << false << Changes{{int(PartyField::PartyId), "Q9"}, {int(PartyField::DTMF), "1234567890"}};
@@ -92,7 +97,7 @@ void TstPartyRow::writesChangeOnlyTheirFields_data()
         << true << Changes{{name, QStringLiteral("😀가") + QChar(0) + QLatin1Char('b')}};
 }
 
-// A write rebuilds the whole block, in place or anew: every other field must come
+// A write moves texts within the block or builds it anew: every other field must come
 // through it unchanged, and a copy made before must keep the old texts.
 void TstPartyRow::writesChangeOnlyTheirFields()
 {
