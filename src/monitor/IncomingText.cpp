@@ -34,27 +34,34 @@ QString IncomingText::text() const
     return view(scratch).toString();
 }
 
-bool IncomingText::differsFrom(QStringView current, qsizetype width, Adjust adjust, Units &changed) const
+qsizetype IncomingText::differsFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const
 {
-    if (m_form == Form::Cp949 && !adjust && Cp949::isAscii(m_bytes)) {
-        // Codes and numbers, nearly every field: one byte a character, compared as they came.
-        const QByteArrayView incoming = m_bytes.first(std::min(m_bytes.size(), std::max<qsizetype>(width, 0)));
-        if (current == QLatin1String(incoming.data(), incoming.size())) return false;
-        changed.resize(incoming.size());
-        for (qsizetype i = 0; i < incoming.size(); ++i) changed[i] = char16_t(quint8(incoming[i]));
-        return true;
-    }
-    if (m_form == Form::Text && m_view.isEmpty()) { // a field the message does not carry
-        if (current.isEmpty()) return false;
-        changed.clear();
-        return true;
+    width = std::max<qsizetype>(width, 0);
+    if (m_form == Form::Cp949 && !adjust) {
+        // Codes and numbers, nearly every field: one byte a character, compared as they
+        // came, in one pass that also finds whether they are ASCII at all.
+        const qsizetype n = std::min(m_bytes.size(), width);
+        const char *bytes = m_bytes.data();
+        bool same = current.size() == n;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const auto b = quint8(bytes[i]);
+            if (b >= 0x80) break;
+            same = same && current[i].unicode() == b;
+        }
+        if (i == n && Cp949::isAscii(m_bytes.sliced(n))) {
+            if (same) return -1;
+            for (qsizetype k = 0; k < n; ++k) out[k] = char16_t(quint8(bytes[k]));
+            return n;
+        }
+    } else if (m_form == Form::Text && m_view.isEmpty()) { // a field the message does not carry
+        return current.isEmpty() ? -1 : 0;
     }
     Scratch scratch;
     QStringView incoming = view(scratch);
     if (adjust) incoming = adjust(incoming);
     incoming = incoming.first(Cp949::fittingLength(incoming, width));
-    if (current == incoming) return false;
-    changed.resize(incoming.size());
-    std::copy_n(incoming.utf16(), incoming.size(), changed.data());
-    return true;
+    if (current == incoming) return -1;
+    std::copy_n(incoming.utf16(), incoming.size(), out);
+    return incoming.size();
 }

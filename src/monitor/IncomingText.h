@@ -39,11 +39,12 @@ public:
     QString text() const;
 
     // Whether the text (adjusted, then cut to the byte width) differs from current;
-    // when it does, it is written to changed. A row's texts live packed in one block,
-    // so a changed text needs no string of its own on its way there.
+    // when it does, the new text's units are written to out, which has room for twice
+    // the width (a character beyond the first plane takes two units), and their count
+    // is returned; -1 when nothing changed. A row's texts live packed in one block, so
+    // a changed text needs no string of its own on its way there.
     using Adjust = QStringView (*)(QStringView);
-    using Units = QVarLengthArray<char16_t, 64>;
-    bool differsFrom(QStringView current, qsizetype width, Adjust adjust, Units &changed) const;
+    qsizetype differsFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const;
 
 private:
     enum class Form { Text, Cp949, Wide };

@@ -29,19 +29,23 @@ public:
              IncomingText::Adjust adjust = nullptr)
     {
         Q_ASSERT(m_count < qsizetype(m_changes.size())); // one slot per field a message may change
-        IncomingText::Units &value = m_values[size_t(m_count)];
-        if (incoming.differsFrom(m_row.text(field), width, adjust, value)) {
-            m_changes[size_t(m_count)] = {field, QStringView(value.data(), value.size())};
-            ++m_count;
-        }
+        // The widths are the table's own: the pool holds every field a message may change.
+        Q_ASSERT(m_used + 2 * width <= kPoolUnits);
+        width = std::min(width, (kPoolUnits - m_used) / 2);
+        char16_t *out = m_pool.data() + m_used;
+        const qsizetype n = incoming.differsFrom(m_row.text(field), width, adjust, out);
+        if (n < 0) return;
+        m_changes[size_t(m_count++)] = {field, QStringView(out, n)};
+        m_used += n;
     }
     std::span<const PackedTexts::Change> changes() const { return {m_changes.data(), size_t(m_count)}; }
 
 private:
+    static constexpr qsizetype kPoolUnits = 1024;
     const PartyRow &m_row;
-    std::array<IncomingText::Units, 16> m_values;
     std::array<PackedTexts::Change, 16> m_changes;
-    qsizetype m_count = 0;
+    std::array<char16_t, kPoolUnits> m_pool; // the changed texts, back to back
+    qsizetype m_count = 0, m_used = 0;
 };
 } // namespace
 

@@ -11,27 +11,31 @@
 #endif
 
 namespace {
-// Position of the next "~", CR, LF or zero byte at or after i, or end. Sixteen bytes
-// a step: splitting is on the path of every received envelope.
-qsizetype nextSpecial(const char *data, qsizetype i, qsizetype end)
+bool isSpecial(char c)
 {
+    return c == '~' || c == '\r' || c == '\n' || c == 0;
+}
+
+// One bit for each "~", CR, LF or zero byte among the n (at most 64) bytes at data:
+// an envelope's separators are found a block at a time, and each field then costs
+// one bit scan. Splitting is on the path of every received envelope.
+quint64 specialBits(const char *data, qsizetype n)
+{
+    quint64 bits = 0;
+    qsizetype k = 0;
 #if defined(__SSE2__)
     const __m128i tilde = _mm_set1_epi8('~'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
                   nul = _mm_setzero_si128();
-    while (i + 16 <= end) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + k));
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, cr)),
                                          _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask) return i + __builtin_ctz(unsigned(mask));
-        i += 16;
+        bits |= quint64(quint32(_mm_movemask_epi8(hit))) << k;
     }
 #endif
-    for (; i < end; ++i) {
-        const char c = data[i];
-        if (c == '~' || c == '\r' || c == '\n' || c == 0) return i;
-    }
-    return end;
+    for (; k < n; ++k)
+        if (isSpecial(data[k])) bits |= quint64(1) << k;
+    return bits;
 }
 } // namespace
 
@@ -58,17 +62,22 @@ void FieldList::split()
     qsizetype start = 0;
     bool endedOnSeparator = false;
     qsizetype end = size;
-    for (qsizetype i = nextSpecial(data, 0, size); i < size; i = nextSpecial(data, i + 1, size)) {
-        const char c = data[i];
-        if (c == 0) { // a zero byte ends the text
-            end = i;
-            break;
+    for (qsizetype base = 0; base < size; base += 64) {
+        quint64 bits = specialBits(data + base, std::min<qsizetype>(64, size - base));
+        for (; bits; bits &= bits - 1) {
+            const qsizetype i = base + qsizetype(__builtin_ctzll(bits));
+            if (i < start) continue; // the LF of a CR LF pair, already taken
+            const char c = data[i];
+            if (c == 0) { // a zero byte ends the text
+                end = i;
+                goto split;
+            }
+            m_fields.push_back({start, i - start});
+            start = (c == '\r' && i + 1 < size && data[i + 1] == '\n') ? i + 2 : i + 1;
+            endedOnSeparator = true;
         }
-        m_fields.push_back({start, i - start});
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
-        start = i + 1;
-        endedOnSeparator = true;
     }
+split:
     if (start < end) endedOnSeparator = false;
     if (start > end) start = end;
     if (!endedOnSeparator && (start < end || end == 0 || m_fields.empty()))

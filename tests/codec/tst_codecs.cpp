@@ -254,6 +254,12 @@ void TstCodecs::fieldsAreSplit_data()
     QTest::newRow("tilde then CR LF") << QByteArray("A~\r\nB") << QByteArrayList{"A", "", "B", ""};
     QTest::newRow("zero byte ends") << QByteArray("A~B\0~C", 6) << QByteArrayList{"A", "B", ""};
     QTest::newRow("no tilde") << QByteArray("garbage") << QByteArrayList{"garbage", ""};
+    // Separators are found 64 bytes at a time: a CR LF across that edge still counts once,
+    // and a zero byte in a later block still ends the text.
+    const QByteArray a63(63, 'a'), b70(70, 'b');
+    QTest::newRow("CR LF across 64 bytes") << (a63 + "\r\n" + b70 + "~c") << QByteArrayList{a63, b70, "c", ""};
+    QTest::newRow("zero byte after 128") << (a63 + '~' + a63 + "~c" + QByteArray(1, '\0') + "~d")
+                                         << QByteArrayList{a63, a63, "c", ""};
 }
 
 void TstCodecs::fieldsAreSplit()
