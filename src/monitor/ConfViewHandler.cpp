@@ -108,8 +108,7 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         PartyDetails d;
         d.PartyName = T::wide(a.name);
         d.isModerator = T::cp949(a.moderator);
-        IncomingText::Scratch nameScratch, roleScratch;
-        PartyCodes::categoryLetter(PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.view(roleScratch)));
+        d.role();
         const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         if (a.rowFieldsMissing) throw *a.rowFieldsMissing;
@@ -128,8 +127,7 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         PartyState s;
         s.Location = T::cp949(a.location);
         s.ConnectState = T::cp949(a.connectState);
-        IncomingText::Scratch stateScratch, locationScratch;
-        PartyCodes::statusText(s.ConnectState.view(stateScratch), s.Location.view(locationScratch));
+        s.status();
         const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         if (a.rowFieldsMissing) throw *a.rowFieldsMissing;

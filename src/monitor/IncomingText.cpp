@@ -26,6 +26,22 @@ QStringView IncomingText::view(Scratch &scratch) const
     return QStringView(scratch.units.data(), scratch.units.size());
 }
 
+std::optional<QLatin1String> IncomingText::ascii() const
+{
+    if (m_form != Form::Cp949 || !Cp949::isAscii(m_bytes)) return std::nullopt;
+    return QLatin1String(m_bytes.data(), m_bytes.size());
+}
+
+bool IncomingText::mayEqual(QStringView text) const
+{
+    switch (m_form) {
+    case Form::Text: return m_view.size() == text.size();
+    case Form::Wide: return WideText::decodedLength(m_bytes) == text.size();
+    case Form::Cp949: break;
+    }
+    return true;
+}
+
 QString IncomingText::text() const
 {
     if (m_form == Form::Text) return m_text.isNull() ? m_view.toString() : m_text;

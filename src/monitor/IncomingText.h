@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <optional>
 
 class IncomingText
 {
@@ -37,6 +38,12 @@ public:
     QStringView view(Scratch &scratch) const;
     // The text as a string of its own; a short code comes from the shared pool.
     QString text() const;
+    // The bytes as they came when they are ASCII in the console's code page, as nearly
+    // every code is: read in place, without decoding.
+    std::optional<QLatin1String> ascii() const;
+    // False when the decoded text cannot be this one (a wide text of another length):
+    // a check that spares decoding most texts compared with one known text.
+    bool mayEqual(QStringView text) const;
 
     // Whether the text (adjusted, then cut to the byte width) differs from current;
     // when it does, the new text's units are written to out, which has room for twice

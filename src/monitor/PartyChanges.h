@@ -12,12 +12,24 @@ struct PartyDetails
 {
     IncomingText Initialized, PartyName, Phone, OperatorId, UserDefined, PIN, DNIS, ANI, BillingField,
         BillingType, isModerator, HostCtrlLevel;
+
+    // The role code the participant is shown with (the operator line's name makes it
+    // "2") and its category letter. Throws ConsoleError (conversion) on a bad code.
+    struct Role
+    {
+        IncomingText code;
+        QString letter;
+    };
+    Role role() const;
 };
 
 struct PartyState
 {
     IncomingText Location, ConnectState, DisconnectReason, OperHelpReq, UserDefined2, UserDefined3,
         UserDefined4, BeingVetted, BridgeTime, OperatorTime, ConferenceTime, AGC, DataConfId;
+
+    // The status text of the line state and location; throws like PartyCodes::statusText.
+    QString status() const;
 };
 
 // The six texts of the participant dialog, in its order (name, phone, the four

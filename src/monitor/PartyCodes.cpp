@@ -16,9 +16,16 @@ int codeValue(QStringView code)
         return code.front().unicode() - '0';
     return TextUtil::toInt(code.toString());
 }
-} // namespace
 
-QString statusText(QStringView connectState, QStringView location)
+int codeValue(QLatin1String code)
+{
+    const QByteArrayView bytes = TextUtil::trimmed(QByteArrayView(code.data(), code.size()));
+    if (bytes.isEmpty()) return 0;
+    if (bytes.size() == 1 && bytes.front() >= '0' && bytes.front() <= '9') return bytes.front() - '0';
+    return TextUtil::toInt(bytes);
+}
+
+template <typename Text> QString statusFor(Text connectState, Text location)
 {
     switch (codeValue(connectState)) {
     case 0: return QStringLiteral("끊김");
@@ -35,7 +42,7 @@ QString statusText(QStringView connectState, QStringView location)
     }
 }
 
-QString categoryLetter(QStringView isModerator)
+template <typename Text> QString letterFor(Text isModerator)
 {
     switch (codeValue(isModerator)) {
     case 0: return QStringLiteral("G");
@@ -43,6 +50,27 @@ QString categoryLetter(QStringView isModerator)
     case 2: return QStringLiteral("O");
     default: return QStringLiteral("A");
     }
+}
+} // namespace
+
+QString statusText(QStringView connectState, QStringView location)
+{
+    return statusFor(connectState, location);
+}
+
+QString statusText(QLatin1String connectState, QLatin1String location)
+{
+    return statusFor(connectState, location);
+}
+
+QString categoryLetter(QStringView isModerator)
+{
+    return letterFor(isModerator);
+}
+
+QString categoryLetter(QLatin1String isModerator)
+{
+    return letterFor(isModerator);
 }
 
 bool countsAsPresent(QStringView connectState)

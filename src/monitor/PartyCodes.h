@@ -11,6 +11,7 @@ inline const QString kOperatorLineName = QStringLiteral("##관리자");
 // when the code, trimmed, is neither empty nor a decimal integer.
 // Asked of every state message: it reads the codes in place and returns a shared text.
 QString statusText(QStringView connectState, QStringView location);
+QString statusText(QLatin1String connectState, QLatin1String location);
 
 // The role code a participant is shown with: the operator line's name makes it "2"
 // whatever the bridge reports.
@@ -21,6 +22,7 @@ inline QStringView roleCode(QStringView partyName, QStringView isModerator)
 
 // gbModerator for a role code; throws like statusText.
 QString categoryLetter(QStringView isModerator);
+QString categoryLetter(QLatin1String isModerator);
 
 // A row counts as present when its line state is not empty and is 2 or more.
 bool countsAsPresent(QStringView connectState);

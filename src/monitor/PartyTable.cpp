@@ -201,7 +201,9 @@ qsizetype PartyTable::sortedPlace(const PartyRow &row) const
 void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
 {
     if (!row) return;
-    recount(*row);
+    // Only a change that may reach the line state moves a count (a talker mark, a
+    // name or keys pressed never do); every change is announced all the same.
+    if (first <= PartyColumn::ConStatus && PartyColumn::ConStatus <= last) recount(*row);
     announcePresent();
     if (sorted() && *m_sortColumn >= first && *m_sortColumn <= last && size() > 1) {
         const qsizetype from = posOf(*row);

@@ -51,9 +51,7 @@ private:
 
 void PartyTable::applyDetails(Found found, const PartyDetails &d)
 {
-    IncomingText::Scratch nameScratch, roleScratch;
-    const QStringView role = PartyCodes::roleCode(d.PartyName.view(nameScratch), d.isModerator.view(roleScratch));
-    const QString letter = PartyCodes::categoryLetter(role); // a bad code stops here, nothing changed
+    const PartyDetails::Role role = d.role(); // a bad code stops here, nothing changed
     if (!found) return;
     PartyRow &row = *found.m_row;
     RowChanges c(row);
@@ -67,8 +65,8 @@ void PartyTable::applyDetails(Found found, const PartyDetails &d)
     c.add(PartyField::ANI, d.ANI, W::ANI);
     c.add(PartyField::BillingField, d.BillingField, W::BillingField);
     c.add(PartyField::BillingType, d.BillingType, W::BillingType);
-    c.add(PartyField::isModerator, IncomingText::viewOf(role), W::isModerator);
-    c.add(PartyField::gbModerator, letter, letter.size());
+    c.add(PartyField::isModerator, role.code, W::isModerator);
+    c.add(PartyField::gbModerator, role.letter, role.letter.size());
     c.add(PartyField::HostCtrlLevel, d.HostCtrlLevel, W::HostCtrlLevel);
     if (!c.changes().empty()) {
         row.write(c.changes());
@@ -79,9 +77,7 @@ void PartyTable::applyDetails(Found found, const PartyDetails &d)
 
 void PartyTable::applyState(Found found, const PartyState &s)
 {
-    IncomingText::Scratch stateScratch, locationScratch;
-    const QString status = PartyCodes::statusText(s.ConnectState.view(stateScratch),
-                                                  s.Location.view(locationScratch)); // a bad code stops here
+    const QString status = s.status(); // a bad code stops here
     if (!found) return;
     PartyRow &row = *found.m_row;
     RowChanges c(row);

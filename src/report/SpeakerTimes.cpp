@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-void SpeakerTimes::talkerChanged(const QString &partyId, bool talking, const QDateTime &now)
+void SpeakerTimes::talkerChanged(QStringView partyId, bool talking, const QDateTime &now)
 {
+    // Looked up by the row's own text: a talker message names a known speaker many
+    // times a second, and only a new one is worth a string of its own.
     auto it = m_records.find(partyId);
     if (it == m_records.end()) {
         if (!talking) return;
-        it = m_records.emplace(partyId, SpeakerRecord{}).first;
+        it = m_records.emplace(partyId.toString(), SpeakerRecord{}).first;
     }
     SpeakerRecord &r = it->second;
     if (talking) {
