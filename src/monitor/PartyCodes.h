@@ -13,13 +13,6 @@ inline const QString kOperatorLineName = QStringLiteral("##관리자");
 QString statusText(QStringView connectState, QStringView location);
 QString statusText(QLatin1String connectState, QLatin1String location);
 
-// The role code a participant is shown with: the operator line's name makes it "2"
-// whatever the bridge reports.
-inline QStringView roleCode(QStringView partyName, QStringView isModerator)
-{
-    return partyName == kOperatorLineName ? QStringView(u"2") : isModerator;
-}
-
 // gbModerator for a role code; throws like statusText.
 QString categoryLetter(QStringView isModerator);
 QString categoryLetter(QLatin1String isModerator);
