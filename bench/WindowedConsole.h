@@ -3,6 +3,7 @@
 // application builds it (core, boxes, host window shown), the simulator or another
 // helper in a process of its own, waits that keep the event loop turning and the
 // process's resident memory; the event loop's stalls come with it.
+#include "base/HeapPolicy.h"
 #include "BenchSupport.h"
 #include "StallMonitor.h"
 #include "core/ConsoleCore.h"
@@ -105,6 +106,7 @@ struct Console
 {
     Console() : settings(dir.filePath("orvanta-console.ini")), core(dialogs, settings, false)
     {
+        HeapPolicy::apply(); // as the console's start does
         core.values.launch.role = QStringLiteral("A");
         core.values.launch.confKey = kConfKey;
         core.values.launch.passcode = kPasscode;

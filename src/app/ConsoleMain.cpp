@@ -1,3 +1,4 @@
+#include "base/HeapPolicy.h"
 #include "ConsoleMain.h"
 
 #include "core/ConsoleCore.h"
@@ -66,6 +67,7 @@ bool answeredOnTerminal(int argc, char *argv[])
 int runConsole(int argc, char *argv[], ConsoleRunHook *hook)
 {
     if (answeredOnTerminal(argc, argv)) return 0;
+    HeapPolicy::apply();
     ApplicationGuard app(argc, argv);
     // The user's data folder (vote files where the program's folder cannot be written) is named by these.
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));

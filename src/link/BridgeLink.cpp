@@ -76,7 +76,11 @@ bool BridgeLink::sendFrames(const QByteArray &frames)
 
 bool BridgeLink::popEnvelope(QByteArrayView &out)
 {
-    if (!m_queue.pop(out)) return false;
+    if (!m_queue.pop(out)) {
+        // Everything received is routed: a burst's buffer is not kept for the next.
+        m_queue.releaseIfEmpty();
+        return false;
+    }
     if (m_queue.isEmpty()) m_posted = false;
     if (m_paused && m_queue.count() <= m_boundEnvelopes / 2 && m_queue.bytes() <= m_boundBytes / 2) {
         // The socket announces only new bytes: what waits in its buffer is read now.

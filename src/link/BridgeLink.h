@@ -25,8 +25,9 @@ public:
     bool sendFrames(const QByteArray &frames) override;
     bool isConnected() const override { return m_connected; }
 
-    // Oldest envelope, or false when the queue is empty (out left unchanged). The view
-    // stays valid until the next read or pop: the router copies it first thing.
+    // Oldest envelope, or false when the queue is empty (out left unchanged, the queue's
+    // buffer given back). The view stays valid until the next read or pop: the router
+    // copies it first thing.
     bool popEnvelope(QByteArrayView &out);
     qsizetype queueCount() const { return m_queue.count(); }
     bool postedFlag() const { return m_posted; }

@@ -10,7 +10,7 @@ constexpr size_t kKeptCapacity = size_t(4) << 20;
 
 void EnvelopeQueue::push(QByteArrayView envelope)
 {
-    if (m_count == 0 && m_buffer.capacity() > kKeptCapacity) std::vector<char>().swap(m_buffer);
+    releaseIfEmpty();
     const size_t need = sizeof(Length) + size_t(envelope.size());
     // Routed envelopes at the front are dropped by moving the rest down, but only when
     // they are at least half of the buffer: each byte moves a bounded number of times.
@@ -43,6 +43,12 @@ bool EnvelopeQueue::pop(QByteArrayView &out)
         m_head = 0;
     }
     return true;
+}
+
+void EnvelopeQueue::releaseIfEmpty()
+{
+    if (m_count == 0 && m_buffer.capacity() > kKeptCapacity) std::vector<char>().swap(m_buffer);
+    if (m_count == 0) m_head = 0;
 }
 
 void EnvelopeQueue::clear()

@@ -13,6 +13,10 @@ public:
     // push or pop: the caller copies what it keeps.
     bool pop(QByteArrayView &out);
     void clear();
+    // An empty queue gives back the buffer a burst grew (views given out before are
+    // then gone): the drain asks once it has routed everything.
+    void releaseIfEmpty();
+    size_t capacity() const { return m_buffer.capacity(); }
 
     qsizetype count() const { return m_count; }
     qsizetype bytes() const { return m_bytes; } // envelope bytes, lengths not counted

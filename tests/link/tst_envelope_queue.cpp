@@ -13,6 +13,7 @@ private slots:
     void keepsOrderAndBytes_data();
     void keepsOrderAndBytes();
     void emptyEnvelopeAndViewAfterLastPop();
+    void aBurstsBufferIsGivenBackOnceRouted();
 };
 
 void TstEnvelopeQueue::keepsOrderAndBytes_data()
@@ -78,6 +79,26 @@ void TstEnvelopeQueue::emptyEnvelopeAndViewAfterLastPop()
     q.push("KV~2~ACV.Y");
     QVERIFY(q.pop(v));
     QCOMPARE(v.toByteArray(), QByteArray("KV~2~ACV.Y"));
+}
+
+
+// A burst of a reconnection's fresh list grows the buffer to tens of megabytes; once it
+// is routed the buffer goes, or the console would hold it until the next message.
+void TstEnvelopeQueue::aBurstsBufferIsGivenBackOnceRouted()
+{
+    EnvelopeQueue q;
+    const QByteArray envelope(1000, 'x');
+    for (int i = 0; i < 8000; ++i) q.push(envelope);
+    QVERIFY(q.capacity() >= size_t(8000) * 1000);
+    QByteArrayView v;
+    q.releaseIfEmpty(); // not while envelopes wait
+    QVERIFY(q.capacity() >= size_t(8000) * 1000);
+    while (q.pop(v)) QCOMPARE(v.size(), envelope.size());
+    q.releaseIfEmpty();
+    QVERIFY(q.capacity() < size_t(4) << 20);
+    q.push("KV~1~ACV.X"); // and it still works
+    QVERIFY(q.pop(v));
+    QCOMPARE(v.toByteArray(), QByteArray("KV~1~ACV.X"));
 }
 
 QTEST_GUILESS_MAIN(TstEnvelopeQueue)
