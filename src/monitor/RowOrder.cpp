@@ -49,7 +49,16 @@ void RowOrder::renumberBlocks(size_t from)
 PartyRow *RowOrder::insert(qsizetype pos, std::unique_ptr<PartyRow> row)
 {
     PartyRow *added = row.get();
-    if (m_blocks.empty()) m_blocks.push_back(std::make_unique<RowBlock>());
+    // Rows arriving at the end (a list page, an unsorted table) fill the last block to
+    // the full and then start a new one: blocks split in halves would each keep room
+    // for twice what they hold, some 8 bytes a participant.
+    if (m_blocks.empty() || (pos >= m_size && m_blocks.back()->rows.size() >= kMax)) {
+        auto fresh = std::make_unique<RowBlock>();
+        fresh->rows.reserve(kMax);
+        fresh->start = m_size;
+        fresh->index = qsizetype(m_blocks.size());
+        m_blocks.push_back(std::move(fresh));
+    }
     // At the end: the last block; else the block holding the row now at pos.
     RowBlock *b = pos >= m_size ? m_blocks.back().get() : blockAt(pos);
     const size_t at = size_t(pos - b->start);
