@@ -14,11 +14,4 @@ void apply()
 #endif
 }
 
-void giveBackFreePages()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 } // namespace HeapPolicy

@@ -8,9 +8,4 @@ namespace HeapPolicy {
 // between the rows on the heap: a conference that once queued 16 MB would keep them.
 void apply();
 
-// Gives the system back the free pages scattered in the heap, after a burst (a fresh
-// list of 100,000) has freed what it held on its way: its pieces lie between the rows
-// that stay, and the C library returns only what is at the top.
-void giveBackFreePages();
-
 } // namespace HeapPolicy

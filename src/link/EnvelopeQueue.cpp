@@ -1,7 +1,5 @@
 #include "EnvelopeQueue.h"
 
-#include "base/HeapPolicy.h"
-
 #include <cstring>
 
 namespace {
@@ -49,12 +47,8 @@ bool EnvelopeQueue::pop(QByteArrayView &out)
 
 void EnvelopeQueue::releaseIfEmpty()
 {
-    if (m_count != 0) return;
-    m_head = 0;
-    if (m_buffer.capacity() <= kKeptCapacity) return;
-    std::vector<char>().swap(m_buffer);
-    // Only a burst grows the buffer this far: what it left behind goes back with it.
-    HeapPolicy::giveBackFreePages();
+    if (m_count == 0 && m_buffer.capacity() > kKeptCapacity) std::vector<char>().swap(m_buffer);
+    if (m_count == 0) m_head = 0;
 }
 
 void EnvelopeQueue::clear()
