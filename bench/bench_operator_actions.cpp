@@ -48,7 +48,7 @@ struct Action
     std::function<bool()> done;
     bool sendsRequests = false;
     int questions = 0;             // question boxes the action asks (answered "예")
-    std::function<void()> prepare; // untimed, before the action
+    std::function<void()> prepare = {}; // untimed, before the action
 };
 
 struct ActionFigure

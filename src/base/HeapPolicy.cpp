@@ -10,7 +10,7 @@ void apply()
 {
 #if defined(__GLIBC__)
     // Set once, the size stays where it is put (and so does the trim threshold).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 
