@@ -35,25 +35,30 @@ void PartyIdIndex::grow()
         if (head) m_slots[find(head->partyId())] = head;
 }
 
+void PartyIdIndex::setNext(const PartyRow *row, PartyRow *next)
+{
+    if (next)
+        m_next[row] = next;
+    else
+        m_next.erase(row);
+}
+
 void PartyIdIndex::add(PartyRow *row)
 {
     if ((m_used + 1) * 4 > m_slots.size() * 3) grow();
     PartyRow *&head = m_slots[find(row->partyId())];
     if (!head) {
         head = row;
-        row->nextSameId = nullptr;
         ++m_used;
     } else if (RowOrder::posOf(*row) < RowOrder::posOf(*head)) {
-        row->nextSameId = head;
+        setNext(row, head);
         head = row;
-        ++m_chained;
     } else {
         const qsizetype pos = RowOrder::posOf(*row);
         PartyRow *before = head;
-        while (before->nextSameId && RowOrder::posOf(*before->nextSameId) <= pos) before = before->nextSameId;
-        row->nextSameId = before->nextSameId;
-        before->nextSameId = row;
-        ++m_chained;
+        for (PartyRow *n = next(before); n && RowOrder::posOf(*n) <= pos; n = next(before)) before = n;
+        setNext(row, next(before));
+        setNext(before, row);
     }
 }
 
@@ -64,19 +69,17 @@ void PartyIdIndex::remove(PartyRow *row)
     PartyRow *head = m_slots[i];
     if (!head) return;
     if (head != row) {
-        for (PartyRow *before = head; before->nextSameId; before = before->nextSameId)
-            if (before->nextSameId == row) {
-                before->nextSameId = row->nextSameId;
-                --m_chained;
+        for (PartyRow *before = head; PartyRow *n = next(before); before = n)
+            if (n == row) {
+                setNext(before, next(row));
                 break;
             }
-        row->nextSameId = nullptr;
+        m_next.erase(row);
         return;
     }
-    if (PartyRow *next = row->nextSameId) {
-        row->nextSameId = nullptr;
-        m_slots[i] = next;
-        --m_chained;
+    if (PartyRow *following = next(row)) {
+        m_next.erase(row);
+        m_slots[i] = following;
         return;
     }
     // The id's last row: the slot empties, and the entries probed past it move back
@@ -97,15 +100,15 @@ void PartyIdIndex::reorder()
 {
     // Only an id that several rows share has an order to keep: no id is hashed again,
     // and when no id is shared (the usual conference) no row is even looked at.
-    if (m_chained == 0) return;
+    if (m_next.empty()) return;
     for (PartyRow *&head : m_slots) {
-        if (!head || !head->nextSameId) continue;
+        if (!head || !next(head)) continue;
         QVarLengthArray<PartyRow *, 8> rows;
-        for (PartyRow *r = head; r; r = r->nextSameId) rows.push_back(r);
+        for (PartyRow *r = head; r; r = next(r)) rows.push_back(r);
         std::sort(rows.begin(), rows.end(),
                   [](const PartyRow *a, const PartyRow *b) { return RowOrder::posOf(*a) < RowOrder::posOf(*b); });
-        for (qsizetype k = 0; k + 1 < rows.size(); ++k) rows[k]->nextSameId = rows[k + 1];
-        rows.back()->nextSameId = nullptr;
+        for (PartyRow *r : rows) m_next.erase(r);
+        for (qsizetype k = 0; k + 1 < rows.size(); ++k) m_next[rows[k]] = rows[k + 1];
         head = rows.front();
     }
 }
@@ -116,5 +119,5 @@ void PartyIdIndex::clear()
     // growing back to 100,000 ids would rehash them all more than once on the way.
     std::fill(m_slots.begin(), m_slots.end(), nullptr);
     m_used = 0;
-    m_chained = 0;
+    m_next.clear();
 }

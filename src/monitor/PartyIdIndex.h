@@ -1,18 +1,27 @@
 #pragma once
 // The table's rows by participant id, letters compared without regard to case. One
 // pointer per id in an open-addressed array, probed linearly; the rows that share an id
-// (a bridge may send one id many times) hang off the first in table order. A map node
+// (a bridge may send one id many times) follow the first in table order through a map
+// of their own, so that the usual row, alone with its id, carries no link. A map node
 // and a copy of the id for every participant cost more than the row's own texts.
 #include "monitor/PartyRow.h"
 
 #include <QStringView>
+#include <unordered_map>
 #include <vector>
 
 class PartyIdIndex
 {
 public:
-    // The first row of the id in table order; the others follow through nextSameId.
+    // The first row of the id in table order; the others follow through next.
     PartyRow *first(QStringView id) const;
+    // The next row of the same id in table order, or nullptr.
+    PartyRow *next(const PartyRow *row) const
+    {
+        if (m_next.empty()) return nullptr;
+        const auto it = m_next.find(row);
+        return it == m_next.end() ? nullptr : it->second;
+    }
     // Adds a row at its place among the rows of its id; it must already be at its place in the table.
     void add(PartyRow *row);
     void remove(PartyRow *row);
@@ -24,8 +33,9 @@ private:
     size_t slotOf(QStringView id) const;
     size_t find(QStringView id) const; // the id's slot, or the empty slot where it would go
     void grow();
+    void setNext(const PartyRow *row, PartyRow *next);
 
     std::vector<PartyRow *> m_slots; // a power of two long, at most three quarters used
     size_t m_used = 0;
-    size_t m_chained = 0; // rows that follow another of their id
+    std::unordered_map<const PartyRow *, PartyRow *> m_next; // only rows followed by another of their id
 };

@@ -70,8 +70,10 @@ public:
     qint8 statusCounted = -1;   // the line status it is counted under, -1 before its first count
     qint32 inBlock = 0;         // its place in table order: which block of the table's order,
     RowBlock *block = nullptr;  // and where in it (the table's to set)
-    PartyRow *nextSameId = nullptr; // the next row of the same id in table order
 };
+// The allocator hands out 32 bytes for a row of 24, 48 for one a byte longer: a
+// conference of 100,000 would pay 1.6 MB for that byte.
+static_assert(sizeof(PartyRow) <= 24);
 
 // The columns of the participant grid, left to right.
 enum class PartyColumn { ynTalk, gbModerator, PartyName, Phone, PIN, ConStatus, chk, Count };

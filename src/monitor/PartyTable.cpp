@@ -19,7 +19,7 @@ PartyTable::Found PartyTable::locate(QStringView partyId)
 PartyTable::Found PartyTable::locateShown(const PartyRow *shown, QStringView partyId)
 {
     PartyRow *first = m_index.first(partyId);
-    for (PartyRow *row = first; row; row = row->nextSameId)
+    for (PartyRow *row = first; row; row = m_index.next(row))
         if (row == shown && row->partyId() == partyId) return Found(row);
     return Found(first);
 }
@@ -257,7 +257,7 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
     // Stack lists: a talker message arrives many times a second and allocates nothing.
     QVarLengthArray<PartyRow *, 4> next;
     if (talking) {
-        for (PartyRow *r = m_index.first(partyId); r; r = r->nextSameId)
+        for (PartyRow *r = m_index.first(partyId); r; r = m_index.next(r))
             if (r->partyId() == partyId) next.push_back(r); // letter case counts for the talker mark
     }
     const QVarLengthArray<PartyRow *, 8> previous(m_talkers.begin(), m_talkers.end());

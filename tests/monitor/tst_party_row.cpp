@@ -169,7 +169,7 @@ void TstPartyRow::idIndexAnswersAsAScanThroughAddsMovesAndRemoves()
                 if (r.partyId().compare(id, Qt::CaseInsensitive) == 0) want.push_back(&r);
             });
             std::vector<const PartyRow *> got;
-            for (const PartyRow *r = index.first(id); r && qsizetype(got.size()) <= rows.size(); r = r->nextSameId)
+            for (const PartyRow *r = index.first(id); r && qsizetype(got.size()) <= rows.size(); r = index.next(r))
                 got.push_back(r);
             if (got != want) {
                 QFAIL(qPrintable(QStringLiteral("step %1, id %2: %3 rows found, %4 expected")
