@@ -53,6 +53,9 @@ QString IncomingText::text() const
 qsizetype IncomingText::differsFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const
 {
     width = std::max<qsizetype>(width, 0);
+    // A field the message leaves empty or does not carry (most notes, the times): empty
+    // it stays whatever the adjustment and the width.
+    if (m_form == Form::Text ? m_view.isEmpty() : m_bytes.isEmpty()) return current.isEmpty() ? -1 : 0;
     if (m_form == Form::Cp949 && !adjust) {
         // Codes and numbers, nearly every field: one byte a character, compared as they
         // came, in one pass that also finds whether they are ASCII at all.
@@ -70,8 +73,6 @@ qsizetype IncomingText::differsFrom(QStringView current, qsizetype width, Adjust
             for (qsizetype k = 0; k < n; ++k) out[k] = char16_t(quint8(bytes[k]));
             return n;
         }
-    } else if (m_form == Form::Text && m_view.isEmpty()) { // a field the message does not carry
-        return current.isEmpty() ? -1 : 0;
     }
     Scratch scratch;
     QStringView incoming = view(scratch);
