@@ -47,8 +47,9 @@ bool EnvelopeQueue::pop(QByteArrayView &out)
 
 void EnvelopeQueue::releaseIfEmpty()
 {
-    if (m_count == 0 && m_buffer.capacity() > kKeptCapacity) std::vector<char>().swap(m_buffer);
-    if (m_count == 0) m_head = 0;
+    if (m_count != 0) return;
+    m_head = 0;
+    if (m_buffer.capacity() > kKeptCapacity) std::vector<char>().swap(m_buffer);
 }
 
 void EnvelopeQueue::clear()

@@ -9,7 +9,7 @@
 QStringView IncomingText::view(Scratch &scratch) const
 {
     switch (m_form) {
-    case Form::Text: return m_view;
+    case Form::Text: return m_text;
     case Form::Cp949:
         if (!Cp949::isAscii(m_bytes)) {
             scratch.text = Cp949::decode(m_bytes);
@@ -35,7 +35,7 @@ std::optional<QLatin1String> IncomingText::ascii() const
 bool IncomingText::mayEqual(QStringView text) const
 {
     switch (m_form) {
-    case Form::Text: return m_view.size() == text.size();
+    case Form::Text: return m_text.size() == text.size();
     case Form::Wide: return WideText::decodedLength(m_bytes) == text.size();
     case Form::Cp949: break;
     }
@@ -44,7 +44,7 @@ bool IncomingText::mayEqual(QStringView text) const
 
 QString IncomingText::text() const
 {
-    if (m_form == Form::Text) return m_text.isNull() ? m_view.toString() : m_text;
+    if (m_form == Form::Text) return m_text;
     if (m_form == Form::Cp949 && Cp949::isAscii(m_bytes)) return ShortTexts::sharedAscii(m_bytes);
     Scratch scratch;
     return view(scratch).toString();
@@ -55,7 +55,7 @@ qsizetype IncomingText::differsFrom(QStringView current, qsizetype width, Adjust
     width = std::max<qsizetype>(width, 0);
     // A field the message leaves empty or does not carry (most notes, the times): empty
     // it stays whatever the adjustment and the width.
-    if (m_form == Form::Text ? m_view.isEmpty() : m_bytes.isEmpty()) return current.isEmpty() ? -1 : 0;
+    if (m_form == Form::Text ? m_text.isEmpty() : m_bytes.isEmpty()) return current.isEmpty() ? -1 : 0;
     if (m_form == Form::Cp949 && !adjust) {
         // Codes and numbers, nearly every field: one byte a character, compared as they
         // came, in one pass that also finds whether they are ASCII at all.

@@ -13,15 +13,8 @@ class IncomingText
 {
 public:
     IncomingText() = default;
-    IncomingText(const QString &text) : m_text(text), m_view(m_text) {} // already decoded
-    IncomingText(const char *utf8) : m_text(QString::fromUtf8(utf8)), m_view(m_text) {}
-    // A decoded text that outlives this object (a shared code, a caller's string).
-    static IncomingText viewOf(QStringView text)
-    {
-        IncomingText t;
-        t.m_view = text;
-        return t;
-    }
+    IncomingText(const QString &text) : m_text(text) {} // already decoded
+    IncomingText(const char *utf8) : m_text(QString::fromUtf8(utf8)) {}
 
     // A trimmed field in the console's code page, or in the wide-text hex form.
     static IncomingText cp949(QByteArrayView bytes) { return IncomingText(Form::Cp949, bytes); }
@@ -58,7 +51,6 @@ private:
     IncomingText(Form form, QByteArrayView bytes) : m_form(form), m_bytes(bytes) {}
 
     Form m_form = Form::Text;
-    QString m_text;       // keeps a decoded text the view reads
-    QStringView m_view;   // the decoded text (Form::Text)
+    QString m_text;
     QByteArrayView m_bytes;
 };

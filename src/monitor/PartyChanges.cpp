@@ -13,7 +13,7 @@ PartyDetails::Role PartyDetails::role() const
         IncomingText::Scratch name;
         operatorLine = PartyName.view(name) == PartyCodes::kOperatorLineName;
     }
-    Role r{operatorLine ? IncomingText::viewOf(u"2") : isModerator, {}};
+    Role r{operatorLine ? IncomingText(QStringLiteral("2")) : isModerator, {}};
     if (const std::optional<QLatin1String> code = r.code.ascii()) {
         r.letter = PartyCodes::categoryLetter(*code);
     } else {

@@ -7,22 +7,18 @@ namespace PartyCodes {
 namespace {
 // A code's number: trimmed, and an empty code reads as 0; anything else but a
 // decimal integer throws, as every conversion of the console does.
-int codeValue(QStringView code)
-{
-    while (!code.isEmpty() && code.front().unicode() <= 32) code = code.sliced(1);
-    while (!code.isEmpty() && code.back().unicode() <= 32) code.chop(1);
-    if (code.isEmpty()) return 0;
-    if (code.size() == 1 && code.front().unicode() >= '0' && code.front().unicode() <= '9')
-        return code.front().unicode() - '0';
-    return TextUtil::toInt(code.toString());
-}
-
 int codeValue(QLatin1String code)
 {
     const QByteArrayView bytes = TextUtil::trimmed(QByteArrayView(code.data(), code.size()));
     if (bytes.isEmpty()) return 0;
     if (bytes.size() == 1 && bytes.front() >= '0' && bytes.front() <= '9') return bytes.front() - '0';
     return TextUtil::toInt(bytes);
+}
+
+// A code already decoded (typed, or not ASCII as it came): rare, read as a string.
+int codeValue(QStringView code)
+{
+    return TextUtil::toInt(TextUtil::trimOrZero(code.toString()));
 }
 
 template <typename Text> QString statusFor(Text connectState, Text location)
