@@ -22,19 +22,16 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
 
 void ConferenceHeader::presentCountChanged(int count)
 {
-    // The state counts are published once per drain slice, or once the current burst
-    // of work has returned to the event loop, however many rows changed.
+    // The counts are published once per drain slice, or once the current burst of work
+    // (a whole list page, a group command) has returned to the event loop, however
+    // many rows changed: the text is built once, when it is published, and read at once
+    // from qtyconf() by whoever asks before.
     m_countsDirty = true;
-    const bool busy = m_busy && m_busy();
-    if (!busy) postPublish();
+    if (!(m_busy && m_busy())) postPublish();
     if (count == m_shownCount) return;
     m_shownCount = count;
     m_qtyconfStale = true;
-    // Inside a burst the text is built once, when the slice publishes it.
-    if (busy)
-        m_dirty = true;
-    else
-        emit qtyconfChanged(qtyconf());
+    m_dirty = true;
 }
 
 const QString &ConferenceHeader::qtyconf() const
@@ -86,7 +83,7 @@ void ConferenceHeader::postPublish()
         this,
         [this] {
             m_publishPosted = false;
-            publishStateCounts();
+            flush();
         },
         Qt::QueuedConnection);
 }

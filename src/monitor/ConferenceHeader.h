@@ -1,7 +1,8 @@
 #pragma once
 // What the black header says about the watched conference: its name and the count
-// label "n / size 명". The label follows the participant table's present count;
-// inside a drain it is told once, when the slice ends.
+// label "n / size 명". The label follows the participant table's present count,
+// told once when a drain slice ends, or once the burst of work that moved it returns
+// to the event loop.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -35,7 +36,8 @@ public:
     const QString &progress() const { return m_progress; }
     void setProgress(const QString &text);
 
-    // While this holds (envelopes are being routed), label changes wait for flush().
+    // While this holds (envelopes are being routed), label changes wait for flush();
+    // otherwise for the event loop.
     void setDeferWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
     void flush();
 

@@ -50,30 +50,9 @@ QString IncomingText::text() const
     return view(scratch).toString();
 }
 
-qsizetype IncomingText::differsFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const
+qsizetype IncomingText::decodedDiffersFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const
 {
     width = std::max<qsizetype>(width, 0);
-    // A field the message leaves empty or does not carry (most notes, the times): empty
-    // it stays whatever the adjustment and the width.
-    if (m_form == Form::Text ? m_text.isEmpty() : m_bytes.isEmpty()) return current.isEmpty() ? -1 : 0;
-    if (m_form == Form::Cp949 && !adjust) {
-        // Codes and numbers, nearly every field: one byte a character, compared as they
-        // came, in one pass that also finds whether they are ASCII at all.
-        const qsizetype n = std::min(m_bytes.size(), width);
-        const char *bytes = m_bytes.data();
-        bool same = current.size() == n;
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            const auto b = quint8(bytes[i]);
-            if (b >= 0x80) break;
-            same = same && current[i].unicode() == b;
-        }
-        if (i == n && Cp949::isAscii(m_bytes.sliced(n))) {
-            if (same) return -1;
-            for (qsizetype k = 0; k < n; ++k) out[k] = char16_t(quint8(bytes[k]));
-            return n;
-        }
-    }
     Scratch scratch;
     QStringView incoming = view(scratch);
     if (adjust) incoming = adjust(incoming);

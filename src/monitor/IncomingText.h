@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <optional>
 
 class IncomingText
@@ -44,9 +45,44 @@ public:
     // is returned; -1 when nothing changed. A row's texts live packed in one block, so
     // a changed text needs no string of its own on its way there.
     using Adjust = QStringView (*)(QStringView);
-    qsizetype differsFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const;
+    qsizetype differsFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const
+    {
+        // Asked of every field of every participant message: the two cases nearly every
+        // field is (left empty, or an ASCII code or number) are answered here, in place.
+        if (m_form != Form::Text) {
+            if (m_bytes.isEmpty()) return current.isEmpty() ? -1 : 0;
+            if (m_form == Form::Cp949 && !adjust) {
+                const qsizetype n = asciiDiffersFrom(current, width, out);
+                if (n != kNotAscii) return n;
+            }
+        } else if (m_text.isEmpty()) {
+            return current.isEmpty() ? -1 : 0;
+        }
+        return decodedDiffersFrom(current, width, adjust, out);
+    }
 
 private:
+    static constexpr qsizetype kNotAscii = -2;
+    // The bytes as they came, one a character, compared in one pass that also finds
+    // whether the part that fits the width is ASCII at all (kNotAscii when not).
+    qsizetype asciiDiffersFrom(QStringView current, qsizetype width, char16_t *out) const
+    {
+        const qsizetype n = std::min(m_bytes.size(), std::max<qsizetype>(width, 0));
+        const char *bytes = m_bytes.data();
+        bool same = current.size() == n;
+        quint8 high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto b = quint8(bytes[i]);
+            high |= b;
+            same = same && current[i].unicode() == b;
+        }
+        if (high >= 0x80) return kNotAscii;
+        if (same) return -1;
+        for (qsizetype k = 0; k < n; ++k) out[k] = char16_t(quint8(bytes[k]));
+        return n;
+    }
+    qsizetype decodedDiffersFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const;
+
     enum class Form { Text, Cp949, Wide };
     IncomingText(Form form, QByteArrayView bytes) : m_form(form), m_bytes(bytes) {}
 

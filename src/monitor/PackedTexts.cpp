@@ -42,7 +42,7 @@ PackedTexts &PackedTexts::operator=(const PackedTexts &other)
 void PackedTexts::write(std::span<const Change> changes)
 {
     if (changes.empty()) return;
-    if (writeOver(changes) || writeWithin(changes)) return;
+    if (m_block && writeInPlace(changes)) return;
     std::array<QStringView, kPartyFieldCount> texts;
     for (int i = 0; i < kPartyFieldCount; ++i) texts[size_t(i)] = text(PartyField(i));
     for (const Change &c : changes) texts[size_t(c.field)] = c.text;
@@ -56,36 +56,35 @@ bool PackedTexts::views(QStringView text) const
     return !text.isEmpty() && t < blockEnd && t + text.size() > blockBegin;
 }
 
-bool PackedTexts::writeOver(std::span<const Change> changes)
+bool PackedTexts::writeInPlace(std::span<const Change> changes)
 {
-    // A state message changes codes to others of their length ("2" to "4", "연결" to
-    // "듣기"): those are written over where they stand, and no other text moves. A text
-    // that views this very block takes the rebuild, which copies it out first.
-    if (!m_block) return false;
-    for (const Change &c : changes)
-        if (text(c.field).size() != c.text.size() || views(c.text)) return false;
-    for (const Change &c : changes) {
-        const qsizetype i = qsizetype(c.field);
-        const qsizetype begin = i == 0 ? 0 : m_block[kEnds + i - 1];
-        if (!c.text.isEmpty()) std::memcpy(m_block.get() + kHeader + begin, c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
-    }
-    return true;
-}
-
-bool PackedTexts::writeWithin(std::span<const Change> changes)
-{
-    // A talker mark comes and goes, a location grows from "1" to "1024": the block
-    // mostly has the room, and moving the few texts behind the changed one costs far
-    // less than building the block again.
-    if (!m_block) return false;
+    // One look at the changes decides. A text that views this very block takes the
+    // rebuild, which copies it out first.
     std::array<const Change *, kPartyFieldCount> last{};
     qsizetype total = m_block[kEnds + kPartyFieldCount - 1];
+    bool sameLengths = true;
     for (const Change &c : changes) {
         if (views(c.text)) return false;
         const Change *&slot = last[size_t(c.field)];
-        total += c.text.size() - (slot ? slot->text.size() : text(c.field).size());
+        const qsizetype before = slot ? slot->text.size() : text(c.field).size();
+        sameLengths = sameLengths && c.text.size() == before;
+        total += c.text.size() - before;
         slot = &c;
     }
+    if (sameLengths) {
+        // A state message changes codes to others of their length ("2" to "4", "연결"
+        // to "듣기"): those are written over where they stand, and no other text moves.
+        for (const Change &c : changes) {
+            const qsizetype i = qsizetype(c.field);
+            const qsizetype begin = i == 0 ? 0 : m_block[kEnds + i - 1];
+            if (!c.text.isEmpty())
+                std::memcpy(m_block.get() + kHeader + begin, c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
+        }
+        return true;
+    }
+    // A talker mark comes and goes, a location grows from "1" to "1024": the block
+    // mostly has the room, and moving the few texts behind the changed one costs far
+    // less than building the block again.
     if (total > room()) return false;
     // Shorter texts first, so the block never holds more than it will at the end.
     for (const Change &c : changes)

@@ -61,12 +61,10 @@ private:
     static constexpr qsizetype kHeader = kEnds + kPartyFieldCount;
 
     qsizetype room() const { return m_block ? m_block[0] : 0; }
-    // Writes the changes in place when every one keeps its text's length; false (and
-    // nothing written) otherwise.
-    bool writeOver(std::span<const Change> changes);
-    // Writes the changes where they stand, moving the texts behind each, when the new
-    // texts fit the block's room; false (and nothing written) otherwise.
-    bool writeWithin(std::span<const Change> changes);
+    // Writes the changes within the block when they fit its room: over the old texts
+    // when every one keeps its length, else moving the texts behind each; false (and
+    // nothing written) when the block must be built anew.
+    bool writeInPlace(std::span<const Change> changes);
     void splice(qsizetype field, QStringView text);
     bool views(QStringView text) const;
     void build(const std::array<QStringView, kPartyFieldCount> &texts);

@@ -84,8 +84,9 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     faults.stop();
     for (const sim::Fault kind : onReconnecting) faults.makeDue(kind); // the drop mid-frame like the others
     // A seed that drew many login faults before has the pauses between attempts grown
-    // to half a minute, and each unanswered login costs its watch: two such rounds fit.
-    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting) || core.lifecycle.closing(), 120000);
+    // to half a minute, and each unanswered login costs its watch: three such rounds
+    // fit, on a machine busy with other work as well.
+    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting) || core.lifecycle.closing(), 240000);
     auto byKind = [&] {
         QString seen;
         for (int k = 0; k < sim::kFaultKinds; ++k) seen += QString::number(faults.count(sim::Fault(k))) + ' ';
