@@ -2,7 +2,6 @@
 
 #include "monitor/PartyTexts.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 
@@ -43,8 +42,17 @@ void PackedTexts::write(std::span<const Change> changes)
 {
     if (changes.empty()) return;
     if (m_block && writeInPlace(changes)) return;
+    // A new block: the texts are read from the old one, which lives until it is replaced.
     std::array<QStringView, kPartyFieldCount> texts;
-    for (int i = 0; i < kPartyFieldCount; ++i) texts[size_t(i)] = text(PartyField(i));
+    if (m_block) {
+        const char16_t *at = m_block.get() + kHeader;
+        qsizetype begin = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const qsizetype end = m_block[kEnds + qsizetype(i)];
+            texts[i] = QStringView(at + begin, end - begin);
+            begin = end;
+        }
+    }
     for (const Change &c : changes) texts[size_t(c.field)] = c.text;
     build(texts);
 }
@@ -114,32 +122,42 @@ void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts)
     std::array<char16_t, kPartyFieldCount> ends;
     qsizetype total = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
-        total += std::min(texts[i].size(), kMaxUnits - total);
+        total += texts[i].size();
         ends[i] = char16_t(total);
+    }
+    if (total > kMaxUnits) {
+        total = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            total += std::min(texts[i].size(), kMaxUnits - total);
+            ends[i] = char16_t(total);
+        }
     }
     if (total == 0) {
         m_block.reset();
         return;
     }
-    // The texts may live in this very block: they are copied out before it is written.
-    auto fill = [&](char16_t *block, qsizetype room) {
-        block[0] = char16_t(room);
-        std::copy(ends.begin(), ends.end(), block + kEnds);
-        qsizetype at = 0;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const qsizetype n = ends[i] - at;
-            std::copy_n(texts[i].utf16(), n, block + kHeader + at);
-            at = ends[i];
-        }
-    };
-    if (total <= room()) {
-        QVarLengthArray<char16_t, 512> scratch(kHeader + total);
-        fill(scratch.data(), room());
-        std::copy(scratch.begin(), scratch.end(), m_block.get());
-        return;
-    }
     const qsizetype room = roomFor(kHeader, total);
     auto block = std::make_unique_for_overwrite<char16_t[]>(size_t(kHeader + room));
-    fill(block.get(), room);
+    block[0] = char16_t(room);
+    std::copy(ends.begin(), ends.end(), block.get() + kEnds);
+    // Texts that follow one another where they come from (those of the old block a
+    // message left alone) are copied in one run.
+    char16_t *to = block.get() + kHeader;
+    const char16_t *run = nullptr;
+    qsizetype runLength = 0, at = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const qsizetype n = ends[i] - at;
+        at = ends[i];
+        if (n == 0) continue;
+        const char16_t *from = texts[i].utf16();
+        if (from != run + runLength) {
+            if (runLength) std::memcpy(to, run, size_t(runLength) * sizeof(char16_t));
+            to += runLength;
+            run = from;
+            runLength = 0;
+        }
+        runLength += n;
+    }
+    if (runLength) std::memcpy(to, run, size_t(runLength) * sizeof(char16_t));
     m_block = std::move(block);
 }

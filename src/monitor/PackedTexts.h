@@ -67,6 +67,7 @@ private:
     bool writeInPlace(std::span<const Change> changes);
     void splice(qsizetype field, QStringView text);
     bool views(QStringView text) const;
+    // Builds a new block of these texts (which may view the old one).
     void build(const std::array<QStringView, kPartyFieldCount> &texts);
 
     std::unique_ptr<char16_t[]> m_block;
