@@ -34,7 +34,7 @@ QString trimmed(const QString &text)
     return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
 }
 
-QByteArrayView trimmed(QByteArrayView bytes)
+QByteArrayView trimmedEnds(QByteArrayView bytes)
 {
     qsizetype b = 0, e = bytes.size();
     while (b < e && static_cast<quint8>(bytes[b]) <= 32) ++b;

@@ -18,7 +18,14 @@ QString exeFolder();
 
 // Removes every character of code 32 or less at both ends.
 QString trimmed(const QString &text);
-QByteArrayView trimmed(QByteArrayView bytes);
+QByteArrayView trimmedEnds(QByteArrayView bytes);
+// Asked of nearly every received field, which has no space at either end: that case
+// answers here.
+inline QByteArrayView trimmed(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || (quint8(bytes.front()) > 32 && quint8(bytes.back()) > 32)) return bytes;
+    return trimmedEnds(bytes);
+}
 
 // Below 0x20, and 0x7F: what no text on the wire or in a line of a file may carry.
 constexpr bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }

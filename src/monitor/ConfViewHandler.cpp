@@ -104,40 +104,40 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
     // The codes are checked first (a bad one stops the message whether or not the row
     // exists); the other fields matter only for a participant the table holds,
     // and the row found here is the one the update writes.
+    // Every field is only a view until it is compared; a message that lacks some has
+    // them empty, and is refused below once the row is known.
     if (a.details) {
-        PartyDetails d;
-        d.PartyName = T::wide(a.name);
-        d.isModerator = T::cp949(a.moderator);
+        const PartyDetails d{.Initialized = T::cp949(a.initialized),
+                             .PartyName = T::wide(a.name),
+                             .Phone = T::wide(a.phone),
+                             .OperatorId = T::cp949(a.operatorId),
+                             .UserDefined = T::wide(a.userDefined),
+                             .PIN = T::cp949(a.pin),
+                             .DNIS = T::cp949(a.dnis),
+                             .ANI = T::cp949(a.ani),
+                             .BillingField = T::cp949(a.billingField),
+                             .BillingType = T::cp949(a.billingType),
+                             .isModerator = T::cp949(a.moderator),
+                             .HostCtrlLevel = T::cp949(a.hostControl)};
         d.role();
         const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         if (a.rowFieldsMissing) throw *a.rowFieldsMissing;
-        d.Initialized = T::cp949(a.initialized);
-        d.Phone = T::wide(a.phone);
-        d.OperatorId = T::cp949(a.operatorId);
-        d.UserDefined = T::wide(a.userDefined);
-        d.PIN = T::cp949(a.pin);
-        d.DNIS = T::cp949(a.dnis);
-        d.ANI = T::cp949(a.ani);
-        d.BillingField = T::cp949(a.billingField);
-        d.BillingType = T::cp949(a.billingType);
-        d.HostCtrlLevel = T::cp949(a.hostControl);
         m_table.applyDetails(row, d);
     } else {
-        PartyState s;
-        s.Location = T::cp949(a.location);
-        s.ConnectState = T::cp949(a.connectState);
+        const PartyState s{.Location = T::cp949(a.location),
+                           .ConnectState = T::cp949(a.connectState),
+                           .DisconnectReason = T::cp949(a.disconnectReason),
+                           .OperHelpReq = T::cp949(a.helpRequested),
+                           .UserDefined2 = T::wide(a.note2),
+                           .UserDefined3 = T::wide(a.note3),
+                           .UserDefined4 = T::wide(a.note4),
+                           .BeingVetted = T::cp949(a.vetted),
+                           .DataConfId = T::cp949(a.dataConfId)};
         s.status();
         const PartyTable::Found row = m_table.locate(id);
         if (!row) return;
         if (a.rowFieldsMissing) throw *a.rowFieldsMissing;
-        s.DisconnectReason = T::cp949(a.disconnectReason);
-        s.OperHelpReq = T::cp949(a.helpRequested);
-        s.UserDefined2 = T::wide(a.note2);
-        s.UserDefined3 = T::wide(a.note3);
-        s.UserDefined4 = T::wide(a.note4);
-        s.BeingVetted = T::cp949(a.vetted);
-        s.DataConfId = T::cp949(a.dataConfId);
         m_table.applyState(row, s);
     }
 }

@@ -57,27 +57,24 @@ void PackedTexts::write(std::span<const Change> changes)
     build(texts);
 }
 
-bool PackedTexts::views(QStringView text) const
-{
-    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + kHeader + room();
-    const char16_t *t = text.utf16();
-    return !text.isEmpty() && t < blockEnd && t + text.size() > blockBegin;
-}
-
 bool PackedTexts::writeInPlace(std::span<const Change> changes)
 {
-    // One look at the changes decides. A text that views this very block takes the
-    // rebuild, which copies it out first.
-    std::array<const Change *, kPartyFieldCount> last{};
+    // One look at the changes decides. A text that views this very block, or a field
+    // changed twice, takes the rebuild, which copies the texts out first and keeps
+    // the last of a field's changes.
+    static_assert(kPartyFieldCount <= 32);
+    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + kHeader + room();
+    quint32 seen = 0;
     qsizetype total = m_block[kEnds + kPartyFieldCount - 1];
     bool sameLengths = true;
     for (const Change &c : changes) {
-        if (views(c.text)) return false;
-        const Change *&slot = last[size_t(c.field)];
-        const qsizetype before = slot ? slot->text.size() : text(c.field).size();
-        sameLengths = sameLengths && c.text.size() == before;
-        total += c.text.size() - before;
-        slot = &c;
+        const quint32 bit = 1u << unsigned(c.field);
+        const char16_t *t = c.text.utf16();
+        if ((seen & bit) || (!c.text.isEmpty() && t < blockEnd && t + c.text.size() > blockBegin)) return false;
+        seen |= bit;
+        const qsizetype delta = c.text.size() - text(c.field).size();
+        sameLengths = sameLengths && delta == 0;
+        total += delta;
     }
     if (sameLengths) {
         // A state message changes codes to others of their length ("2" to "4", "연결"
@@ -90,15 +87,15 @@ bool PackedTexts::writeInPlace(std::span<const Change> changes)
         }
         return true;
     }
-    // A talker mark comes and goes, a location grows from "1" to "1024": the block
-    // mostly has the room, and moving the few texts behind the changed one costs far
-    // less than building the block again.
+    // A location grows from "1" to "1024", a note comes and goes: the block mostly has
+    // the room, and moving the few texts behind the changed one costs far less than
+    // building the block again.
     if (total > room()) return false;
     // Shorter texts first, so the block never holds more than it will at the end.
     for (const Change &c : changes)
-        if (last[size_t(c.field)] == &c && c.text.size() <= text(c.field).size()) splice(qsizetype(c.field), c.text);
+        if (c.text.size() <= text(c.field).size()) splice(qsizetype(c.field), c.text);
     for (const Change &c : changes)
-        if (last[size_t(c.field)] == &c && c.text.size() > text(c.field).size()) splice(qsizetype(c.field), c.text);
+        if (c.text.size() > text(c.field).size()) splice(qsizetype(c.field), c.text);
     return true;
 }
 

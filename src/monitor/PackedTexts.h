@@ -66,7 +66,6 @@ private:
     // nothing written) when the block must be built anew.
     bool writeInPlace(std::span<const Change> changes);
     void splice(qsizetype field, QStringView text);
-    bool views(QStringView text) const;
     // Builds a new block of these texts (which may view the old one).
     void build(const std::array<QStringView, kPartyFieldCount> &texts);
 

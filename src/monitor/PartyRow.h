@@ -14,9 +14,17 @@ struct PartyRow
 {
 public:
     PartyRow() = default;
+    // A new row carries no talker mark whatever its texts say: only a talker message
+    // makes one.
     explicit PartyRow(const PartyTexts &texts) : m_texts(texts), chk(texts.chk) {}
 
-    QStringView text(PartyField field) const { return m_texts.text(field); }
+    QStringView text(PartyField field) const
+    {
+        // The talker mark is the table's talker list shown: the flag, not a stored text,
+        // so the marks that come and go many times a second write nothing.
+        if (field == PartyField::ynTalk) return talking ? QStringView(u"*") : QStringView();
+        return m_texts.text(field);
+    }
     void prefetchTexts() const { m_texts.prefetch(); }
 
     QStringView partyId() const { return text(PartyField::PartyId); }
@@ -66,7 +74,7 @@ public:
 
     // Bookkeeping of the table, not data.
     bool counted = false;       // counted as present in the header's count
-    bool talking = false;       // carries the talker mark
+    bool talking = false;       // carries the talker mark (shown as its text "*")
     qint8 statusCounted = -1;   // the line status it is counted under, -1 before its first count
     qint32 inBlock = 0;         // its place in table order: which block of the table's order,
     RowBlock *block = nullptr;  // and where in it (the table's to set)

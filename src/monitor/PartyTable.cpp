@@ -265,7 +265,6 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
     for (PartyRow *r : previous) {
         if (std::find(next.begin(), next.end(), r) != next.end()) continue;
         r->talking = false;
-        r->write(PartyField::ynTalk, {});
         if (m_talkerListener) m_talkerListener(*r, false);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
@@ -273,7 +272,6 @@ void PartyTable::setTalker(QStringView partyId, bool talking)
         m_talkers.push_back(r);
         if (r->talking) continue;
         r->talking = true;
-        r->write(PartyField::ynTalk, u"*");
         if (m_talkerListener) m_talkerListener(*r, true);
         stored(r, PartyColumn::ynTalk, PartyColumn::ynTalk);
     }
