@@ -9,11 +9,19 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <cstring>
+
 namespace {
 QByteArrayView familyOf(QByteArrayView command)
 {
     const qsizetype dot = command.indexOf('.');
     return dot < 0 ? command : command.first(dot);
+}
+
+// Keys of another length, nearly every key compared, are told apart without a call.
+bool sameKey(const QByteArray &key, QByteArrayView bytes)
+{
+    return key.size() == bytes.size() && std::memcmp(key.constData(), bytes.data(), size_t(bytes.size())) == 0;
 }
 } // namespace
 
@@ -58,9 +66,9 @@ void Router::routeEnvelope(QByteArrayView envelope)
 void Router::dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields)
 {
     for (const Family &f : m_families) {
-        if (f.key != family) continue;
+        if (!sameKey(f.key, family)) continue;
         for (const Entry &e : f.commands)
-            if (e.key == command) return e.handler(command, fields);
+            if (sameKey(e.key, command)) return e.handler(command, fields);
         if (f.rest) return f.rest(command, fields);
         break;
     }

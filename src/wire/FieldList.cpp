@@ -19,19 +19,24 @@ bool isSpecial(char c)
 // One bit for each "~", CR, LF or zero byte among the n (at most 64) bytes at data:
 // an envelope's separators are found a block at a time, and each field then costs
 // one bit scan. Splitting is on the path of every received envelope.
-quint64 specialBits(const char *data, qsizetype n)
+// With readable room behind the text (the field list's own copy keeps 16 bytes of it),
+// the last bytes are read as a whole block too, and the bits past the end dropped.
+quint64 specialBits(const char *data, qsizetype n, bool roomBehind)
 {
     quint64 bits = 0;
     qsizetype k = 0;
 #if defined(__SSE2__)
     const __m128i tilde = _mm_set1_epi8('~'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
                   nul = _mm_setzero_si128();
-    for (; k + 16 <= n; k += 16) {
+    for (; k + 16 <= n || (roomBehind && k < n); k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + k));
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, cr)),
                                          _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
         bits |= quint64(quint32(_mm_movemask_epi8(hit))) << k;
     }
+    if (n < 64) bits &= (quint64(1) << n) - 1;
+#else
+    Q_UNUSED(roomBehind);
 #endif
     for (; k < n; ++k)
         if (isSpecial(data[k])) bits |= quint64(1) << k;
@@ -48,6 +53,7 @@ void FieldList::assign(QByteArray envelope)
 void FieldList::copyFrom(QByteArrayView envelope)
 {
     // resize keeps the capacity of an unshared buffer; a shared one detaches once.
+    m_envelope.reserve(envelope.size() + kRoomBehind);
     m_envelope.resize(envelope.size());
     if (!envelope.isEmpty()) std::memcpy(m_envelope.data(), envelope.data(), size_t(envelope.size()));
     split();
@@ -62,8 +68,9 @@ void FieldList::split()
     qsizetype start = 0;
     bool endedOnSeparator = false;
     qsizetype end = size;
+    const bool roomBehind = m_envelope.capacity() - size >= kRoomBehind;
     for (qsizetype base = 0; base < size; base += 64) {
-        quint64 bits = specialBits(data + base, std::min<qsizetype>(64, size - base));
+        quint64 bits = specialBits(data + base, std::min<qsizetype>(64, size - base), roomBehind);
         for (; bits; bits &= bits - 1) {
             const qsizetype i = base + qsizetype(__builtin_ctzll(bits));
             if (i < start) continue; // the LF of a CR LF pair, already taken

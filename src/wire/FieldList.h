@@ -56,4 +56,5 @@ private:
     void split();
     QByteArray m_envelope;
     std::vector<Span> m_fields;
+    static constexpr qsizetype kRoomBehind = 16; // readable bytes kept past the envelope's end
 };
