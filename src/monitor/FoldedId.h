@@ -6,18 +6,43 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
+
 struct FoldedIdHash
 {
     using is_transparent = void;
     size_t operator()(QStringView id) const noexcept
     {
-        size_t h = 1469598103934665603ull;
-        for (QChar c : id) {
-            char16_t u = c.unicode();
-            u = u < 128 ? char16_t((u >= 'A' && u <= 'Z') ? u + 32 : u) : c.toCaseFolded().unicode();
-            h = (h ^ u) * 1099511628211ull;
+        // Four characters at a time. Every ASCII character has bit 5 set, which drops a
+        // letter's case (and makes "@" and "`" share a hash, which the comparison tells
+        // apart); a character beyond ASCII is case folded first, so that an id matching
+        // under folding ("\u212A" and "k") hashes alike.
+        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(id.size());
+        const char16_t *p = id.utf16();
+        for (qsizetype n = id.size(); n > 0; n -= 4, p += 4) {
+            const qsizetype k = n < 4 ? n : 4;
+            quint64 word = 0;
+            if (k == 4)
+                std::memcpy(&word, p, sizeof word);
+            else
+                for (qsizetype j = 0; j < k; ++j) word |= quint64(p[j]) << (16 * j);
+            if ((word & 0xFF80FF80FF80FF80ull) == 0) {
+                word |= 0x0020002000200020ull & ((k == 4 ? ~0ull : (quint64(1) << (16 * k)) - 1));
+            } else {
+                word = 0;
+                for (qsizetype j = 0; j < k; ++j) word |= quint64(fold(p[j])) << (16 * j);
+            }
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
         }
-        return h;
+        return size_t(h);
+    }
+
+private:
+    static char16_t fold(char16_t u)
+    {
+        if (u >= 128) u = QChar(u).toCaseFolded().unicode();
+        return u < 128 ? char16_t(u | 0x20) : u;
     }
 };
 
