@@ -5,19 +5,29 @@
 #include "monitor/ShortTexts.h"
 
 #include <algorithm>
+#include <cstring>
 
 QStringView IncomingText::view(Scratch &scratch) const
 {
     switch (m_form) {
     case Form::Text: return m_text;
-    case Form::Cp949:
-        if (!Cp949::isAscii(m_bytes)) {
+    case Form::Cp949: {
+        // Widened while looking for a byte beyond ASCII: an id, nearly always ASCII,
+        // takes one pass.
+        scratch.units.resize(m_bytes.size());
+        char16_t *units = scratch.units.data();
+        quint8 high = 0;
+        for (qsizetype i = 0; i < m_bytes.size(); ++i) {
+            const auto b = quint8(m_bytes[i]);
+            high |= b;
+            units[i] = b;
+        }
+        if (high >= 0x80) {
             scratch.text = Cp949::decode(m_bytes);
             return scratch.text;
         }
-        scratch.units.resize(m_bytes.size());
-        for (qsizetype i = 0; i < m_bytes.size(); ++i) scratch.units[i] = char16_t(quint8(m_bytes[i]));
         break;
+    }
     case Form::Wide:
         scratch.units.resize(WideText::decodedLength(m_bytes));
         WideText::decodeInto(m_bytes, scratch.units.data());
@@ -53,6 +63,18 @@ QString IncomingText::text() const
 qsizetype IncomingText::decodedDiffersFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const
 {
     width = std::max<qsizetype>(width, 0);
+    if (m_form == Form::Wide && WideText::decodedLength(m_bytes) <= 2 * width) {
+        // Names and notes: decoded straight into the caller's room, where a changed
+        // text is wanted anyway (an adjustment gives a part of what it is handed).
+        const QStringView decoded(out, WideText::decodedLength(m_bytes));
+        WideText::decodeInto(m_bytes, out);
+        QStringView incoming = adjust ? adjust(decoded) : decoded;
+        incoming = incoming.first(Cp949::fittingLength(incoming, width));
+        if (current == incoming) return -1;
+        if (incoming.utf16() != out && !incoming.isEmpty())
+            std::memmove(out, incoming.utf16(), size_t(incoming.size()) * sizeof(char16_t));
+        return incoming.size();
+    }
     Scratch scratch;
     QStringView incoming = view(scratch);
     if (adjust) incoming = adjust(incoming);
