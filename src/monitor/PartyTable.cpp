@@ -216,9 +216,10 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
             const qsizetype to = !afterPrev ? m_rows.upperBound(0, from, *row, byLess)
                                             : m_rows.upperBound(from + 1, size(), *row, byLess) - 1;
             if (m_observer) m_observer->beginMove(from, to);
-            m_index.remove(row); // it may pass rows of its own id
+            const bool reindex = m_index.hasSharedIds(); // it may pass rows of its own id
+            if (reindex) m_index.remove(row);
             m_rows.move(row, to);
-            m_index.add(row);
+            if (reindex) m_index.add(row);
             if (m_observer) m_observer->endMove();
         }
     }

@@ -270,6 +270,14 @@ void TstCodecs::fieldsAreSplit()
     QCOMPARE(f.count(), fields.size());
     for (qsizetype i = 0; i < fields.size(); ++i) QCOMPARE(f.raw(i).toByteArray(), fields[i]);
     QVERIFY_THROWS_EXCEPTION(ConsoleError, f.raw(fields.size())); // never past the extra field
+
+    // The router's copy, which reads its last bytes as a whole block: separators left
+    // behind the end by a longer envelope before must not count.
+    FieldList copied;
+    copied.copyFrom(QByteArray(200, '~'));
+    copied.copyFrom(envelope);
+    QCOMPARE(copied.count(), fields.size());
+    for (qsizetype i = 0; i < fields.size(); ++i) QCOMPARE(copied.raw(i).toByteArray(), fields[i]);
 }
 
 void TstCodecs::cutToWidthNeverHalvesKorean()

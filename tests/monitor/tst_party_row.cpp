@@ -159,6 +159,11 @@ void TstPartyRow::idIndexAnswersAsAScanThroughAddsMovesAndRemoves()
     for (int i = 0; i < 300; ++i) ids.push_back(QStringLiteral("id%1").arg(i));
     ids.push_back(QStringLiteral("ÄBC")); // letters beyond ASCII fold too
     ids.push_back(QStringLiteral("äbc"));
+    ids.push_back(QStringLiteral("ID7")); // id7 in other letters, ids hashed four characters at a time
+    ids.push_back(QStringLiteral("MixedCase5"));
+    ids.push_back(QStringLiteral("mIXEDcASE5"));
+    ids.push_back(QStringLiteral("KEY"));
+    ids.push_back(QChar(0x212A) + QStringLiteral("ey")); // the Kelvin sign folds to "k"
 
     PartyIdIndex index;
     RowOrder rows; // the table's order, as the table keeps it

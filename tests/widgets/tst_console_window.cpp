@@ -372,8 +372,10 @@ void TstConsoleWindow::thePickFollowsItsParticipantThroughMoves()
         for (const char *status : {"4", "2", "5"}) {
             w.fx.route(state(QString::fromLatin1(id), status));
             QCOMPARE(t.current()->partyId(), QStringLiteral("P150"));
+            // The grid's pick follows once the routing returns to the event loop.
+            QTRY_COMPARE(win.partyGrid->currentIndex().siblingAtColumn(int(PartyColumn::PartyName)).data().toString(),
+                         QStringLiteral("참석자P150"));
             const QModelIndex picked = win.partyGrid->currentIndex();
-            QCOMPARE(picked.siblingAtColumn(int(PartyColumn::PartyName)).data().toString(), QStringLiteral("참석자P150"));
             QVERIFY(win.partyGrid->selectionModel()->isRowSelected(picked.row()));
             QCOMPARE(win.partyGrid->verticalScrollBar()->value(), scrolled);
         }

@@ -81,7 +81,15 @@ void PartyGridModel::endMove()
     // Every row between the two places now shows its neighbour's participant.
     emit dataChanged(index(std::min(m_moveFrom, m_moveTo), 0), index(std::max(m_moveFrom, m_moveTo), columnCount() - 1));
     emit rowMoved();
-    if (const qsizetype cursor = m_table.currentPos(); cursor != m_cursorBeforeMove) emit currentRowShifted(int(cursor));
+    if (m_table.currentPos() == m_cursorBeforeMove || m_shiftPosted) return;
+    m_shiftPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_shiftPosted = false;
+            if (const qsizetype cursor = m_table.currentPos(); cursor >= 0) emit currentRowShifted(int(cursor));
+        },
+        Qt::QueuedConnection);
 }
 
 void PartyGridModel::rowsChanged()

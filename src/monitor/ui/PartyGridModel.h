@@ -28,7 +28,9 @@ public:
 
 signals:
     void currentRowChanged(int row); // the table's cursor moved (the grid follows)
-    // The participant under the cursor stayed, at a new place: a row moved past it, or it moved.
+    // The participant under the cursor stayed, at a new place: a row moved past it, or it
+    // moved. Told once the burst of moves returns to the event loop, with the place then:
+    // a fresh list into a sorted table moves rows past the cursor a hundred thousand times.
     void currentRowShifted(int row);
     void rowAboutToMove(int from, int to); // to: the row's place once moved
     void rowMoved();
@@ -52,4 +54,5 @@ private:
     QFont m_talkFont;
     int m_moveFrom = 0, m_moveTo = 0;
     qsizetype m_cursorBeforeMove = -1;
+    bool m_shiftPosted = false;
 };
