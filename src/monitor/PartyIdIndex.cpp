@@ -96,6 +96,16 @@ void PartyIdIndex::remove(PartyRow *row)
     --m_used;
 }
 
+void PartyIdIndex::moved(PartyRow *row)
+{
+    // Only an id that several rows share has an order to keep: a row alone with its id
+    // (the usual conference has no other) keeps its slot wherever it goes, and a sorted
+    // table moves rows thousands of times a second.
+    if (m_next.empty()) return;
+    remove(row);
+    add(row);
+}
+
 void PartyIdIndex::reorder()
 {
     // Only an id that several rows share has an order to keep: no id is hashed again,

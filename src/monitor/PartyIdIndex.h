@@ -22,10 +22,9 @@ public:
         const auto it = m_next.find(row);
         return it == m_next.end() ? nullptr : it->second;
     }
-    // Whether any id has more than one row: only then can a row's move in the table
-    // change the index (the order of its id's rows); a row alone with its id keeps its
-    // slot wherever it goes.
-    bool hasSharedIds() const { return !m_next.empty(); }
+    // The row has moved to another place in the table: it takes its place among the
+    // rows of its id again.
+    void moved(PartyRow *row);
     // Adds a row at its place among the rows of its id; it must already be at its place in the table.
     void add(PartyRow *row);
     void remove(PartyRow *row);

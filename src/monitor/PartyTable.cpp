@@ -216,10 +216,8 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
             const qsizetype to = !afterPrev ? m_rows.upperBound(0, from, *row, byLess)
                                             : m_rows.upperBound(from + 1, size(), *row, byLess) - 1;
             if (m_observer) m_observer->beginMove(from, to);
-            const bool reindex = m_index.hasSharedIds(); // it may pass rows of its own id
-            if (reindex) m_index.remove(row);
             m_rows.move(row, to);
-            if (reindex) m_index.add(row);
+            m_index.moved(row); // it may pass rows of its own id
             if (m_observer) m_observer->endMove();
         }
     }
