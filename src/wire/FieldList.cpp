@@ -16,31 +16,44 @@ bool isSpecial(char c)
     return c == '~' || c == '\r' || c == '\n' || c == 0;
 }
 
-// One bit for each "~", CR, LF or zero byte among the n (at most 64) bytes at data:
-// an envelope's separators are found a block at a time, and each field then costs
-// one bit scan. Splitting is on the path of every received envelope.
+// The separators among the n (at most 64) bytes at data, one bit a byte: "~" in tildes,
+// CR, LF and the zero byte in others. An envelope's separators are found a block at a
+// time, and each field then costs one bit scan; a block of "~" alone, as nearly every
+// block is, takes the short way. Splitting is on the path of every received envelope.
 // With readable room behind the text (the field list's own copy keeps 16 bytes of it),
 // the last bytes are read as a whole block too, and the bits past the end dropped.
-quint64 specialBits(const char *data, qsizetype n, bool roomBehind)
+struct Separators
 {
-    quint64 bits = 0;
+    quint64 tildes = 0;
+    quint64 others = 0;
+};
+
+Separators separatorBits(const char *data, qsizetype n, bool roomBehind)
+{
+    Separators s;
     qsizetype k = 0;
 #if defined(__SSE2__)
     const __m128i tilde = _mm_set1_epi8('~'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
                   nul = _mm_setzero_si128();
     for (; k + 16 <= n || (roomBehind && k < n); k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + k));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, cr)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
-        bits |= quint64(quint32(_mm_movemask_epi8(hit))) << k;
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
+        s.tildes |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tilde)))) << k;
+        s.others |= quint64(quint32(_mm_movemask_epi8(other))) << k;
     }
-    if (n < 64) bits &= (quint64(1) << n) - 1;
+    if (n < 64) {
+        const quint64 inside = (quint64(1) << n) - 1;
+        s.tildes &= inside;
+        s.others &= inside;
+    }
 #else
     Q_UNUSED(roomBehind);
 #endif
-    for (; k < n; ++k)
-        if (isSpecial(data[k])) bits |= quint64(1) << k;
-    return bits;
+    for (; k < n; ++k) {
+        if (data[k] == '~') s.tildes |= quint64(1) << k;
+        else if (isSpecial(data[k])) s.others |= quint64(1) << k;
+    }
+    return s;
 }
 } // namespace
 
@@ -61,17 +74,27 @@ void FieldList::copyFrom(QByteArrayView envelope)
 
 void FieldList::split()
 {
-    m_fields.clear();
     const char *data = m_envelope.constData();
     const qsizetype size = m_envelope.size();
+    // Each byte can end one field, then comes the last field and the extra empty one.
+    if (m_fields.size() < size_t(size) + 2) m_fields.resize(size_t(size) + 2);
+    Span *out = m_fields.data();
+    qsizetype n = 0;
 
     qsizetype start = 0;
-    bool endedOnSeparator = false;
     qsizetype end = size;
     const bool roomBehind = m_envelope.capacity() - size >= kRoomBehind;
     for (qsizetype base = 0; base < size; base += 64) {
-        quint64 bits = specialBits(data + base, std::min<qsizetype>(64, size - base), roomBehind);
-        for (; bits; bits &= bits - 1) {
+        const Separators found = separatorBits(data + base, std::min<qsizetype>(64, size - base), roomBehind);
+        if (!found.others) {
+            for (quint64 bits = found.tildes; bits; bits &= bits - 1) {
+                const qsizetype i = base + qsizetype(__builtin_ctzll(bits));
+                out[n++] = {start, i - start};
+                start = i + 1;
+            }
+            continue;
+        }
+        for (quint64 bits = found.tildes | found.others; bits; bits &= bits - 1) {
             const qsizetype i = base + qsizetype(__builtin_ctzll(bits));
             if (i < start) continue; // the LF of a CR LF pair, already taken
             const char c = data[i];
@@ -79,17 +102,16 @@ void FieldList::split()
                 end = i;
                 goto split;
             }
-            m_fields.push_back({start, i - start});
+            out[n++] = {start, i - start};
             start = (c == '\r' && i + 1 < size && data[i + 1] == '\n') ? i + 2 : i + 1;
-            endedOnSeparator = true;
         }
     }
 split:
-    if (start < end) endedOnSeparator = false;
     if (start > end) start = end;
-    if (!endedOnSeparator && (start < end || end == 0 || m_fields.empty()))
-        m_fields.push_back({start, end - start});
-    m_fields.push_back({end, 0}); // the extra empty field
+    // A separator at the very end adds no field; a text without any is one field.
+    if (start < end || n == 0) out[n++] = {start, end - start};
+    out[n++] = {end, 0}; // the extra empty field
+    m_count = n;
 }
 
 ConsoleError FieldList::missing(qsizetype index) const

@@ -29,7 +29,7 @@ public:
     void copyFrom(QByteArrayView envelope);
 
     // Entries including the extra empty field.
-    qsizetype count() const { return qsizetype(m_fields.size()); }
+    qsizetype count() const { return m_count; }
     const QByteArray &envelope() const { return m_envelope; }
 
     // Throws ConsoleError (range) past the last entry: a malformed envelope must not
@@ -55,6 +55,9 @@ public:
 private:
     void split();
     QByteArray m_envelope;
+    // Room for the most fields an envelope of its size can have, kept from one envelope to
+    // the next: the split writes each field without a check. m_count of them are in use.
     std::vector<Span> m_fields;
+    qsizetype m_count = 0;
     static constexpr qsizetype kRoomBehind = 16; // readable bytes kept past the envelope's end
 };

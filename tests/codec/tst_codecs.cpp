@@ -260,6 +260,8 @@ void TstCodecs::fieldsAreSplit_data()
     QTest::newRow("CR LF across 64 bytes") << (a63 + "\r\n" + b70 + "~c") << QByteArrayList{a63, b70, "c", ""};
     QTest::newRow("zero byte after 128") << (a63 + '~' + a63 + "~c" + QByteArray(1, '\0') + "~d")
                                          << QByteArrayList{a63, a63, "c", ""};
+    QTest::newRow("a block of tildes alone, then a CR") << (a63 + "~x\ry~") << QByteArrayList{a63, "x", "y", ""};
+    QTest::newRow("separators alone") << QByteArray("~~") << QByteArrayList{"", "", ""};
 }
 
 void TstCodecs::fieldsAreSplit()
