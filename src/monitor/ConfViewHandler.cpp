@@ -119,11 +119,13 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
                              .BillingType = T::cp949(a.billingType),
                              .isModerator = T::cp949(a.moderator),
                              .HostCtrlLevel = T::cp949(a.hostControl)};
-        d.role();
         const PartyTable::Found row = m_table.locate(id);
-        if (!row) return;
-        if (a.rowFieldsMissing) throw *a.rowFieldsMissing;
-        m_table.applyDetails(row, d);
+        if (a.rowFieldsMissing) {
+            d.role();
+            if (row) throw *a.rowFieldsMissing;
+            return;
+        }
+        m_table.applyDetails(row, d); // checks the codes whether or not the row is there
     } else {
         const PartyState s{.Location = T::cp949(a.location),
                            .ConnectState = T::cp949(a.connectState),
@@ -134,11 +136,13 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
                            .UserDefined4 = T::wide(a.note4),
                            .BeingVetted = T::cp949(a.vetted),
                            .DataConfId = T::cp949(a.dataConfId)};
-        s.status();
         const PartyTable::Found row = m_table.locate(id);
-        if (!row) return;
-        if (a.rowFieldsMissing) throw *a.rowFieldsMissing;
-        m_table.applyState(row, s);
+        if (a.rowFieldsMissing) {
+            s.status();
+            if (row) throw *a.rowFieldsMissing;
+            return;
+        }
+        m_table.applyState(row, s); // checks the codes whether or not the row is there
     }
 }
 

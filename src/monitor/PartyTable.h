@@ -113,7 +113,8 @@ public:
     bool remove(QStringView partyId);
     // A participant's details or state as a message reports them. Every code and text
     // is checked before the first field is written (a bad one throws ConsoleError and
-    // leaves the row as it was); a message that changes nothing announces nothing.
+    // leaves the row as it was, and is thrown when no row was found too); a message that
+    // changes nothing announces nothing.
     void applyDetails(Found found, const PartyDetails &details);
     void applyState(Found found, const PartyState &state);
     // Keys the participant pressed, appended; a participant asking to be vetted.
