@@ -4,7 +4,6 @@
 #include "base/CsvCell.h"
 #include "base/SafeFileWrite.h"
 #include "base/TextUtil.h"
-#include "monitor/FoldedId.h"
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
 
@@ -16,7 +15,6 @@
 #include <QTimeZone>
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 namespace {
@@ -69,55 +67,17 @@ void Attendance::everyoneLeft()
     }
 }
 
-quint32 Attendance::idHash(QStringView id)
-{
-    const size_t h = FoldedIdHash{}(id);
-    return quint32(h ^ (h >> 32));
-}
-
-qint32 Attendance::findRecord(QStringView id, quint32 hash) const
-{
-    if (m_slots.empty()) return -1;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = homeOf(hash);; i = (i + 1) & mask) {
-        const IdSlot &slot = m_slots[i];
-        if (slot.record < 0) return -1;
-        if (slot.hash == hash && FoldedIdEqual{}(m_records.partyId(size_t(slot.record)), id))
-            return slot.record;
-    }
-}
-
-void Attendance::addToIndex(qint32 record, quint32 hash)
-{
-    auto place = [this](IdSlot slot) {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = homeOf(slot.hash);
-        while (m_slots[i].record >= 0)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
-    };
-    // Grown at 70% used: a longer run of probes costs more than the slots saved.
-    if (m_records.size() * 10 > m_slots.size() * 7) {
-        const size_t grown = std::max<size_t>(64, m_slots.size() * 2);
-        const std::vector<IdSlot> old = std::exchange(m_slots, std::vector<IdSlot>(grown));
-        m_slotShift = 64 - std::countr_zero(grown);
-        for (const IdSlot &slot : old)
-            if (slot.record >= 0) place(slot);
-    }
-    place({record, hash});
-}
-
 void Attendance::presenceChanged(const PartyRow &row, bool present)
 {
     // The same bound as the kept text, so that an id is found by what was kept of it.
     const QStringView id =
         row.partyId().first(std::min(row.partyId().size(), AttendanceRecords::kMaxTextUnits));
-    const quint32 hash = idHash(id);
-    qint32 found = findRecord(id, hash);
+    const quint32 hash = FoldedIdSlots::hashOf(id);
+    qint32 found = m_index.find(id, hash, [this](qint32 k) { return m_records.partyId(size_t(k)); });
     if (found < 0) {
         if (!present) return; // never present: nothing attended
         found = qint32(m_records.add(id, row.partyName(), row.phone(), row.userDefined()));
-        addToIndex(found, hash);
+        m_index.add(found, hash);
     } else {
         // The latest details the console knows, kept when the row has gone.
         m_records.keepLatest(size_t(found), row.partyName(), row.phone(), row.userDefined());

@@ -5,6 +5,7 @@
 // messages the table already receives; a participant who leaves and is added again
 // keeps their record.
 #include "monitor/AttendanceRecords.h"
+#include "monitor/FoldedIdSlots.h"
 
 #include <QDateTime>
 #include <QString>
@@ -56,27 +57,11 @@ private:
     // The table was emptied: every stretch still open closes, in one walk of the records.
     void everyoneLeft();
 
-    // The records by id, letters compared without regard to case: an open-addressed
-    // array of record numbers, each with its id's hash so that a probe past another
-    // id reads neither the record nor its texts.
-    struct IdSlot
-    {
-        qint32 record = -1; // -1: empty
-        quint32 hash = 0;
-    };
-    static quint32 idHash(QStringView id);
-    size_t homeOf(quint32 hash) const
-    {
-        return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> m_slotShift);
-    }
-    qint32 findRecord(QStringView id, quint32 hash) const;
-    void addToIndex(qint32 record, quint32 hash);
 
     PartyTable &m_table;
     Clock m_clock;
     AttendanceRecords m_records;
-    std::vector<IdSlot> m_slots; // a power of two long, at most 70% used
-    int m_slotShift = 64;        // 64 - log2(slots)
+    FoldedIdSlots m_index; // the records by id
     bool m_holding = false;
     qint64 m_holdSinceMs = PackedAttendance::kNever;
 };

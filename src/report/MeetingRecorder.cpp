@@ -117,7 +117,7 @@ MeetingCapture MeetingRecorder::beginCapture()
     c.attendance.reserve(m_attendance.records().size());
     c.inTable.reserve(size_t(m_table.size()));
     c.departed = m_departed;
-    c.speakers = m_speakers.records();
+    c.speakers = m_speakers;
     c.questions = m_questions.entries();
     c.votes = m_votes.records();
     c.questionsCut = m_questions.cut();

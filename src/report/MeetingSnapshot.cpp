@@ -71,10 +71,10 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
     for (const auto &person : c.departed)
         addAbsent(person, false);
     for (ReportParticipant &p : s.participants) {
-        const auto it = c.speakers.find(p.partyId);
-        if (it == c.speakers.end()) continue;
-        p.talkMs = it->second.totalTalkMs(now);
-        p.floors = it->second.floors;
+        const SpeakerRecord *r = c.speakers.find(p.partyId);
+        if (!r) continue;
+        p.talkMs = r->totalTalkMs(now);
+        p.floors = r->floors;
     }
     std::stable_sort(s.participants.begin(), s.participants.end(),
                      [](const ReportParticipant &a, const ReportParticipant &b) {

@@ -23,7 +23,7 @@ struct MeetingCapture
     AttendanceRecords attendance; // the attendance's records with their texts, copied
     std::vector<Person> inTable;  // the table as it is now
     std::vector<Person> departed; // left the table, maybe never present
-    SpeakerTimes::Map speakers;
+    SpeakerTimes speakers;
     std::vector<QuestionEntry> questions;
     std::vector<VoteRecord> votes;
     bool questionsCut = false, votesCut = false;

@@ -2,48 +2,61 @@
 
 #include <algorithm>
 
+qint32 SpeakerTimes::add(QStringView partyId, quint32 hash)
+{
+    const auto record = qint32(m_records.size());
+    m_ids.push_back(partyId.toString());
+    m_records.emplace_back();
+    m_index.add(record, hash);
+    return record;
+}
+
+void SpeakerTimes::endStretch(SpeakerRecord &r, qint64 nowMs)
+{
+    r.talkMs += std::max<qint64>(0, nowMs - r.talkingSinceMs);
+    r.talkingSinceMs = SpeakerRecord::kSilent;
+}
+
 void SpeakerTimes::talkerChanged(QStringView partyId, bool talking, const QDateTime &now)
 {
     // Looked up by the row's own text: a talker message names a known speaker many
     // times a second, and only a new one is worth a string of its own.
-    auto it = m_records.find(partyId);
-    if (it == m_records.end()) {
+    const quint32 hash = FoldedIdSlots::hashOf(partyId);
+    qint32 record = recordOf(partyId, hash);
+    if (record < 0) {
         if (!talking) return;
-        it = m_records.emplace(partyId.toString(), SpeakerRecord{}).first;
+        record = add(partyId, hash);
     }
-    SpeakerRecord &r = it->second;
+    SpeakerRecord &r = m_records[size_t(record)];
+    if (talking == r.talking()) return;
     if (talking) {
-        if (r.talkingSince.isValid()) return;
-        r.talkingSince = now;
-        m_talking.push_back(it->first);
+        r.talkingSinceMs = now.toMSecsSinceEpoch();
+        m_talking.push_back(record);
         return;
     }
-    if (!r.talkingSince.isValid()) return;
-    r.talkMs += std::max<qint64>(0, r.talkingSince.msecsTo(now));
-    r.talkingSince = {};
-    FoldedIdEqual same;
-    std::erase_if(m_talking, [&](const QString &id) { return same(id, partyId); });
+    endStretch(r, now.toMSecsSinceEpoch());
+    std::erase(m_talking, record);
 }
 
 void SpeakerTimes::floorGiven(const QString &partyId)
 {
     if (partyId.isEmpty()) return;
-    auto it = m_records.find(partyId);
-    if (it == m_records.end()) it = m_records.emplace(partyId, SpeakerRecord{}).first;
-    ++it->second.floors;
+    const quint32 hash = FoldedIdSlots::hashOf(partyId);
+    qint32 record = recordOf(partyId, hash);
+    if (record < 0) record = add(partyId, hash);
+    ++m_records[size_t(record)].floors;
 }
 
 void SpeakerTimes::allStopped(const QDateTime &now)
 {
-    for (const QString &id : std::exchange(m_talking, {})) {
-        SpeakerRecord &r = m_records.find(id)->second;
-        r.talkMs += std::max<qint64>(0, r.talkingSince.msecsTo(now));
-        r.talkingSince = {};
-    }
+    if (m_talking.empty()) return;
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    for (const qint32 record : std::exchange(m_talking, {}))
+        endStretch(m_records[size_t(record)], nowMs);
 }
 
-const SpeakerRecord *SpeakerTimes::find(const QString &partyId) const
+const SpeakerRecord *SpeakerTimes::find(QStringView partyId) const
 {
-    const auto it = m_records.find(partyId);
-    return it == m_records.end() ? nullptr : &it->second;
+    const qint32 record = recordOf(partyId, FoldedIdSlots::hashOf(partyId));
+    return record < 0 ? nullptr : &m_records[size_t(record)];
 }

@@ -163,6 +163,8 @@ void TstPartyRow::idIndexAnswersAsAScanThroughAddsMovesAndRemoves()
     ids.push_back(QStringLiteral("MixedCase5"));
     ids.push_back(QStringLiteral("mIXEDcASE5"));
     ids.push_back(QStringLiteral("KEY"));
+    ids.push_back(QStringLiteral("ÄbcdeF")); // beyond ASCII in a word of four, then a tail
+    ids.push_back(QStringLiteral("äBCDEf"));
     ids.push_back(QChar(0x212A) + QStringLiteral("ey")); // the Kelvin sign folds to "k"
 
     PartyIdIndex index;
