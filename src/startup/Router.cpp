@@ -14,33 +14,61 @@
 namespace {
 QByteArrayView familyOf(QByteArrayView command)
 {
-    const qsizetype dot = command.indexOf('.');
-    return dot < 0 ? command : command.first(dot);
+    // Commands are a few bytes long: a plain loop finds the dot sooner than a search call.
+    for (qsizetype i = 0; i < command.size(); ++i)
+        if (command[i] == '.') return command.first(i);
+    return command;
 }
 
-// Keys of another length, nearly every key compared, are told apart without a call.
-bool sameKey(const QByteArray &key, QByteArrayView bytes)
+size_t homeOf(quint64 head, qsizetype size, size_t mask)
 {
-    return key.size() == bytes.size() && std::memcmp(key.constData(), bytes.data(), size_t(bytes.size())) == 0;
+    return size_t(((head ^ quint64(size)) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
 }
 } // namespace
 
-Router::Family &Router::family(QByteArrayView key)
+const Router::Slot *Router::find(QByteArrayView name, bool family) const
 {
-    for (Family &f : m_families)
-        if (f.key == key) return f;
-    m_families.push_back({key.toByteArray(), {}, {}});
-    return m_families.back();
+    if (m_slots.empty()) return nullptr;
+    const Key key = keyOf(name);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = homeOf(key.head, key.size, mask);; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (slot.name.isEmpty()) return nullptr;
+        if (slot.key == key && slot.family == family &&
+            (key.size <= 8 || std::memcmp(slot.name.constData() + 8, name.data() + 8, size_t(key.size - 8)) == 0))
+            return &slot;
+    }
+}
+
+Router::Slot &Router::place(QByteArrayView name, bool family)
+{
+    if (const Slot *known = find(name, family)) return const_cast<Slot &>(*known);
+    if ((m_used + 1) * 2 > qsizetype(m_slots.size())) {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(32, m_slots.size() * 2)));
+        m_used = 0;
+        for (Slot &slot : old)
+            if (!slot.name.isEmpty()) place(slot.name, slot.family) = std::move(slot);
+    }
+    const Key key = keyOf(name);
+    const size_t mask = m_slots.size() - 1;
+    size_t i = homeOf(key.head, key.size, mask);
+    while (!m_slots[i].name.isEmpty())
+        i = (i + 1) & mask;
+    ++m_used;
+    return m_slots[i] = Slot{name.toByteArray(), key, family, {}};
 }
 
 void Router::registerFamily(QByteArray family, Handler handler)
 {
-    this->family(family).rest = std::move(handler);
+    if (family.isEmpty()) return;
+    place(family, true).handler = std::move(handler);
 }
 
 void Router::registerCommand(QByteArray command, Handler handler)
 {
-    family(familyOf(command)).commands.push_back({std::move(command), std::move(handler)});
+    if (command.isEmpty()) return;
+    Slot &slot = place(command, false);
+    if (!slot.handler) slot.handler = std::move(handler); // the first handler of a command keeps it
 }
 
 void Router::routeEnvelope(QByteArrayView envelope)
@@ -65,13 +93,8 @@ void Router::routeEnvelope(QByteArrayView envelope)
 
 void Router::dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields)
 {
-    for (const Family &f : m_families) {
-        if (!sameKey(f.key, family)) continue;
-        for (const Entry &e : f.commands)
-            if (sameKey(e.key, command)) return e.handler(command, fields);
-        if (f.rest) return f.rest(command, fields);
-        break;
-    }
+    if (const Slot *own = find(command, false); own && own->handler) return own->handler(command, fields);
+    if (const Slot *rest = find(family, true); rest && rest->handler) return rest->handler(command, fields);
     if (m_log.enabled())
         m_log.show(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +
                    Cp949::decode(command) + QStringLiteral(" : ") + Cp949::decode(fields.envelope()));

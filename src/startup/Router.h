@@ -33,19 +33,33 @@ public:
     const FieldList &fields() const { return m_fields; }
 
 private:
-    struct Entry
+    // Commands and families by key, in one open-addressed table: every envelope looks
+    // up its command, and its family only when no handler has the command itself.
+    // A key is compared as its length and first eight bytes, so nearly every probe is
+    // decided without reading the key's bytes.
+    struct Key
     {
-        QByteArray key;
+        qsizetype size = 0;
+        quint64 head = 0; // the first eight bytes, zero past the end
+        bool operator==(const Key &) const = default;
+    };
+    struct Slot
+    {
+        QByteArray name; // empty: a free slot
+        Key key;
+        bool family = false;
         Handler handler;
     };
-    // A family's own commands, then its handler for the rest of it.
-    struct Family
+    static Key keyOf(QByteArrayView bytes)
     {
-        QByteArray key;
-        Handler rest;
-        std::vector<Entry> commands;
-    };
-    Family &family(QByteArrayView key);
+        Key k{bytes.size(), 0};
+        const qsizetype n = bytes.size() < 8 ? bytes.size() : 8;
+        for (qsizetype i = 0; i < n; ++i)
+            k.head |= quint64(quint8(bytes[i])) << (8 * i);
+        return k;
+    }
+    const Slot *find(QByteArrayView name, bool family) const;
+    Slot &place(QByteArrayView name, bool family);
     void dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields);
     void logEnvelope(QByteArrayView family, QByteArrayView command, QByteArrayView envelope);
 
@@ -53,8 +67,7 @@ private:
     LogPane &m_log;
     FieldList m_fields; // reused envelope after envelope
     int m_depth = 0;
-    // A handful of families of a dozen commands each: a linear scan beats hashing a
-    // view per envelope, and the family is found before its commands are compared.
-    std::vector<Family> m_families;
+    std::vector<Slot> m_slots; // a power of two long, at most half used
+    qsizetype m_used = 0;
     quint64 m_routed = 0;
 };
