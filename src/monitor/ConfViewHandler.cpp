@@ -150,9 +150,9 @@ void ConfViewHandler::talkers(const FieldList &f)
 {
     const Wire::TalkerPairs pairs(f);
     for (qsizetype k = 0; k < pairs.size(); ++k) {
-        IncomingText::Scratch id, state;
-        m_updates.updateTalker(IncomingText::cp949(pairs.id(k)).view(id),
-                               IncomingText::cp949(pairs.state(k)).view(state));
+        // "1" marks a talker. No other bytes decode to it, so they are compared as they came.
+        IncomingText::Scratch id;
+        m_updates.updateTalker(IncomingText::cp949(pairs.id(k)).view(id), pairs.state(k) == "1");
     }
 }
 

@@ -47,7 +47,7 @@ void PartyUpdates::removeRow(const QString &partyId)
     m_operators.partyRemoved(partyId);
 }
 
-void PartyUpdates::updateTalker(QStringView partyId, QStringView state)
+void PartyUpdates::updateTalker(QStringView partyId, bool talking)
 {
-    m_table.setTalker(partyId, state == QLatin1String("1"));
+    m_table.setTalker(partyId, talking);
 }

@@ -17,7 +17,7 @@ public:
     // Several rows in one go (a list page): one grid notification for all of them.
     void addRows(const QStringList &ids, const QStringList &names);
     void removeRow(const QString &partyId);
-    void updateTalker(QStringView partyId, QStringView state);
+    void updateTalker(QStringView partyId, bool talking);
 
 private:
     PartyTable &m_table;
