@@ -63,6 +63,12 @@ QString IncomingText::text() const
 qsizetype IncomingText::decodedDiffersFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const
 {
     width = std::max<qsizetype>(width, 0);
+    // A name or note that repeats the stored one (which fits its width already) is
+    // told so by its bytes alone, when the stored text is its own adjustment (an
+    // adjustment only ever gives a part of what it is handed).
+    if (m_form == Form::Wide && (!adjust || adjust(current).size() == current.size()) &&
+        WideText::encodes(current, m_bytes))
+        return -1;
     if (m_form == Form::Wide && WideText::decodedLength(m_bytes) <= 2 * width) {
         // Names and notes: decoded straight into the caller's room, where a changed
         // text is wanted anyway (an adjustment gives a part of what it is handed).

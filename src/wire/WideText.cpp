@@ -4,6 +4,7 @@
 #include "base/HexDigits.h"
 
 #include <array>
+#include <cstring>
 
 namespace WideText {
 
@@ -26,6 +27,37 @@ QByteArray encode(const QString &text)
         }
     }
     return out;
+}
+
+namespace {
+// Two upper-case digits of each byte, the first in the low byte, as they stand in memory.
+constexpr std::array<quint16, 256> kDigitPairs = [] {
+    std::array<quint16, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[size_t(b)] = quint16(quint8(HexDigits::kUpper[b >> 4]) | quint8(HexDigits::kUpper[b & 0x0F]) << 8);
+    return t;
+}();
+constexpr quint32 kZeroHigh = quint32('F' | '8' << 8) << 16, kZeroLow = quint32('F' | '7' << 8) << 16;
+} // namespace
+
+bool encodes(QStringView text, QByteArrayView wire)
+{
+    if (wire.size() != 4 * text.size()) return false;
+    const char *w = wire.data();
+    for (qsizetype i = 0; i < text.size(); ++i, w += 4) {
+        const char16_t u = text[i].unicode();
+        const quint8 hi = quint8(u >> 8), lo = quint8(u);
+        // A unit whose high byte reads as a marker ("F8", "F7") comes back as another:
+        // no bytes stand for it.
+        if (lo != 0 && (hi == 0xF8 || hi == 0xF7)) return false;
+        const quint32 expected = hi == 0   ? kDigitPairs[lo] | kZeroHigh
+                                 : lo == 0 ? kDigitPairs[hi] | kZeroLow
+                                           : kDigitPairs[lo] | quint32(kDigitPairs[hi]) << 16;
+        quint32 got;
+        std::memcpy(&got, w, sizeof got);
+        if (got != expected) return false;
+    }
+    return true;
 }
 
 ConsoleError notWideText(QByteArrayView wire)

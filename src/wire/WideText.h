@@ -11,6 +11,9 @@
 namespace WideText {
 
 QByteArray encode(const QString &text);
+// Whether wire is exactly encode(text) and decodes to text, checked without building
+// either: a message that repeats a stored name is told so without decoding it.
+bool encodes(QStringView text, QByteArrayView wire);
 
 // Throws ConsoleError (conversion) on a group that is not hexadecimal.
 // A trailing group of 1 to 3 characters is ignored.

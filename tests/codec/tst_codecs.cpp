@@ -24,6 +24,8 @@ private slots:
     void wideTextEncodes_data();
     void wideTextEncodes();
     void wideTextDecodesEdges();
+    void wideTextIsRecognised_data();
+    void wideTextIsRecognised();
     void launchCipherRoundTrips_data();
     void launchCipherRoundTrips();
     void launchCipherRefusesNonHex();
@@ -152,6 +154,34 @@ void TstCodecs::wideTextDecodesEdges()
     QVERIFY(WideText::decode(WideText::encode(QString(QChar(char16_t(0xF812))))) !=
             QString(QChar(char16_t(0xF812))));
     QVERIFY_THROWS_EXCEPTION(ConsoleError, WideText::decode("41G8"));
+}
+
+// The check that spares decoding a repeated text: true only for the bytes that decode to it.
+void TstCodecs::wideTextIsRecognised_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<bool>("recognised");
+    QTest::newRow("회의") << QStringLiteral("회의") << QByteArray("8CD658C7") << true;
+    QTest::newRow("ASCII and a zero low byte") << QStringLiteral("A가") << QByteArray("41F8ACF7") << true;
+    QTest::newRow("empty") << QString() << QByteArray() << true;
+    QTest::newRow("lower case decodes alike, is not the same bytes")
+        << QStringLiteral("회의") << QByteArray("8cd658c7") << false;
+    QTest::newRow("one character more") << QStringLiteral("A") << QByteArray("41F841F8") << false;
+    QTest::newRow("a trailing part group") << QStringLiteral("A") << QByteArray("41F8X") << false;
+    QTest::newRow("another character") << QStringLiteral("B") << QByteArray("41F8") << false;
+    // U+F812 encodes as "12F8", which decodes to U+0012.
+    QTest::newRow("high byte like a marker") << QString(QChar(char16_t(0xF812))) << QByteArray("12F8") << false;
+    QTest::newRow("high byte like the other marker") << QString(QChar(char16_t(0xF712))) << QByteArray("12F7") << false;
+}
+
+void TstCodecs::wideTextIsRecognised()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, wire);
+    QFETCH(bool, recognised);
+    QCOMPARE(WideText::encodes(text, wire), recognised);
+    if (recognised) QCOMPARE(WideText::decode(wire), text);
 }
 
 void TstCodecs::launchCipherRoundTrips_data()

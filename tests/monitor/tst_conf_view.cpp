@@ -46,6 +46,8 @@ private slots:
     void listPages();
     void newRowsStartAsTheBridgeNamedThem();
     void detailsMessageFillsTheRow();
+    void detailsRepeatedKeepOrAdjustThePhone_data();
+    void detailsRepeatedKeepOrAdjustThePhone();
     void operatorLineNameForcesTheOperatorCategory_data();
     void operatorLineNameForcesTheOperatorCategory();
     void stateMessageFillsTheRow();
@@ -149,6 +151,35 @@ void TstConfView::detailsMessageFillsTheRow()
     QCOMPARE(r.gbModerator(), QStringLiteral("H"));
     QCOMPARE(r.hostCtrlLevel(), QStringLiteral("3"));
     QVERIFY(r.connectState().isEmpty()); // details never touch the state fields
+    QCOMPARE(c.errors(), 0);
+}
+
+// A details message that repeats a stored text is recognised by its bytes; the phone is
+// stored adjusted, and bytes equal to the stored phone are adjusted again all the same.
+void TstConfView::detailsRepeatedKeepOrAdjustThePhone_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the same bytes again") << "0317771234" << "0317771234" << "7771234";
+    QTest::newRow("the stored phone itself") << "0317771234" << "7771234" << "7771234";
+    QTest::newRow("a stored phone that adjusts again") << "0310315550000" << "0315550000" << "5550000";
+    QTest::newRow("another phone") << "0317771234" << "7771235" << "7771235";
+}
+
+void TstConfView::detailsRepeatedKeepOrAdjustThePhone()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, stored);
+    ViewConsole c;
+    c.feed(list("1", {{"p1", "옛이름"}}));
+    for (const QString &phone : {first, second})
+        c.feed(QByteArrayList{"KV", "7", "ACV.P.A", "p1", "1", "1", wide("홍길동"), wide(phone.toUtf8()), "OP9", wide("영업부"),
+                              "4321", "0707", "0101", "BF", "BT", "1", "3"}
+                   .join('~'));
+    QCOMPARE(c.session.table.at(0).phone(), stored);
+    QCOMPARE(c.session.table.at(0).partyName(), QStringLiteral("홍길동"));
     QCOMPARE(c.errors(), 0);
 }
 
