@@ -24,6 +24,13 @@ PackedTexts::PackedTexts(const PartyTexts &texts)
     build(views);
 }
 
+PackedTexts::PackedTexts(std::span<const Change> texts)
+{
+    std::array<QStringView, kPartyFieldCount> views;
+    for (const Change &c : texts) views[size_t(c.field)] = c.text;
+    build(views);
+}
+
 PackedTexts::PackedTexts(const PackedTexts &other)
 {
     if (!other.m_block) return;

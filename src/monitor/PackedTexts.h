@@ -22,6 +22,9 @@ public:
 
     PackedTexts() = default;
     explicit PackedTexts(const PartyTexts &texts);
+    struct Change;
+    // These texts, every other empty.
+    explicit PackedTexts(std::span<const Change> texts);
     PackedTexts(const PackedTexts &other);
     PackedTexts &operator=(const PackedTexts &other);
     PackedTexts(PackedTexts &&) noexcept = default;

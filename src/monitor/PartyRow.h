@@ -17,6 +17,7 @@ public:
     // A new row carries no talker mark whatever its texts say: only a talker message
     // makes one.
     explicit PartyRow(const PartyTexts &texts) : m_texts(texts), chk(texts.chk) {}
+    explicit PartyRow(std::span<const PackedTexts::Change> texts) : m_texts(texts) {}
 
     QStringView text(PartyField field) const
     {

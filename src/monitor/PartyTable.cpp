@@ -107,23 +107,33 @@ void PartyTable::recount(PartyRow &row)
 
 void PartyTable::append(const std::vector<PartyTexts> &rows)
 {
-    if (rows.empty()) return;
+    appendRows(qsizetype(rows.size()), [&rows](qsizetype i) { return std::make_unique<PartyRow>(rows[size_t(i)]); });
+}
+
+void PartyTable::append(std::span<const NewRow> rows)
+{
+    appendRows(qsizetype(rows.size()), [rows](qsizetype i) { return std::make_unique<PartyRow>(rows[size_t(i)]); });
+}
+
+template <typename MakeRow> void PartyTable::appendRows(qsizetype count, const MakeRow &makeRow)
+{
+    if (count == 0) return;
     const bool wasEmpty = m_rows.empty();
-    if (!sorted() || m_rows.empty() || rows.size() > 64) {
+    if (!sorted() || m_rows.empty() || count > 64) {
         // Bulk: one insert notification for the whole batch (a list page), then one
         // re-sort if the table is ordered by a column.
         const qsizetype first = size();
-        if (m_observer) m_observer->beginInsert(first, first + qsizetype(rows.size()) - 1);
-        for (const PartyTexts &r : rows) {
-            auto row = std::make_unique<PartyRow>(r);
+        if (m_observer) m_observer->beginInsert(first, first + count - 1);
+        for (qsizetype i = 0; i < count; ++i) {
+            std::unique_ptr<PartyRow> row = makeRow(i);
             recount(*row);
             m_index.add(m_rows.insert(size(), std::move(row)));
         }
         if (m_observer) m_observer->endInsert();
         if (sorted()) sortBy(*m_sortColumn, m_sortAscending);
     } else {
-        for (const PartyTexts &r : rows) {
-            auto row = std::make_unique<PartyRow>(r);
+        for (qsizetype i = 0; i < count; ++i) {
+            std::unique_ptr<PartyRow> row = makeRow(i);
             recount(*row);
             const qsizetype at = sortedPlace(*row);
             if (m_observer) m_observer->beginInsert(at, at);

@@ -108,6 +108,10 @@ public:
     void clear();
     // Appends rows (at their sorted place when the table is sorted); one notification per batch.
     void append(const std::vector<PartyTexts> &rows);
+    // New rows given by the texts they start with, every other text empty: a list page
+    // adds thousands, each built straight from the message's texts.
+    using NewRow = std::span<const PackedTexts::Change>;
+    void append(std::span<const NewRow> rows);
     // Removes the first row of the id; a removed current row leaves the cursor on its
     // neighbour (the next row, or the previous at the end). False when no row has the id.
     bool remove(QStringView partyId);
@@ -165,6 +169,7 @@ public:
     static QString columnText(const PartyRow &row, PartyColumn column);
 
 private:
+    template <typename MakeRow> void appendRows(qsizetype count, const MakeRow &makeRow);
     void remove(PartyRow *row);
     // A row was changed: recount, notify, and move it to its sorted place if needed.
     void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);

@@ -4,26 +4,8 @@
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyTable.h"
-#include "monitor/ShortTexts.h"
 
 namespace W = PartyCodes::Width;
-
-namespace {
-QString cut(const QString &text, int width)
-{
-    return ShortTexts::shared(Cp949::cutToWidth(text, width));
-}
-
-PartyTexts newRow(const QString &partyId, const QString &name)
-{
-    PartyTexts r;
-    r.PartyId = cut(partyId, W::PartyId);
-    r.PartyName = cut(name, W::PartyName);
-    r.gbModerator = QStringLiteral("A");
-    r.isModerator = QStringLiteral("2");
-    return r;
-}
-} // namespace
 
 void PartyUpdates::addRow(const QString &partyId, const QString &name)
 {
@@ -32,11 +14,22 @@ void PartyUpdates::addRow(const QString &partyId, const QString &name)
 
 void PartyUpdates::addRows(const QStringList &ids, const QStringList &names)
 {
-    std::vector<PartyTexts> rows;
-    rows.reserve(size_t(ids.size()));
-    for (qsizetype i = 0; i < ids.size(); ++i) rows.push_back(newRow(ids[i], names.value(i)));
+    // Each row starts with its id and name, cut to their widths, as a guest. The texts
+    // are read where they stand, straight into each row's block.
+    const qsizetype n = ids.size();
+    const auto count = size_t(n);
+    std::vector<std::array<PackedTexts::Change, 4>> texts(count);
+    std::vector<PartyTable::NewRow> rows(count);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QStringView id = ids[i], name = i < names.size() ? QStringView(names[i]) : QStringView();
+        texts[size_t(i)] = {{{PartyField::PartyId, id.first(Cp949::fittingLength(id, W::PartyId))},
+                             {PartyField::PartyName, name.first(Cp949::fittingLength(name, W::PartyName))},
+                             {PartyField::gbModerator, u"A"},
+                             {PartyField::isModerator, u"2"}}};
+        rows[size_t(i)] = texts[size_t(i)];
+    }
     m_table.append(rows);
-    for (qsizetype i = 0; i < ids.size(); ++i)
+    for (qsizetype i = 0; i < n; ++i)
         if (names.value(i) == PartyCodes::kOperatorLineName)
             m_operators.noteOperator(ids[i], names[i]); // the operator line has joined
 }
