@@ -7,32 +7,38 @@
 #include <QVarLengthArray>
 #include <algorithm>
 
-size_t PartyIdIndex::slotOf(QStringView id) const
+PartyIdIndex::Probe PartyIdIndex::probe(QStringView id) const
 {
     // The folded hash's bits spread over the whole word, so that ids differing only in
-    // their last character do not crowd one run of slots.
-    return size_t((quint64(FoldedIdHash{}(id)) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
-}
-
-size_t PartyIdIndex::find(QStringView id) const
-{
+    // their last character do not crowd one run of slots; its top bits are the tag.
+    const size_t h = FoldedIdHash{}(id);
     const size_t mask = m_slots.size() - 1;
-    size_t i = slotOf(id);
-    while (m_slots[i] && !FoldedIdEqual{}(m_slots[i]->partyId(), id)) i = (i + 1) & mask;
-    return i;
+    const quint64 tag = quint64(h) & kTagBits;
+    size_t i = size_t((quint64(h) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    // A slot of another tag holds another id: passed without reading its row.
+    for (quint64 s = m_slots[i]; s; s = m_slots[i]) {
+        if ((s & kTagBits) == tag && FoldedIdEqual{}(rowOf(s)->partyId(), id)) break;
+        i = (i + 1) & mask;
+    }
+    return {i, tag};
 }
 
 PartyRow *PartyIdIndex::first(QStringView id) const
 {
-    return m_slots.empty() ? nullptr : m_slots[find(id)];
+    return m_slots.empty() ? nullptr : rowOf(m_slots[probe(id).slot]);
+}
+
+size_t PartyIdIndex::homeOf(QStringView id) const
+{
+    return size_t((quint64(FoldedIdHash{}(id)) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
 }
 
 void PartyIdIndex::grow()
 {
-    std::vector<PartyRow *> old(std::max<size_t>(16, m_slots.size() * 2), nullptr);
+    std::vector<quint64> old(std::max<size_t>(16, m_slots.size() * 2), 0);
     old.swap(m_slots);
-    for (PartyRow *head : old)
-        if (head) m_slots[find(head->partyId())] = head;
+    for (const quint64 s : old)
+        if (s) m_slots[probe(rowOf(s)->partyId()).slot] = s;
 }
 
 void PartyIdIndex::setNext(const PartyRow *row, PartyRow *next)
@@ -46,13 +52,15 @@ void PartyIdIndex::setNext(const PartyRow *row, PartyRow *next)
 void PartyIdIndex::add(PartyRow *row)
 {
     if ((m_used + 1) * 4 > m_slots.size() * 3) grow();
-    PartyRow *&head = m_slots[find(row->partyId())];
+    const Probe p = probe(row->partyId());
+    quint64 &slot = m_slots[p.slot];
+    PartyRow *head = rowOf(slot);
     if (!head) {
-        head = row;
+        slot = tagged(row, p.tag);
         ++m_used;
     } else if (RowOrder::posOf(*row) < RowOrder::posOf(*head)) {
         setNext(row, head);
-        head = row;
+        slot = tagged(row, p.tag);
     } else {
         const qsizetype pos = RowOrder::posOf(*row);
         PartyRow *before = head;
@@ -65,8 +73,9 @@ void PartyIdIndex::add(PartyRow *row)
 void PartyIdIndex::remove(PartyRow *row)
 {
     if (m_slots.empty()) return;
-    size_t i = find(row->partyId());
-    PartyRow *head = m_slots[i];
+    const Probe p = probe(row->partyId());
+    size_t i = p.slot;
+    PartyRow *head = rowOf(m_slots[i]);
     if (!head) return;
     if (head != row) {
         for (PartyRow *before = head; PartyRow *n = next(before); before = n)
@@ -79,20 +88,20 @@ void PartyIdIndex::remove(PartyRow *row)
     }
     if (PartyRow *following = next(row)) {
         m_next.erase(row);
-        m_slots[i] = following;
+        m_slots[i] = tagged(following, p.tag);
         return;
     }
     // The id's last row: the slot empties, and the entries probed past it move back
     // so that none is cut off from its home slot.
     const size_t mask = m_slots.size() - 1;
     for (size_t j = (i + 1) & mask; m_slots[j]; j = (j + 1) & mask) {
-        const size_t home = slotOf(m_slots[j]->partyId());
+        const size_t home = homeOf(rowOf(m_slots[j])->partyId());
         if (((j - home) & mask) >= ((j - i) & mask)) {
             m_slots[i] = m_slots[j];
             i = j;
         }
     }
-    m_slots[i] = nullptr;
+    m_slots[i] = 0;
     --m_used;
 }
 
@@ -111,7 +120,8 @@ void PartyIdIndex::reorder()
     // Only an id that several rows share has an order to keep: no id is hashed again,
     // and when no id is shared (the usual conference) no row is even looked at.
     if (m_next.empty()) return;
-    for (PartyRow *&head : m_slots) {
+    for (quint64 &slot : m_slots) {
+        PartyRow *head = rowOf(slot);
         if (!head || !next(head)) continue;
         QVarLengthArray<PartyRow *, 8> rows;
         for (PartyRow *r = head; r; r = next(r)) rows.push_back(r);
@@ -119,7 +129,7 @@ void PartyIdIndex::reorder()
                   [](const PartyRow *a, const PartyRow *b) { return RowOrder::posOf(*a) < RowOrder::posOf(*b); });
         for (PartyRow *r : rows) m_next.erase(r);
         for (qsizetype k = 0; k + 1 < rows.size(); ++k) m_next[rows[k]] = rows[k + 1];
-        head = rows.front();
+        slot = tagged(rows.front(), slot & kTagBits);
     }
 }
 
@@ -127,7 +137,7 @@ void PartyIdIndex::clear()
 {
     // The room stays: a table emptied is about to be filled again (a fresh list), and
     // growing back to 100,000 ids would rehash them all more than once on the way.
-    std::fill(m_slots.begin(), m_slots.end(), nullptr);
+    std::fill(m_slots.begin(), m_slots.end(), 0);
     m_used = 0;
     m_next.clear();
 }

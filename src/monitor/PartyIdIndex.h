@@ -7,6 +7,7 @@
 #include "monitor/PartyRow.h"
 
 #include <QStringView>
+#include <QtGlobal>
 #include <unordered_map>
 #include <vector>
 
@@ -33,12 +34,29 @@ public:
     void clear();
 
 private:
-    size_t slotOf(QStringView id) const;
-    size_t find(QStringView id) const; // the id's slot, or the empty slot where it would go
+    // A slot holds a row's address and, in the sixteen bits above it that an address
+    // never uses, a tag from its id's hash: a probe past another id reads no row. A
+    // lookup that reads each row it passes waits on memory twice a slot (the row, then
+    // its texts), and the table is looked up for nearly every received message.
+    static_assert(sizeof(quintptr) == 8, "row addresses leave the top sixteen bits free");
+    static constexpr quint64 kTagBits = 0xFFFF000000000000ull;
+    static PartyRow *rowOf(quint64 slot) { return reinterpret_cast<PartyRow *>(slot & ~kTagBits); }
+    static quint64 tagged(PartyRow *row, quint64 tag)
+    {
+        Q_ASSERT((quint64(quintptr(row)) & kTagBits) == 0);
+        return quint64(quintptr(row)) | tag;
+    }
+    struct Probe
+    {
+        size_t slot; // the id's slot, or the empty slot where it would go
+        quint64 tag;
+    };
+    Probe probe(QStringView id) const;
+    size_t homeOf(QStringView id) const;
     void grow();
     void setNext(const PartyRow *row, PartyRow *next);
 
-    std::vector<PartyRow *> m_slots; // a power of two long, at most three quarters used
+    std::vector<quint64> m_slots; // a power of two long, at most three quarters used; 0 is empty
     size_t m_used = 0;
     std::unordered_map<const PartyRow *, PartyRow *> m_next; // only rows followed by another of their id
 };
