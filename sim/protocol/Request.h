@@ -14,7 +14,7 @@ class Request
 public:
     explicit Request(QByteArray envelope);
 
-    const QByteArray &envelope() const { return m_fields.envelope(); }
+    QByteArrayView envelope() const { return m_fields.envelope(); }
     // Fields the envelope carries (without the extra empty one of the field list).
     qsizetype count() const { return m_fields.count() - 1; }
 

@@ -45,7 +45,7 @@ void LoginHandler::misbehave(ConsoleSession &session, const Request &req, Fault 
     const int ms = m_faults->between(500, 7000);
     m_log.event(QStringLiteral("#%1 login answered %2 ms late on purpose").arg(session.id()).arg(ms));
     // The session is the timer's context: a console gone meanwhile gets nothing.
-    QTimer::singleShot(ms, &session, [this, &session, envelope = req.envelope()] {
+    QTimer::singleShot(ms, &session, [this, &session, envelope = req.envelope().toByteArray()] {
         if (session.isOpen()) answer(session, Request(envelope));
     });
 }

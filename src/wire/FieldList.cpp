@@ -60,22 +60,36 @@ Separators separatorBits(const char *data, qsizetype n, bool roomBehind)
 void FieldList::assign(QByteArray envelope)
 {
     m_envelope = std::move(envelope);
-    split();
+    m_data = m_envelope.constData();
+    m_size = m_envelope.size();
+    split(m_envelope.capacity() - m_size >= kRoomBehind);
+}
+
+FieldList &FieldList::operator=(const FieldList &other)
+{
+    if (this == &other) return *this;
+    if (other.m_data == other.m_copy.data() && !other.m_copy.empty())
+        copyFrom(other.envelope());
+    else
+        assign(other.m_envelope);
+    return *this;
 }
 
 void FieldList::copyFrom(QByteArrayView envelope)
 {
-    // resize keeps the capacity of an unshared buffer; a shared one detaches once.
-    m_envelope.reserve(envelope.size() + kRoomBehind);
-    m_envelope.resize(envelope.size());
-    if (!envelope.isEmpty()) std::memcpy(m_envelope.data(), envelope.data(), size_t(envelope.size()));
-    split();
+    // The buffer only grows: routing allocates nothing per envelope.
+    const size_t need = size_t(envelope.size() + kRoomBehind);
+    if (m_copy.size() < need) m_copy.resize(std::max(need, 2 * m_copy.size()));
+    if (!envelope.isEmpty()) std::memcpy(m_copy.data(), envelope.data(), size_t(envelope.size()));
+    m_data = m_copy.data();
+    m_size = envelope.size();
+    split(true);
 }
 
-void FieldList::split()
+void FieldList::split(bool roomBehind)
 {
-    const char *data = m_envelope.constData();
-    const qsizetype size = m_envelope.size();
+    const char *data = m_data;
+    const qsizetype size = m_size;
     // Each byte can end one field, then comes the last field and the extra empty one.
     if (m_fields.size() < size_t(size) + 2) m_fields.resize(size_t(size) + 2);
     Span *out = m_fields.data();
@@ -83,7 +97,6 @@ void FieldList::split()
 
     qsizetype start = 0;
     qsizetype end = size;
-    const bool roomBehind = m_envelope.capacity() - size >= kRoomBehind;
     for (qsizetype base = 0; base < size; base += 64) {
         const Separators found = separatorBits(data + base, std::min<qsizetype>(64, size - base), roomBehind);
         if (!found.others) {
@@ -120,7 +133,7 @@ ConsoleError FieldList::missing(qsizetype index) const
                         QStringLiteral("field %1 of %2 read; envelope: %3")
                             .arg(index)
                             .arg(count())
-                            .arg(Cp949::decode(QByteArrayView(m_envelope).first(std::min<qsizetype>(160, m_envelope.size())))));
+                            .arg(Cp949::decode(envelope().first(std::min<qsizetype>(160, m_size)))));
 }
 
 QByteArrayView FieldList::raw(qsizetype index) const

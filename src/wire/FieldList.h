@@ -20,6 +20,11 @@ class FieldList
 public:
     FieldList() = default;
     explicit FieldList(QByteArray envelope) { assign(std::move(envelope)); }
+    // A copy splits its own bytes, never the other list's.
+    FieldList(const FieldList &other) { *this = other; }
+    FieldList &operator=(const FieldList &other);
+    FieldList(FieldList &&) noexcept = default; // the bytes move with their buffers
+    FieldList &operator=(FieldList &&) noexcept = default;
 
     // Splits the (untrimmed) envelope: "~", CR and LF separate fields (CR LF once),
     // a zero byte ends the text, a separator at the very end adds no field.
@@ -30,7 +35,7 @@ public:
 
     // Entries including the extra empty field.
     qsizetype count() const { return m_count; }
-    const QByteArray &envelope() const { return m_envelope; }
+    QByteArrayView envelope() const { return {m_data, m_size}; }
 
     // Throws ConsoleError (range) past the last entry: a malformed envelope must not
     // read beyond what it carries.
@@ -42,7 +47,7 @@ public:
     QByteArrayView at(qsizetype index) const
     {
         const Span s = m_fields[size_t(index)];
-        return QByteArrayView(m_envelope.constData() + s.offset, s.length);
+        return QByteArrayView(m_data + s.offset, s.length);
     }
     QByteArrayView trimmedRaw(qsizetype index) const;
     QString text(qsizetype index) const;    // untrimmed, decoded from CP949
@@ -53,8 +58,11 @@ public:
     int integerOrZero(qsizetype index) const; // trimmed strict decimal; an empty field reads 0
 
 private:
-    void split();
-    QByteArray m_envelope;
+    void split(bool roomBehind);
+    QByteArray m_envelope;   // what assign() was handed
+    std::vector<char> m_copy; // what copyFrom() copied, with readable room behind; kept for the next
+    const char *m_data = nullptr; // the envelope split, in one of the two
+    qsizetype m_size = 0;
     // Room for the most fields an envelope of its size can have, kept from one envelope to
     // the next: the split writes each field without a check. m_count of them are in use.
     std::vector<Span> m_fields;

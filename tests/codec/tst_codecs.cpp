@@ -310,6 +310,15 @@ void TstCodecs::fieldsAreSplit()
     copied.copyFrom(envelope);
     QCOMPARE(copied.count(), fields.size());
     for (qsizetype i = 0; i < fields.size(); ++i) QCOMPARE(copied.raw(i).toByteArray(), fields[i]);
+
+    // A copy of either keeps its fields when the original goes on to the next envelope.
+    FieldList copyOfCopied(copied), copyOfAssigned(f);
+    copied.copyFrom(QByteArray(300, 'x'));
+    f.assign(QByteArray(300, 'y'));
+    for (const FieldList *kept : {&copyOfCopied, &copyOfAssigned}) {
+        QCOMPARE(kept->count(), fields.size());
+        for (qsizetype i = 0; i < fields.size(); ++i) QCOMPARE(kept->raw(i).toByteArray(), fields[i]);
+    }
 }
 
 void TstCodecs::cutToWidthNeverHalvesKorean()
