@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 QByteArrayView familyOf(QByteArrayView command)
@@ -78,8 +79,8 @@ void Router::routeEnvelope(QByteArrayView envelope)
     // A handler that opens a box lets the event loop route more envelopes meanwhile:
     // those get a field list of their own, so the fields the outer handler still reads
     // are never overwritten under it.
-    FieldList nested;
-    FieldList &fields = m_depth == 0 ? m_fields : nested;
+    std::optional<FieldList> nested;
+    FieldList &fields = m_depth == 0 ? m_fields : nested.emplace();
     ++m_depth;
     const auto leave = qScopeGuard([this] { --m_depth; });
     m_reporter.guard([&] {
