@@ -21,6 +21,13 @@ QString trimmed(const QString &text);
 QByteArrayView trimmedEnds(QByteArrayView bytes);
 // Asked of nearly every received field, which has no space at either end: that case
 // answers here.
+// Whether the bytes are this one character: a flag field ("1") is read for every
+// participant message, without a call to compare memory.
+inline bool isChar(QByteArrayView bytes, char c)
+{
+    return bytes.size() == 1 && bytes.front() == c;
+}
+
 inline QByteArrayView trimmed(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || (quint8(bytes.front()) > 32 && quint8(bytes.back()) > 32)) return bytes;

@@ -1,5 +1,6 @@
 #include "ConfViewHandler.h"
 
+#include "base/TextUtil.h"
 #include "monitor/ConferenceHeader.h"
 #include "monitor/Operators.h"
 #include "monitor/PartyCodes.h"
@@ -152,7 +153,7 @@ void ConfViewHandler::talkers(const FieldList &f)
     for (qsizetype k = 0; k < pairs.size(); ++k) {
         // "1" marks a talker. No other bytes decode to it, so they are compared as they came.
         IncomingText::Scratch id;
-        m_updates.updateTalker(IncomingText::cp949(pairs.id(k)).view(id), pairs.state(k) == "1");
+        m_updates.updateTalker(IncomingText::cp949(pairs.id(k)).view(id), TextUtil::isChar(pairs.state(k), '1'));
     }
 }
 

@@ -72,12 +72,6 @@ QStringView IncomingText::view(Scratch &scratch) const
     return QStringView(scratch.units.data(), scratch.units.size());
 }
 
-std::optional<QLatin1String> IncomingText::ascii() const
-{
-    if (m_form != Form::Cp949 || !Cp949::isAscii(m_bytes)) return std::nullopt;
-    return QLatin1String(m_bytes.data(), m_bytes.size());
-}
-
 bool IncomingText::mayEqual(QStringView text) const
 {
     switch (m_form) {
@@ -117,8 +111,9 @@ qsizetype IncomingText::decodedDiffersFrom(QStringView current, qsizetype width,
             std::memmove(out, incoming.utf16(), size_t(incoming.size()) * sizeof(char16_t));
         return incoming.size();
     }
+    // A text already decoded (a status the message's codes make) is read where it is.
     Scratch scratch;
-    QStringView incoming = view(scratch);
+    QStringView incoming = m_form == Form::Text ? QStringView(m_text) : view(scratch);
     if (adjust) incoming = adjust(incoming);
     incoming = incoming.first(Cp949::fittingLength(incoming, width));
     if (current == incoming) return -1;

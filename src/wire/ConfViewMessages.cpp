@@ -102,7 +102,7 @@ Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f)
     ParticipantAttributes &a = out.value;
     FieldReader r(f);
     a.id = r.trimmedRaw(3);
-    a.details = r.trimmedRaw(4) == "1";
+    a.details = TextUtil::isChar(r.trimmedRaw(4), '1');
     // The message of every participant update: when it carries all its fields, they
     // are taken without a check each.
     if (!r.failed() && f.count() > (a.details ? 16 : 13)) {
@@ -206,7 +206,7 @@ Decoded<VoteState> decodeVoteState(const FieldList &f, int maxSlots)
     }
     v.notVotedText = r.trimmed(5);
     if (r.failed()) return {std::move(v), r.takeError()};
-    v.over = TextUtil::trimmed(f.at(4)) == "1";
+    v.over = TextUtil::isChar(TextUtil::trimmed(f.at(4)), '1');
     int n = 0;
     if (TextUtil::tryToInt(TextUtil::trimmed(f.at(5)), n)) v.notVoted = n;
     for (int i = 1; i <= maxSlots && f.has(5 + i); ++i) {
