@@ -57,7 +57,6 @@ private:
     // The table was emptied: every stretch still open closes, in one walk of the records.
     void everyoneLeft();
 
-
     PartyTable &m_table;
     Clock m_clock;
     AttendanceRecords m_records;

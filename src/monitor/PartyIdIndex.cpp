@@ -14,7 +14,7 @@ PartyIdIndex::Probe PartyIdIndex::probe(QStringView id) const
     const size_t h = FoldedIdHash{}(id);
     const size_t mask = m_slots.size() - 1;
     const quint64 tag = quint64(h) & kTagBits;
-    size_t i = size_t((quint64(h) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    size_t i = homeOf(h);
     // A slot of another tag holds another id: passed without reading its row.
     for (quint64 s = m_slots[i]; s; s = m_slots[i]) {
         if ((s & kTagBits) == tag && FoldedIdEqual{}(rowOf(s)->partyId(), id)) break;
@@ -28,9 +28,9 @@ PartyRow *PartyIdIndex::first(QStringView id) const
     return m_slots.empty() ? nullptr : rowOf(m_slots[probe(id).slot]);
 }
 
-size_t PartyIdIndex::homeOf(QStringView id) const
+size_t PartyIdIndex::homeOf(size_t hash) const
 {
-    return size_t((quint64(FoldedIdHash{}(id)) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+    return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
 }
 
 void PartyIdIndex::grow()
@@ -95,7 +95,7 @@ void PartyIdIndex::remove(PartyRow *row)
     // so that none is cut off from its home slot.
     const size_t mask = m_slots.size() - 1;
     for (size_t j = (i + 1) & mask; m_slots[j]; j = (j + 1) & mask) {
-        const size_t home = homeOf(rowOf(m_slots[j])->partyId());
+        const size_t home = homeOf(FoldedIdHash{}(rowOf(m_slots[j])->partyId()));
         if (((j - home) & mask) >= ((j - i) & mask)) {
             m_slots[i] = m_slots[j];
             i = j;

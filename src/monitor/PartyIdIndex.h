@@ -52,7 +52,7 @@ private:
         quint64 tag;
     };
     Probe probe(QStringView id) const;
-    size_t homeOf(QStringView id) const;
+    size_t homeOf(size_t hash) const; // where a probe for the id of this hash starts
     void grow();
     void setNext(const PartyRow *row, PartyRow *next);
 
