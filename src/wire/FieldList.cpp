@@ -68,10 +68,16 @@ void FieldList::assign(QByteArray envelope)
 FieldList &FieldList::operator=(const FieldList &other)
 {
     if (this == &other) return *this;
-    if (other.m_data == other.m_copy.data() && !other.m_copy.empty())
+    if (!other.m_data) { // never split: no fields at all
+        m_envelope.clear();
+        m_data = nullptr;
+        m_size = 0;
+        m_count = 0;
+    } else if (other.m_data == other.m_copy.data() && !other.m_copy.empty()) {
         copyFrom(other.envelope());
-    else
+    } else {
         assign(other.m_envelope);
+    }
     return *this;
 }
 

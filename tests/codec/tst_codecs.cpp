@@ -319,6 +319,8 @@ void TstCodecs::fieldsAreSplit()
         QCOMPARE(kept->count(), fields.size());
         for (qsizetype i = 0; i < fields.size(); ++i) QCOMPARE(kept->raw(i).toByteArray(), fields[i]);
     }
+    const FieldList never;
+    QCOMPARE(FieldList(never).count(), 0); // a list never split copies as one without fields
 }
 
 void TstCodecs::cutToWidthNeverHalvesKorean()
