@@ -19,8 +19,6 @@ QString exeFolder();
 // Removes every character of code 32 or less at both ends.
 QString trimmed(const QString &text);
 QByteArrayView trimmedEnds(QByteArrayView bytes);
-// Asked of nearly every received field, which has no space at either end: that case
-// answers here.
 // Whether the bytes are this one character: a flag field ("1") is read for every
 // participant message, without a call to compare memory.
 inline bool isChar(QByteArrayView bytes, char c)
@@ -28,6 +26,8 @@ inline bool isChar(QByteArrayView bytes, char c)
     return bytes.size() == 1 && bytes.front() == c;
 }
 
+// Asked of nearly every received field, which has no space at either end: that case
+// answers here.
 inline QByteArrayView trimmed(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || (quint8(bytes.front()) > 32 && quint8(bytes.back()) > 32)) return bytes;

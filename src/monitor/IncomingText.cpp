@@ -72,6 +72,12 @@ QStringView IncomingText::view(Scratch &scratch) const
     return QStringView(scratch.units.data(), scratch.units.size());
 }
 
+std::optional<QLatin1String> IncomingText::ascii() const
+{
+    if (m_form != Form::Cp949 || !Cp949::isAscii(m_bytes)) return std::nullopt;
+    return QLatin1String(m_bytes.data(), m_bytes.size());
+}
+
 bool IncomingText::mayEqual(QStringView text) const
 {
     switch (m_form) {

@@ -34,14 +34,7 @@ public:
     QString text() const;
     // The bytes as they came when they are ASCII in the console's code page, as nearly
     // every code is: read in place, without decoding.
-    std::optional<QLatin1String> ascii() const
-    {
-        if (m_form != Form::Cp949) return std::nullopt;
-        quint8 high = 0;
-        for (const char b : m_bytes) high |= quint8(b);
-        if (high >= 0x80) return std::nullopt;
-        return QLatin1String(m_bytes.data(), m_bytes.size());
-    }
+    std::optional<QLatin1String> ascii() const;
     // False when the decoded text cannot be this one (a wide text of another length):
     // a check that spares decoding most texts compared with one known text.
     bool mayEqual(QStringView text) const;
