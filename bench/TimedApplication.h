@@ -12,6 +12,9 @@
 #include <chrono>
 #include <functional>
 
+#include <ctime>
+#include <sys/resource.h>
+
 class TimedApplication : public QApplication
 {
 public:
@@ -40,6 +43,11 @@ public:
         QString what;
         quint64 envelopes = 0;
         qsizetype rows = 0;
+        // The thread's own CPU time in it, and the pages it touched for the first time:
+        // a long event with little CPU waited for the processor; one with many faults
+        // spent its time being given memory.
+        double cpuMs = 0;
+        long minorFaults = 0;
     } longest;
 
     // The n kinds whose longest event took longest, longest first.
@@ -67,6 +75,8 @@ public:
         const quint64 routedBefore = routedCounter ? routedCounter() : 0;
         const qsizetype rowsBefore = rowCounter ? rowCounter() : 0;
         ++m_depth;
+        const double cpu0 = threadCpuMs();
+        const long faults0 = minorFaults();
         const auto t0 = std::chrono::steady_clock::now();
         const bool r = QApplication::notify(receiver, event);
         const double ms =
@@ -75,7 +85,7 @@ public:
         const QString what = QStringLiteral("%1 -> %2").arg(eventName(type), QLatin1String(cls));
         if (ms > longest.ms)
             longest = {ms, what, routedCounter ? routedCounter() - routedBefore : 0,
-                       rowCounter ? rowCounter() - rowsBefore : 0};
+                       rowCounter ? rowCounter() - rowsBefore : 0, threadCpuMs() - cpu0, minorFaults() - faults0};
         Slowest &s = slowest[what];
         s.ms = std::max(s.ms, ms);
         s.totalMs += ms;
@@ -84,6 +94,18 @@ public:
     }
 
 private:
+    static double threadCpuMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
+    static long minorFaults()
+    {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return u.ru_minflt;
+    }
     static QString eventName(QEvent::Type t)
     {
         switch (t) {

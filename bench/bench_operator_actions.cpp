@@ -141,6 +141,8 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         return fig;
     }
     settle(300);
+    TimedApplication::instance()->routedCounter = [&c] { return c.core.router.routedCount(); };
+    TimedApplication::instance()->rowCounter = [&t] { return t.size(); };
 
     const QString attendancePath = c.dir.filePath(QStringLiteral("attendance.csv"));
     const auto always = [] { return true; };
@@ -292,7 +294,13 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         f.stallCpuMs = stall.cpuAtMax();
         f.longestEvent = callMs >= app.longest.ms
                              ? QStringLiteral("%1 ms the action's own call").arg(callMs, 0, 'f', 1)
-                             : QStringLiteral("%1 ms %2").arg(app.longest.ms, 0, 'f', 1).arg(app.longest.what);
+                             : QStringLiteral("%1 ms %2 (cpu %3 ms, %4 new pages, %5 routed, %6 rows)")
+                                   .arg(app.longest.ms, 0, 'f', 1)
+                                   .arg(app.longest.what)
+                                   .arg(app.longest.cpuMs, 0, 'f', 1)
+                                   .arg(app.longest.minorFaults)
+                                   .arg(app.longest.envelopes)
+                                   .arg(app.longest.rows);
         // A keep-alive read back with them counted as one: wait for the rest.
         std::vector<Feeder::Request> got;
         runUntil([&] {
@@ -322,6 +330,8 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
     feeder.call([](Feeder &f) { return f.stopLoad(); });
     if (c.core.reporter.reportedCount() != 0) fail(QStringLiteral("%1 errors reported").arg(c.core.reporter.reportedCount()));
     c.core.connection.closeLink();
+    TimedApplication::instance()->routedCounter = nullptr;
+    TimedApplication::instance()->rowCounter = nullptr;
     return fig;
 }
 

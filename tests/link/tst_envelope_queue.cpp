@@ -14,6 +14,7 @@ private slots:
     void keepsOrderAndBytes();
     void emptyEnvelopeAndViewAfterLastPop();
     void aBurstsBufferIsGivenBackOnceRouted();
+    void envelopesAtAndPastAChunksEnd();
 };
 
 void TstEnvelopeQueue::keepsOrderAndBytes_data()
@@ -99,6 +100,38 @@ void TstEnvelopeQueue::aBurstsBufferIsGivenBackOnceRouted()
     q.push("KV~1~ACV.X"); // and it still works
     QVERIFY(q.pop(v));
     QCOMPARE(v.toByteArray(), QByteArray("KV~1~ACV.X"));
+}
+
+// Envelopes that fill a chunk to its last byte, miss it by one, or are longer than a
+// chunk come out whole and in order, and a chunk's bytes outlive the pop that left it.
+void TstEnvelopeQueue::envelopesAtAndPastAChunksEnd()
+{
+    constexpr qsizetype chunk = qsizetype(EnvelopeQueue::kChunkBytes);
+    constexpr qsizetype lengthBytes = 4;
+    const QList<qsizetype> lengths{100, chunk - 100 - 2 * lengthBytes, 1, // the first chunk exactly full
+                                   chunk - 2 * lengthBytes,                // one byte short of room
+                                   chunk + 5, 0, 7};                       // longer than a chunk, then empty
+    QList<QByteArray> sent;
+    EnvelopeQueue q;
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < lengths.size(); ++i) {
+            sent.append(QByteArray(lengths[i], char('a' + i)));
+            q.push(sent.last());
+        }
+        QByteArrayView v, before;
+        for (const QByteArray &e : sent) {
+            QVERIFY(q.pop(v));
+            QCOMPARE(v.size(), e.size());
+            QVERIFY(v == e);
+            // The envelope before is still there: its chunk is not written to or freed by a pop.
+            if (!before.isNull()) QVERIFY(before == sent.value(sent.indexOf(e) - 1));
+            before = v;
+        }
+        QVERIFY(!q.pop(v));
+        sent.clear();
+    }
+    q.releaseIfEmpty();
+    QCOMPARE(q.capacity(), size_t(0));
 }
 
 QTEST_GUILESS_MAIN(TstEnvelopeQueue)
