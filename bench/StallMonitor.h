@@ -23,6 +23,7 @@ public:
         std::vector<qsizetype> histogram = std::vector<qsizetype>(kSteps, 0);
         qsizetype ticks = 0;
         double max = 0;      // ms, the longest lateness
+        std::chrono::steady_clock::time_point maxFrom, maxTo; // the tick before it and its own
         double cpuAtMax = 0; // the console thread's own CPU time in the longest interval
         double maxBusy = 0;  // the most CPU time the console thread spent between two ticks
         long preempted = 0;  // times the scheduler took the CPU from the console thread
@@ -89,6 +90,8 @@ public:
     // The first phase's figures: all of them for a run without phases.
     double max() const { return m_phases.front().max; }
     double cpuAtMax() const { return m_phases.front().cpuAtMax; }
+    std::chrono::steady_clock::time_point maxFrom() const { return m_phases.front().maxFrom; }
+    std::chrono::steady_clock::time_point maxTo() const { return m_phases.front().maxTo; }
     double percentile(double p) const { return m_phases.front().percentile(p); }
     qsizetype over(double ms) const { return m_phases.front().over(ms); }
     qsizetype ticks() const { return m_phases.front().ticks; }
@@ -119,6 +122,8 @@ private:
         if (ph.ticks == 0 || late > ph.max) {
             ph.max = late;
             ph.cpuAtMax = busy;
+            ph.maxFrom = m_last;
+            ph.maxTo = now;
         }
         ph.maxBusy = std::max(ph.maxBusy, busy);
         ph.preempted += usage.ru_nivcsw - m_lastUsage.ru_nivcsw;

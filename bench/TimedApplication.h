@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include <ctime>
 #include <sys/resource.h>
@@ -50,6 +51,26 @@ public:
         long minorFaults = 0;
     } longest;
 
+    // Every event while recording, when asked: which of them filled a stall.
+    struct Event
+    {
+        std::chrono::steady_clock::time_point start;
+        double ms = 0, cpuMs = 0;
+        long minorFaults = 0;
+        QString what;
+    };
+    bool keepEvents = false;
+    std::vector<Event> events;
+    // The events that ran, wholly or in part, between two moments, longest first.
+    std::vector<Event> eventsWithin(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) const
+    {
+        std::vector<Event> within;
+        for (const Event &e : events)
+            if (e.start < to && e.start + std::chrono::duration<double, std::milli>(e.ms) > from) within.push_back(e);
+        std::sort(within.begin(), within.end(), [](const Event &a, const Event &b) { return a.ms > b.ms; });
+        return within;
+    }
+
     // The n kinds whose longest event took longest, longest first.
     QList<QPair<QString, Slowest>> slowestFirst(qsizetype n) const
     {
@@ -86,6 +107,7 @@ public:
         if (ms > longest.ms)
             longest = {ms, what, routedCounter ? routedCounter() - routedBefore : 0,
                        rowCounter ? rowCounter() - rowsBefore : 0, threadCpuMs() - cpu0, minorFaults() - faults0};
+        if (keepEvents) events.push_back({t0, ms, threadCpuMs() - cpu0, minorFaults() - faults0, what});
         Slowest &s = slowest[what];
         s.ms = std::max(s.ms, ms);
         s.totalMs += ms;

@@ -60,6 +60,7 @@ struct ActionFigure
     // The longest single piece of work on the window's thread meanwhile (the action's own
     // call or one event): what the stall was made of.
     QString longestEvent;
+    QString stallMadeOf; // the longest events within the longest stall
     bool ok = true;
     QString why;
 };
@@ -275,9 +276,14 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         TimedApplication &app = *TimedApplication::instance();
         app.longest = {};
         app.slowest.clear();
+        app.events.clear();
+        app.keepEvents = true;
         app.recording = true;
         stall.start();
         const auto t0 = Clock::now();
+        if (qEnvironmentVariableIsSet("STALL_TRACE"))
+            std::printf("      %s starts at %.6f s\n", qPrintable(a.name),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
         a.run();
         const double callMs = msSince(t0); // the command's own call, before any event
         // A group command goes on in slices after run() returned: done once every
@@ -290,7 +296,33 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         settle(100); // the repaint that follows
         stall.stop();
         app.recording = false;
+        app.keepEvents = false;
         f.stallMs = stall.max();
+        {
+            const auto within = app.eventsWithin(stall.maxFrom(), stall.maxTo());
+            double sum = 0;
+            for (const auto &e : within) sum += e.ms;
+            QStringList parts;
+            for (size_t i = 0; i < std::min<size_t>(4, within.size()); ++i)
+                parts << QStringLiteral("%1 ms %2 (cpu %3, %4 pages)")
+                             .arg(within[i].ms, 0, 'f', 1)
+                             .arg(within[i].what)
+                             .arg(within[i].cpuMs, 0, 'f', 1)
+                             .arg(within[i].minorFaults);
+            f.stallMadeOf = QStringLiteral("%1 events, %2 ms: ").arg(within.size()).arg(sum, 0, 'f', 1) +
+                            parts.join(QStringLiteral("; "));
+            if (qEnvironmentVariableIsSet("STALL_TRACE")) {
+                auto inTime = within;
+                std::sort(inTime.begin(), inTime.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
+                for (const auto &e : inTime)
+                    std::printf("        +%.2f %.2f ms %s\n",
+                                std::chrono::duration<double, std::milli>(e.start - stall.maxFrom()).count(), e.ms,
+                                qPrintable(e.what));
+                std::printf("        window %.2f ms from %.6f s\n",
+                            std::chrono::duration<double, std::milli>(stall.maxTo() - stall.maxFrom()).count(),
+                            std::chrono::duration<double>(stall.maxFrom().time_since_epoch()).count());
+            }
+        }
         f.stallCpuMs = stall.cpuAtMax();
         f.longestEvent = callMs >= app.longest.ms
                              ? QStringLiteral("%1 ms the action's own call").arg(callMs, 0, 'f', 1)
@@ -371,6 +403,7 @@ int main(int argc, char **argv)
             std::printf("  %s %9lld %10.1f %10.1f %8.1f  %-6s  %s%s\n", padded(a.name, 34).constData(), (long long)a.requests,
                         a.doneMs, a.stallMs, a.stallCpuMs, met ? "met" : "MISSED", qPrintable(a.longestEvent),
                         a.ok ? "" : qPrintable(QStringLiteral("  WRONG: ") + a.why));
+            if (!only.isEmpty()) std::printf("      the longest stall: %s\n", qPrintable(a.stallMadeOf));
             worstStall = std::max(worstStall, a.stallMs);
             worstDone = std::max(worstDone, a.doneMs);
         }

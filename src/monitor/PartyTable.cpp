@@ -3,7 +3,6 @@
 #include "monitor/PartyCodes.h"
 
 #include <QStringList>
-#include <QThreadPool>
 #include <algorithm>
 
 const PartyRow *PartyTable::find(QStringView partyId) const
@@ -73,10 +72,9 @@ void PartyTable::clear()
     if (m_observer) m_observer->beginReset();
     // Freeing 100,000 rows and their texts holds the window for tens of milliseconds
     // (a reconnection's fresh list empties the table): nothing reads them any more, so
-    // a worker frees them.
-    if (size() >= kFreeElsewhereFrom) {
-        auto gone = std::make_shared<std::vector<std::unique_ptr<RowBlock>>>(m_rows.takeBlocks());
-        QThreadPool::globalInstance()->start([gone] { gone->clear(); });
+    // they go a block at a time between turns of the event loop.
+    if (size() >= kFreeLaterFrom) {
+        for (std::unique_ptr<RowBlock> &block : m_rows.takeBlocks()) m_released.release(std::move(block));
     } else {
         m_rows.clear();
     }

@@ -5,6 +5,7 @@
 // Only the table writes its rows: callers say what changes, the table checks it,
 // stores it, recounts, keeps the sort and tells its observer exactly what changed,
 // so a grid repaints only that.
+#include "base/PiecemealRelease.h"
 #include "monitor/PartyChanges.h"
 #include "monitor/PartyCodes.h"
 #include "monitor/PartyIdIndex.h"
@@ -181,7 +182,7 @@ private:
     void presentTextsChanged(const PartyRow &row, std::span<const PackedTexts::Change> changes);
     void announcePresent();
 
-    static constexpr qsizetype kFreeElsewhereFrom = 4096;
+    static constexpr qsizetype kFreeLaterFrom = 4096;
     RowOrder m_rows;
     PartyIdIndex m_index;
     std::vector<PartyRow *> m_talkers;
@@ -196,4 +197,5 @@ private:
     std::function<void(const PartyRow &)> m_leaveListener;
     std::optional<PartyColumn> m_sortColumn; // empty: table order as the rows arrived
     bool m_sortAscending = true;
+    PiecemealRelease m_released; // the rows of a large table emptied
 };

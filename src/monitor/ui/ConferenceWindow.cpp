@@ -4,6 +4,7 @@
 #include "monitor/GridCommands.h"
 #include "monitor/PartyTable.h"
 #include "monitor/ui/FindBar.h"
+#include "monitor/ui/PartyCellDelegate.h"
 #include "monitor/ui/PartyFilterModel.h"
 #include "monitor/ui/PartyGridModel.h"
 #include "startup/BridgeConnection.h"
@@ -190,6 +191,7 @@ void ConferenceWindow::bindGrid()
     gridModel = new PartyGridModel(m_p.table, this);
     filterModel = new PartyFilterModel(m_p.table, this); // given the grid's model while the find bar narrows it
     partyGrid->setModel(gridModel);
+    partyGrid->setItemDelegate(new PartyCellDelegate(partyGrid));
     partyGrid->setFont(gulim(13));
     partyGrid->horizontalHeader()->setFont(gulim(13));
     partyGrid->horizontalHeader()->setSectionsClickable(true);
