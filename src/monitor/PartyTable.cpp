@@ -79,6 +79,7 @@ void PartyTable::clear()
         m_rows.clear();
     }
     m_index.clear();
+    if (sorted()) m_runs.restart(m_sortAscending);
     m_talkers.clear();
     m_present = 0;
     m_statusCounts.fill(0);
@@ -134,6 +135,7 @@ template <typename MakeRow> void PartyTable::appendRows(qsizetype count, const M
             std::unique_ptr<PartyRow> row = makeRow(i);
             recount(*row);
             const qsizetype at = sortedPlace(*row);
+            m_runs.inserted(at, sortKey(*row));
             if (m_observer) m_observer->beginInsert(at, at);
             m_index.add(m_rows.insert(at, std::move(row)));
             if (m_observer) m_observer->endInsert();
@@ -160,6 +162,7 @@ void PartyTable::remove(PartyRow *row)
     if (row->statusCounted >= 0) --m_statusCounts[size_t(row->statusCounted)];
     const bool wasCurrent = m_current == row;
     if (wasCurrent) m_current = nullptr; // never left pointing at the freed row
+    m_runs.removed(at);
     const std::unique_ptr<PartyRow> gone = m_rows.take(row);
     if (m_observer) m_observer->endRemove();
     if (wasCurrent) {
@@ -201,8 +204,15 @@ bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
     return m_sortAscending ? c < 0 : c > 0;
 }
 
+QStringView PartyTable::sortKey(const PartyRow &row) const
+{
+    if (const std::optional<PartyField> field = sortField(*m_sortColumn)) return row.text(*field);
+    return row.chk ? QStringView(u"True") : QStringView(u"False"); // orders as less() does
+}
+
 qsizetype PartyTable::sortedPlace(const PartyRow &row) const
 {
+    if (m_runs.active()) return m_runs.placeFor(sortKey(row));
     return m_rows.upperBound(0, size(), row, [this](const PartyRow &x, const PartyRow &y) { return less(x, y); });
 }
 
@@ -213,21 +223,26 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
     // name or keys pressed never do); every change is announced all the same.
     if (first <= PartyColumn::ConStatus && PartyColumn::ConStatus <= last) recount(*row);
     announcePresent();
-    if (sorted() && *m_sortColumn >= first && *m_sortColumn <= last && size() > 1) {
+    if (sorted() && *m_sortColumn >= first && *m_sortColumn <= last) {
         const qsizetype from = posOf(*row);
+        // The row's text may have changed: it leaves its run, and joins one where it ends up.
+        m_runs.removed(from);
         const bool afterPrev = from == 0 || !less(*row, *m_rows.at(from - 1));
         const bool beforeNext = from == size() - 1 || !less(*m_rows.at(from + 1), *row);
+        qsizetype to = from;
         if (!afterPrev || !beforeNext) {
             // The changed value moved the row: find its sorted place among the others
             // (announced before anything moves), then move it there.
             auto byLess = [this](const PartyRow &x, const PartyRow &y) { return less(x, y); };
-            const qsizetype to = !afterPrev ? m_rows.upperBound(0, from, *row, byLess)
-                                            : m_rows.upperBound(from + 1, size(), *row, byLess) - 1;
+            to = m_runs.active()  ? m_runs.placeFor(sortKey(*row))
+                 : !afterPrev     ? m_rows.upperBound(0, from, *row, byLess)
+                                  : m_rows.upperBound(from + 1, size(), *row, byLess) - 1;
             if (m_observer) m_observer->beginMove(from, to);
             m_rows.move(row, to);
             m_index.moved(row); // it may pass rows of its own id
             if (m_observer) m_observer->endMove();
         }
+        m_runs.inserted(to, sortKey(*row));
     }
     if (m_observer) m_observer->rowChanged(posOf(*row), first, last);
 }
@@ -344,6 +359,14 @@ void PartyTable::sortByText(PartyField field)
     std::vector<std::unique_ptr<PartyRow>> sorted(rows.size());
     for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(rows[size_t(keys[i].at)]);
     m_rows.assign(std::move(sorted));
+    // The runs of equal text, read off the sorted keys in their one array.
+    m_runs.restart(m_sortAscending);
+    for (size_t i = 0; i < keys.size() && m_runs.active(); ++i) {
+        if (i > 0 && compareKeys(keys[i - 1], keys[i]) == 0)
+            m_runs.appendToLast();
+        else
+            m_runs.append(keys[i].text);
+    }
 }
 
 void PartyTable::sortBy(PartyColumn column, bool ascending)
@@ -359,6 +382,8 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
                          [this](const std::unique_ptr<PartyRow> &a, const std::unique_ptr<PartyRow> &b) {
                              return less(*a, *b);
                          });
+        m_runs.restart(m_sortAscending);
+        for (const std::unique_ptr<PartyRow> &r : rows) m_runs.append(sortKey(*r));
         m_rows.assign(std::move(rows));
     }
     m_index.reorder();

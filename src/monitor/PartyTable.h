@@ -12,6 +12,7 @@
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTexts.h"
 #include "monitor/RowOrder.h"
+#include "monitor/SortRuns.h"
 
 #include <array>
 
@@ -176,6 +177,7 @@ private:
     void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
     void sortByText(PartyField field);
     bool less(const PartyRow &a, const PartyRow &b) const;
+    QStringView sortKey(const PartyRow &row) const;
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
     void recount(PartyRow &row);
@@ -197,5 +199,6 @@ private:
     std::function<void(const PartyRow &)> m_leaveListener;
     std::optional<PartyColumn> m_sortColumn; // empty: table order as the rows arrived
     bool m_sortAscending = true;
+    SortRuns m_runs; // the sorted column's runs of equal text, while it has few texts
     PiecemealRelease m_released; // the rows of a large table emptied
 };

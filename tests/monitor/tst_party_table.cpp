@@ -55,6 +55,8 @@ private slots:
     void labelLeftByConferenceAttributesIsRecounted();
     void rowsSharingAnIdAnswerWithTheFirstInTableOrder();
     void sortOrdersAsTheTextsCompare();
+    void sortedTableKeepsTiesWhereTheyWere_data();
+    void sortedTableKeepsTiesWhereTheyWere();
 };
 
 void TstPartyTable::statusText_data()
@@ -469,6 +471,99 @@ void TstPartyTable::sortOrdersAsTheTextsCompare()
             want << QStringLiteral("p%1").arg(expected[k]);
         }
         QCOMPARE(got, want);
+    }
+}
+
+void TstPartyTable::sortedTableKeepsTiesWhereTheyWere_data()
+{
+    QTest::addColumn<PartyColumn>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("names");
+    // Columns of few texts (states, roles, ticks), and names few and many, each way.
+    for (const auto &[name, column, names] :
+         {std::tuple{"status", PartyColumn::ConStatus, 8}, {"category", PartyColumn::gbModerator, 8},
+          {"select", PartyColumn::chk, 8}, {"8 names", PartyColumn::PartyName, 8},
+          {"60 names", PartyColumn::PartyName, 60}}) {
+        QTest::addRow("%s descending", name) << column << 1 << names;
+        QTest::addRow("%s ascending", name) << column << 2 << names;
+    }
+}
+
+// Every change in a sorted table puts the row where a plain list would: a new row
+// after the rows of its text, a changed row left alone while it is still in order,
+// and otherwise moved after the rows of its new text. Ties keep their order.
+void TstPartyTable::sortedTableKeepsTiesWhereTheyWere()
+{
+    QFETCH(PartyColumn, column);
+    QFETCH(int, clicks);
+    QFETCH(int, names);
+    TableConsole c;
+    const PartyTable &t = c.session.table;
+    QRandomGenerator rng(quint32(int(column) * 7 + clicks));
+    QStringList order; // the expected table, ids in order
+    QHash<QString, QString> keyOf;
+    const auto keyIn = [&](const QString &id) { return PartyTable::columnText(*t.find(id), column); };
+    const auto before = [&](const QString &a, const QString &b) {
+        const int cmp = a.compare(b);
+        return t.sortAscending() ? cmp < 0 : cmp > 0;
+    };
+    const auto placeAfterTies = [&](const QString &id) {
+        qsizetype at = order.size();
+        for (qsizetype i = 0; i < order.size(); ++i)
+            if (before(keyOf[id], keyOf[order[i]])) {
+                at = i;
+                break;
+            }
+        order.insert(at, id);
+    };
+    const auto changed = [&](const QString &id) {
+        keyOf[id] = keyIn(id);
+        const qsizetype at = order.indexOf(id);
+        const bool inOrder = (at == 0 || !before(keyOf[id], keyOf[order[at - 1]])) &&
+                             (at == order.size() - 1 || !before(keyOf[order[at + 1]], keyOf[id]));
+        if (inOrder) return;
+        order.removeAt(at);
+        placeAfterTies(id);
+    };
+    QByteArrayList nameTexts{"가람", "나영", "다솜", "라온", "마루", "바다", "사랑", "아라"};
+    for (int i = int(nameTexts.size()); i < names; ++i) nameTexts << "이름" + QByteArray::number(i);
+    QList<Entry> first;
+    for (int i = 0; i < 12; ++i) first << Entry{"p" + QByteArray::number(i), nameTexts[i % nameTexts.size()]};
+    c.feed(list("1", first));
+    for (int i = 0; i < clicks; ++i) c.click(column);
+    for (const QString &id : c.ids()) keyOf[id] = keyIn(id);
+    order = c.ids();
+    int next = 12;
+    for (int step = 0; step < 400; ++step) {
+        const QByteArray id = order.isEmpty() ? QByteArray() : order[int(rng.bounded(order.size()))].toLatin1();
+        const int what = order.size() < 4 ? 0 : int(rng.bounded(10));
+        QString did;
+        if (what == 0) {
+            const QByteArray added = "p" + QByteArray::number(next++);
+            c.feed(add(added, nameTexts[rng.bounded(nameTexts.size())]));
+            keyOf[QString::fromLatin1(added)] = keyIn(QString::fromLatin1(added));
+            placeAfterTies(QString::fromLatin1(added));
+            did = "add " + added;
+        } else if (what == 1) {
+            c.feed(del(id));
+            order.removeOne(QString::fromLatin1(id));
+            did = "remove " + id;
+        } else if (what <= 5) {
+            static const QByteArrayList states{"0", "1", "2", "3"}, locations{"0", "1", "2", "5"};
+            c.feed(state(id, locations[rng.bounded(locations.size())], states[rng.bounded(states.size())]));
+            changed(QString::fromLatin1(id));
+            did = "state of " + id;
+        } else if (what <= 7) {
+            c.feed(details(id, nameTexts[rng.bounded(nameTexts.size())], "010", QByteArray::number(rng.bounded(3)), "1"));
+            changed(QString::fromLatin1(id));
+            did = "details of " + id;
+        } else {
+            c.toggle(id);
+            changed(QString::fromLatin1(id));
+            did = "tick of " + id;
+        }
+        const QString got = c.ids().join(' '), want = order.join(' ');
+        QVERIFY2(got == want, qPrintable(QStringLiteral("step %1, %2:\n got  %3\n want %4").arg(step).arg(did, got, want)));
     }
 }
 

@@ -26,16 +26,21 @@ void PartyCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (opt.text.isEmpty() || (opt.features & QStyleOptionViewItem::HasCheckIndicator) ||
-        (opt.features & QStyleOptionViewItem::HasDecoration))
+    if ((opt.features & QStyleOptionViewItem::HasCheckIndicator) || (opt.features & QStyleOptionViewItem::HasDecoration))
         return QStyledItemDelegate::paint(painter, option, index);
 
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    // Background, the ticked row's colour and the selection, as the style draws them.
     const QString text = opt.text;
-    opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        // The picked row's highlight and the focus frame, as the style draws them.
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    } else if (opt.backgroundBrush.style() != Qt::NoBrush) {
+        // Any other cell lies on the grid's own background: only a ticked row's colour is drawn.
+        painter->fillRect(opt.rect, opt.backgroundBrush);
+    }
+    if (text.isEmpty()) return;
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect room = opt.rect.adjusted(margin, 0, -margin, 0);
