@@ -9,7 +9,7 @@ BridgeLink::BridgeLink(const QString &address, quint16 port, QObject *parent)
 {
     // A bounded read keeps one read event short under a burst; the rest follows in
     // the next read, and the frame cutter joins whatever a read boundary splits.
-    m_socket->setReadBufferSize(256 * 1024);
+    m_socket->setReadBufferSize(kReadSliceBytes);
     m_silence.setSingleShot(true);
     connect(&m_silence, &QTimer::timeout, this, &BridgeLink::onSilence);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
@@ -134,8 +134,10 @@ void BridgeLink::onReadyRead()
 
 void BridgeLink::readAvailable()
 {
-    const QByteArray bytes = m_socket->read(kReadSliceBytes);
-    if (bytes.isEmpty()) return;
+    if (!m_readBuffer) m_readBuffer = std::make_unique_for_overwrite<char[]>(size_t(kReadSliceBytes));
+    const qint64 got = m_socket->read(m_readBuffer.get(), kReadSliceBytes);
+    if (got <= 0) return;
+    const QByteArrayView bytes(m_readBuffer.get(), qsizetype(got));
     if (m_socket->bytesAvailable() > 0 && !m_readPosted) {
         m_readPosted = true;
         QMetaObject::invokeMethod(this, [this] {

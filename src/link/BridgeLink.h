@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class BridgeLink : public QObject, public LinkChannel
 {
@@ -51,9 +52,10 @@ public:
     bool readingPaused() const { return m_paused; }
     static constexpr qsizetype kQueueBoundEnvelopes = 50000;
     static constexpr qsizetype kQueueBoundBytes = 8 * 1024 * 1024;
-    // Bytes cut into envelopes per event: a burst of megabytes (a fresh list of 100,000)
-    // is read over several events, so the window runs in between.
-    static constexpr qsizetype kReadSliceBytes = 512 * 1024;
+    // Bytes read and cut into envelopes per event, and all the socket holds for the
+    // console: a burst of megabytes (a fresh list of 100,000) is read over several
+    // events, so the window runs in between, and TCP holds the rest.
+    static constexpr qsizetype kReadSliceBytes = 256 * 1024;
 
     // The link's own error texts, by kind of failure.
     static QString errorText(QAbstractSocket::SocketError error, bool wasConnected = false);
@@ -80,6 +82,9 @@ private:
     quint16 m_port;
     FrameCutter m_cutter;
     EnvelopeQueue m_queue;
+    // What each read lands in, kept: a buffer asked for afresh each time may come from
+    // pages the system must hand out again, on every read of a burst.
+    std::unique_ptr<char[]> m_readBuffer;
     bool m_posted = false;
     bool m_trace = false;
     bool m_connected = false;

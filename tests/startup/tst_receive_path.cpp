@@ -98,7 +98,7 @@ void TstReceivePath::floodStaysBoundedAndRoutesEveryValidEnvelope()
     for (int i = 0; i < kValid; ++i) QCOMPARE(fx.session.table.at(i).partyId(), QStringLiteral("p%1").arg(i));
     if (smallBound) QVERIFY(paused); // the bound engaged: the bridge was slowed by TCP, not by memory
     // One read (at most the socket's read buffer) may land on top of the bound.
-    const qsizetype oneRead = 256 * 1024;
+    const qsizetype oneRead = BridgeLink::kReadSliceBytes;
     QVERIFY2(mostBytes <= kBoundBytes + oneRead, qPrintable(QString::number(mostBytes)));
     QVERIFY2(mostQueued <= kBound + oneRead / 6, qPrintable(QString::number(mostQueued)));
     QCOMPARE(fx.session.reporter.reportedCount(), kValid * kBadPerValid);
