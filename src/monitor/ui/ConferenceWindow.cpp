@@ -33,6 +33,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 QFont gulim(int pixels, bool bold = false)
 {
@@ -352,12 +354,16 @@ void ConferenceWindow::bindSession()
     connect(&m_p.header, &ConferenceHeader::qtyconfChanged, qtyconf, &QLabel::setText);
     // The counts' place names what the console is busy with while it is (start-up's
     // steps, then long work the operator started, with how far it got).
-    auto showCounts = [this] {
+    // The colour changes only with what the place shows: a style sheet set again re-polishes
+    // the label, and the counts change after every slice of a burst.
+    auto showCounts = [this, busyShown = std::optional<bool>()]() mutable {
         const QString &activity = m_p.header.activity();
         const QString busy = !activity.isEmpty()               ? activity
                              : !m_p.header.progress().isEmpty() ? QStringLiteral("진행 중 · ") + m_p.header.progress()
                                                                 : QString();
         stateCounts->setText(busy.isEmpty() ? m_p.header.stateCounts() : busy);
+        if (busyShown == !busy.isEmpty()) return;
+        busyShown = !busy.isEmpty();
         stateCounts->setStyleSheet(busy.isEmpty() ? QStringLiteral("color: #A0C8FF; background: transparent;")
                                                   : QStringLiteral("color: #FFD060; background: transparent;"));
     };
