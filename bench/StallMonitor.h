@@ -2,10 +2,9 @@
 // Lateness of a short repeating timer: how long the event loop stood still. Kept as
 // a histogram of 0.1 ms steps, so that a run of hours measures without growing, and
 // per phase of a run when the benchmark names its phases.
-#include <QTimer>
+#include "ThreadClock.h"
 
-#include <ctime>
-#include <sys/resource.h>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -79,8 +78,8 @@ public:
     void resume()
     {
         m_last = Clock::now();
-        m_lastCpu = threadCpuMs();
-        m_lastUsage = threadUsage();
+        m_lastCpu = ThreadClock::cpuMs();
+        m_lastUsage = ThreadClock::usage();
         m_timer.start();
     }
     // The ticks from now on count in this phase.
@@ -98,23 +97,11 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static double threadCpuMs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    }
-    static rusage threadUsage()
-    {
-        rusage u{};
-        getrusage(RUSAGE_THREAD, &u);
-        return u;
-    }
     void tick()
     {
         const auto now = Clock::now();
-        const double cpu = threadCpuMs();
-        const rusage usage = threadUsage();
+        const double cpu = ThreadClock::cpuMs();
+        const rusage usage = ThreadClock::usage();
         const double late =
             std::max(0.0, std::chrono::duration<double, std::milli>(now - m_last).count() - m_intervalMs);
         const double busy = cpu - m_lastCpu;

@@ -1,6 +1,8 @@
 #pragma once
 // The application, timing every event it delivers at the outermost level while
 // recording on the window's thread: the longest of them, by kind and receiver, say which work made a stall.
+#include "ThreadClock.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QList>
@@ -12,9 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <vector>
-
-#include <ctime>
-#include <sys/resource.h>
 
 class TimedApplication : public QApplication
 {
@@ -116,18 +115,8 @@ public:
     }
 
 private:
-    static double threadCpuMs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    }
-    static long minorFaults()
-    {
-        rusage u{};
-        getrusage(RUSAGE_THREAD, &u);
-        return u.ru_minflt;
-    }
+    static double threadCpuMs() { return ThreadClock::cpuMs(); }
+    static long minorFaults() { return ThreadClock::usage().ru_minflt; }
     static QString eventName(QEvent::Type t)
     {
         switch (t) {

@@ -10,6 +10,8 @@
 //   bench_operator_actions --quick         2,000 participants (smoke check)
 //   bench_operator_actions --sizes A,B --rate R
 //   bench_operator_actions --only A|B       only the actions whose name holds A or B (for a profile)
+//   bench_operator_actions --trace          with each action's start and the events of its longest
+//                                           stall, on the steady clock (to match a profile's samples)
 #include "BenchSupport.h"
 #include "ConferenceFeeder.h"
 #include "TimedApplication.h"
@@ -101,7 +103,7 @@ bool requestsWhole(const std::vector<Feeder::Request> &got, quint64 sent, QStrin
     return true;
 }
 
-SizeFigures actionsBench(int n, double rate, const QString &only)
+SizeFigures actionsBench(int n, double rate, const QString &only, bool trace)
 {
     SizeFigures fig;
     fig.n = n;
@@ -281,7 +283,7 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
         app.recording = true;
         stall.start();
         const auto t0 = Clock::now();
-        if (qEnvironmentVariableIsSet("STALL_TRACE"))
+        if (trace)
             std::printf("      %s starts at %.6f s\n", qPrintable(a.name),
                         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
         a.run();
@@ -311,7 +313,7 @@ SizeFigures actionsBench(int n, double rate, const QString &only)
                              .arg(within[i].minorFaults);
             f.stallMadeOf = QStringLiteral("%1 events, %2 ms: ").arg(within.size()).arg(sum, 0, 'f', 1) +
                             parts.join(QStringLiteral("; "));
-            if (qEnvironmentVariableIsSet("STALL_TRACE")) {
+            if (trace) {
                 auto inTime = within;
                 std::sort(inTime.begin(), inTime.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
                 for (const auto &e : inTime)
@@ -374,11 +376,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
     bool quick = false;
+    bool trace = false;
     std::vector<int> sizes;
     double rate = 2000;
     QString only;
-    const bool known = BenchArgs("[--quick] [--sizes A,B] [--rate R] [--only TEXT]")
+    const bool known = BenchArgs("[--quick] [--sizes A,B] [--rate R] [--only TEXT] [--trace]")
                            .flag("--quick", quick)
+                           .flag("--trace", trace)
                            .integers("--sizes", sizes, 1)
                            .real("--rate", rate, 1)
                            .text("--only", only)
@@ -392,7 +396,7 @@ int main(int argc, char **argv)
                 quick ? " --quick" : "", rate);
     bool allOk = true;
     for (int n : sizes) {
-        const SizeFigures fig = actionsBench(n, rate, only);
+        const SizeFigures fig = actionsBench(n, rate, only, trace);
         const double stallGoal = n <= 10'000 ? 16 : 50;
         std::printf("\n%d participants (the load alone: longest stall %.1f ms)\n", n, fig.idleStallMs);
         std::printf("  %s %9s %10s %10s %8s  %-6s  %s\n", padded(QStringLiteral("action"), 34).constData(), "requests",
