@@ -37,7 +37,7 @@ void EnvelopeQueue::push(QByteArrayView envelope)
     releaseIfEmpty();
     if (m_count == 0 && !m_chunks.empty()) {
         // Everything written was read: write from the front of the first chunk again.
-        // The bytes stay until here, so the view the last pop gave out still read them.
+        // The bytes stay until here, so the view the last pop gave out still reads them.
         while (m_chunks.size() > 1) {
             recycle(std::move(m_chunks.back()));
             m_chunks.pop_back();
