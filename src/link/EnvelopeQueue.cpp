@@ -35,24 +35,18 @@ void EnvelopeQueue::recycle(Chunk &&chunk)
 void EnvelopeQueue::push(QByteArrayView envelope)
 {
     releaseIfEmpty();
-    if (m_count == 0 && !m_chunks.empty()) {
-        // Everything written was read: write from the front of the first chunk again.
-        // The bytes stay until here, so the view the last pop gave out still reads them.
-        while (m_chunks.size() > 1) {
+    if (m_count == 0) {
+        // Everything written was read: the chunks are spare, the first of them last, so
+        // that writing starts again in it. The bytes stay until here, so the view the
+        // last pop gave out still reads them.
+        while (!m_chunks.empty()) {
             recycle(std::move(m_chunks.back()));
             m_chunks.pop_back();
         }
-        m_chunks.front().used = 0;
         m_head = 0;
     }
     const size_t need = sizeof(Length) + size_t(envelope.size());
-    if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < need) {
-        if (m_count == 0 && !m_chunks.empty()) { // empty, and too small for this envelope
-            recycle(std::move(m_chunks.front()));
-            m_chunks.pop_front();
-        }
-        m_chunks.push_back(takeChunk(need));
-    }
+    if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < need) m_chunks.push_back(takeChunk(need));
     Chunk &c = m_chunks.back();
     const Length length = Length(envelope.size());
     std::memcpy(c.data.get() + c.used, &length, sizeof length);
@@ -97,12 +91,8 @@ void EnvelopeQueue::releaseIfEmpty()
 
 void EnvelopeQueue::clear()
 {
+    // What is left is dropped as if read: the next push writes over it from the start.
     m_count = 0;
     m_bytes = 0;
-    if (m_held > kKeptCapacity) return releaseAll();
-    while (!m_chunks.empty()) {
-        recycle(std::move(m_chunks.front()));
-        m_chunks.pop_front();
-    }
-    m_head = 0;
+    releaseIfEmpty();
 }

@@ -204,12 +204,6 @@ bool PartyTable::less(const PartyRow &a, const PartyRow &b) const
     return m_sortAscending ? c < 0 : c > 0;
 }
 
-QStringView PartyTable::sortKey(const PartyRow &row) const
-{
-    if (const std::optional<PartyField> field = sortField(*m_sortColumn)) return row.text(*field);
-    return row.chk ? QStringView(u"True") : QStringView(u"False"); // orders as less() does
-}
-
 qsizetype PartyTable::sortedPlace(const PartyRow &row) const
 {
     if (m_runs.active()) return m_runs.placeFor(sortKey(row));
@@ -391,10 +385,11 @@ void PartyTable::sortBy(PartyColumn column, bool ascending)
     if (m_observer && m_current) m_observer->currentChanged(posOf(*m_current));
 }
 
-QString PartyTable::columnText(const PartyRow &row, PartyColumn column)
+QStringView PartyTable::columnView(const PartyRow &row, PartyColumn column)
 {
-    if (const std::optional<PartyField> field = sortField(column)) return row.text(*field).toString();
-    if (column == PartyColumn::chk) return row.chk ? QStringLiteral("True") : QStringLiteral("False");
+    if (const std::optional<PartyField> field = sortField(column)) return row.text(*field);
+    // "False" orders before "True", as less() orders the tick.
+    if (column == PartyColumn::chk) return row.chk ? QStringView(u"True") : QStringView(u"False");
     return {};
 }
 

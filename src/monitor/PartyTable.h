@@ -163,12 +163,18 @@ public:
     // Orders the table by one column; later additions and changes keep that order.
     void sortBy(PartyColumn column, bool ascending);
     // Back to the order the rows arrived in from now on (rows already placed stay).
-    void keepArrivalOrder() { m_sortColumn.reset(); }
+    void keepArrivalOrder()
+    {
+        m_sortColumn.reset();
+        m_runs.stop();
+    }
     bool sorted() const { return m_sortColumn.has_value(); }
     std::optional<PartyColumn> sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
 
-    static QString columnText(const PartyRow &row, PartyColumn column);
+    static QString columnText(const PartyRow &row, PartyColumn column) { return columnView(row, column).toString(); }
+    // What a column shows and sorts by, read in place ("True" or "False" for the tick).
+    static QStringView columnView(const PartyRow &row, PartyColumn column);
 
 private:
     template <typename MakeRow> void appendRows(qsizetype count, const MakeRow &makeRow);
@@ -177,7 +183,7 @@ private:
     void stored(PartyRow *row, PartyColumn first = PartyColumn::ynTalk, PartyColumn last = PartyColumn::chk);
     void sortByText(PartyField field);
     bool less(const PartyRow &a, const PartyRow &b) const;
-    QStringView sortKey(const PartyRow &row) const;
+    QStringView sortKey(const PartyRow &row) const { return columnView(row, *m_sortColumn); }
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
     void recount(PartyRow &row);

@@ -76,10 +76,3 @@ void SortRuns::removed(qsizetype pos)
     }
     stop(); // past the last row
 }
-
-qsizetype SortRuns::rows() const
-{
-    qsizetype n = 0;
-    for (const Run &r : m_runs) n += r.count;
-    return n;
-}

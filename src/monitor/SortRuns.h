@@ -30,8 +30,6 @@ public:
     void inserted(qsizetype pos, QStringView key);
     void removed(qsizetype pos);
 
-    qsizetype rows() const;
-
 private:
     struct Run
     {
