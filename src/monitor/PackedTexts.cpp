@@ -9,11 +9,17 @@ namespace {
 // The room a block of this many units of text gets: the allocator hands out memory
 // in steps of 16 bytes less its own 8-byte header, so the rest of the last step is
 // the row's for free, and a later text a little longer still fits without a new block.
-qsizetype roomFor(qsizetype header, qsizetype units)
+qsizetype roomFor(qsizetype header, qsizetype units, qsizetype most)
 {
     const qsizetype bytes = (header + units) * qsizetype(sizeof(char16_t));
     const qsizetype usable = ((bytes + 8 + 15) & ~qsizetype(15)) - 8;
-    return std::min(usable / qsizetype(sizeof(char16_t)) - header, PackedTexts::kMaxUnits);
+    return std::min(usable / qsizetype(sizeof(char16_t)) - header, most);
+}
+
+// Moves the ends of the texts from field on by delta.
+template <typename End> void shiftEnds(End *ends, qsizetype field, qsizetype delta)
+{
+    for (qsizetype j = field; j < kPartyFieldCount; ++j) ends[j] = End(ends[j] + delta);
 }
 } // namespace
 
@@ -34,7 +40,7 @@ PackedTexts::PackedTexts(std::span<const Change> texts)
 PackedTexts::PackedTexts(const PackedTexts &other)
 {
     if (!other.m_block) return;
-    const qsizetype units = kHeader + other.room();
+    const qsizetype units = other.header() + other.room();
     m_block = std::make_unique_for_overwrite<char16_t[]>(size_t(units));
     std::memcpy(m_block.get(), other.m_block.get(), size_t(units) * sizeof(char16_t));
 }
@@ -51,15 +57,8 @@ void PackedTexts::write(std::span<const Change> changes)
     if (m_block && writeInPlace(changes)) return;
     // A new block: the texts are read from the old one, which lives until it is replaced.
     std::array<QStringView, kPartyFieldCount> texts;
-    if (m_block) {
-        const char16_t *at = m_block.get() + kHeader;
-        qsizetype begin = 0;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const qsizetype end = m_block[kEnds + qsizetype(i)];
-            texts[i] = QStringView(at + begin, end - begin);
-            begin = end;
-        }
-    }
+    if (m_block)
+        for (size_t i = 0; i < texts.size(); ++i) texts[i] = text(PartyField(i));
     for (const Change &c : changes) texts[size_t(c.field)] = c.text;
     build(texts);
 }
@@ -70,9 +69,9 @@ bool PackedTexts::writeInPlace(std::span<const Change> changes)
     // changed twice, takes the rebuild, which copies the texts out first and keeps
     // the last of a field's changes.
     static_assert(kPartyFieldCount <= 32);
-    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + kHeader + room();
+    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + header() + room();
     quint32 seen = 0;
-    qsizetype total = m_block[kEnds + kPartyFieldCount - 1];
+    qsizetype total = endOf(kPartyFieldCount - 1);
     bool sameLengths = true;
     for (const Change &c : changes) {
         const quint32 bit = 1u << unsigned(c.field);
@@ -86,17 +85,16 @@ bool PackedTexts::writeInPlace(std::span<const Change> changes)
     if (sameLengths) {
         // A state message changes codes to others of their length ("2" to "4", "연결"
         // to "듣기"): those are written over where they stand, and no other text moves.
-        for (const Change &c : changes) {
-            const qsizetype i = qsizetype(c.field);
-            const qsizetype begin = i == 0 ? 0 : m_block[kEnds + i - 1];
+        char16_t *texts = m_block.get() + header();
+        for (const Change &c : changes)
             if (!c.text.isEmpty())
-                std::memcpy(m_block.get() + kHeader + begin, c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
-        }
+                std::memcpy(texts + beginOf(qsizetype(c.field)), c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
         return true;
     }
     // A location grows from "1" to "1024", a note comes and goes: the block mostly has
     // the room, and moving the few texts behind the changed one costs far less than
-    // building the block again.
+    // building the block again. A block whose ends take a byte each has no more room
+    // than a byte can reach.
     if (total > room()) return false;
     // Shorter texts first, so the block never holds more than it will at the end.
     for (const Change &c : changes)
@@ -108,14 +106,16 @@ bool PackedTexts::writeInPlace(std::span<const Change> changes)
 
 void PackedTexts::splice(qsizetype field, QStringView text)
 {
-    char16_t *texts = m_block.get() + kHeader;
-    char16_t *ends = m_block.get() + kEnds;
-    const qsizetype begin = field == 0 ? 0 : ends[field - 1];
-    const qsizetype oldEnd = ends[field], total = ends[kPartyFieldCount - 1];
+    char16_t *texts = m_block.get() + header();
+    const qsizetype begin = beginOf(field);
+    const qsizetype oldEnd = endOf(field), total = endOf(kPartyFieldCount - 1);
     const qsizetype delta = text.size() - (oldEnd - begin);
     if (delta != 0) {
         std::memmove(texts + oldEnd + delta, texts + oldEnd, size_t(total - oldEnd) * sizeof(char16_t));
-        for (qsizetype j = field; j < kPartyFieldCount; ++j) ends[j] = char16_t(ends[j] + delta);
+        if (wideEnds())
+            shiftEnds(m_block.get() + kEnds, field, delta);
+        else
+            shiftEnds(byteEnds(m_block.get()), field, delta);
     }
     if (!text.isEmpty()) std::memcpy(texts + begin, text.utf16(), size_t(text.size()) * sizeof(char16_t));
 }
@@ -140,13 +140,18 @@ void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts)
         m_block.reset();
         return;
     }
-    const qsizetype room = roomFor(kHeader, total);
-    auto block = std::make_unique_for_overwrite<char16_t[]>(size_t(kHeader + room));
-    block[0] = char16_t(room);
-    std::copy(ends.begin(), ends.end(), block.get() + kEnds);
+    const bool wide = total > kMaxByteEnd;
+    const qsizetype header = wide ? kWideHeader : kByteHeader;
+    const qsizetype room = roomFor(header, total, wide ? kMaxUnits : kMaxByteEnd);
+    auto block = std::make_unique_for_overwrite<char16_t[]>(size_t(header + room));
+    block[0] = char16_t(room | (wide ? kWideEnds : 0));
+    if (wide)
+        std::copy(ends.begin(), ends.end(), block.get() + kEnds);
+    else
+        std::transform(ends.begin(), ends.end(), byteEnds(block.get()), [](char16_t end) { return quint8(end); });
     // Texts that follow one another where they come from (those of the old block a
     // message left alone) are copied in one run.
-    char16_t *to = block.get() + kHeader;
+    char16_t *to = block.get() + header;
     const char16_t *run = nullptr;
     qsizetype runLength = 0, at = 0;
     for (size_t i = 0; i < texts.size(); ++i) {

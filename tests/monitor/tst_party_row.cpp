@@ -57,6 +57,17 @@ Texts typicalRow()
     return t;
 }
 
+// How a row starts: a few hundred units of text take the block's wider offsets.
+enum class Start { Empty, Typical, NearlyFull, Long };
+Texts startingRow(Start start)
+{
+    if (start == Start::Empty) return {};
+    Texts t = typicalRow();
+    if (start == Start::NearlyFull) t[size_t(PartyField::UserDefined3)] = QString(212, 'f'); // 253 units
+    if (start == Start::Long) t[size_t(PartyField::UserDefined2)] = QString(300, 'n');
+    return t;
+}
+
 } // namespace
 
 class TstPartyRow : public QObject
@@ -71,39 +82,50 @@ private slots:
 
 void TstPartyRow::writesChangeOnlyTheirFields_data()
 {
-    QTest::addColumn<bool>("startEmpty");
+    QTest::addColumn<Start>("start");
     QTest::addColumn<Changes>("changes");
     const int state = int(PartyField::ConnectState), name = int(PartyField::PartyName);
-    QTest::newRow("a code of the same length") << false << Changes{{state, "5"}};
+    QTest::newRow("a code of the same length") << Start::Typical << Changes{{state, "5"}};
     QTest::newRow("longer texts than the block has room for")
-        << false
+        << Start::Typical
         << Changes{{name, QString(30, QChar(u'가'))}, {int(PartyField::UserDefined4), QString(60, 'x')}};
     // A longer text first in the message, the room it needs freed by the texts after it.
     QTest::newRow("grown and shrunk within the block's room")
-        << false
+        << Start::Typical
         << Changes{{int(PartyField::Location), "1024"}, {int(PartyField::ConStatus), ""}, {name, "김"},
                    {int(PartyField::ynTalk), "*"}};
-    QTest::newRow("shorter and emptied") << false << Changes{{name, "김"}, {int(PartyField::Phone), ""}};
+    QTest::newRow("shorter and emptied") << Start::Typical << Changes{{name, "김"}, {int(PartyField::Phone), ""}};
     QTest::newRow("the first and the last field")
-        << false << Changes{{int(PartyField::PartyId), "Q9"}, {int(PartyField::DTMF), "1234567890"}};
-    QTest::newRow("one field twice: the last wins") << false << Changes{{state, "2"}, {state, "3"}};
-    QTest::newRow("every text emptied") << false << [] {
+        << Start::Typical << Changes{{int(PartyField::PartyId), "Q9"}, {int(PartyField::DTMF), "1234567890"}};
+    QTest::newRow("one field twice: the last wins") << Start::Typical << Changes{{state, "2"}, {state, "3"}};
+    QTest::newRow("every text emptied") << Start::Typical << [] {
         Changes all;
         for (int i = 0; i < kPartyFieldCount; ++i) all.append({i, QString()});
         return all;
     }();
-    QTest::newRow("a row without texts gets its first") << true << Changes{{state, "2"}};
+    // A byte holds a text's end up to 255 units into the block; past that, and back.
+    // The typical row holds 41 units.
+    QTest::newRow("grown to the last unit a byte reaches")
+        << Start::Typical << Changes{{int(PartyField::UserDefined3), QString(214, 'x')}};
+    QTest::newRow("grown one unit past it")
+        << Start::Typical << Changes{{int(PartyField::UserDefined3), QString(215, 'x')}};
+    QTest::newRow("a nearly full row grown past it")
+        << Start::NearlyFull << Changes{{int(PartyField::Location), "1024"}};
+    QTest::newRow("the long text ends last") << Start::Typical << Changes{{int(PartyField::DTMF), QString(260, '9')}};
+    QTest::newRow("a long row's texts shrunk") << Start::Long << Changes{{int(PartyField::UserDefined2), "n"}};
+    QTest::newRow("a long row's short code changed") << Start::Long << Changes{{state, "5"}, {name, "김민"}};
+    QTest::newRow("a row without texts gets its first") << Start::Empty << Changes{{state, "2"}};
     QTest::newRow("characters outside the first plane")
-        << true << Changes{{name, QStringLiteral("😀가") + QChar(0) + QLatin1Char('b')}};
+        << Start::Empty << Changes{{name, QStringLiteral("😀가") + QChar(0) + QLatin1Char('b')}};
 }
 
 // A write moves texts within the block or builds it anew: every other field must come
 // through it unchanged, and a copy made before must keep the old texts.
 void TstPartyRow::writesChangeOnlyTheirFields()
 {
-    QFETCH(bool, startEmpty);
+    QFETCH(Start, start);
     QFETCH(Changes, changes);
-    Texts want = startEmpty ? Texts{} : typicalRow();
+    Texts want = startingRow(start);
     PackedTexts packed(textsOf(want));
     QCOMPARE(differences(packed, want), QString());
     const Texts before = want;
@@ -133,19 +155,19 @@ void TstPartyRow::writesChangeOnlyTheirFields()
 void TstPartyRow::textsBeyondTheLimitAreCut()
 {
     Texts t;
-    t[size_t(PartyField::PartyName)] = QString(40000, 'a');
-    t[size_t(PartyField::Phone)] = QString(40000, 'b');
+    t[size_t(PartyField::PartyName)] = QString(20000, 'a');
+    t[size_t(PartyField::Phone)] = QString(20000, 'b');
     t[size_t(PartyField::DTMF)] = QStringLiteral("1");
     PackedTexts packed{textsOf(t)};
     QCOMPARE(packed.text(PartyField::PartyName), t[size_t(PartyField::PartyName)]);
-    QCOMPARE(packed.text(PartyField::Phone), QString(PackedTexts::kMaxUnits - 40000, 'b'));
+    QCOMPARE(packed.text(PartyField::Phone), QString(PackedTexts::kMaxUnits - 20000, 'b'));
     QCOMPARE(packed.text(PartyField::DTMF), QString());
 
     const QString shorter(10, 'c');
     const PackedTexts::Change change{PartyField::PartyName, shorter};
     packed.write({&change, 1});
     QCOMPARE(packed.text(PartyField::PartyName), shorter);
-    QCOMPARE(packed.text(PartyField::Phone), QString(PackedTexts::kMaxUnits - 40000, 'b')); // as stored
+    QCOMPARE(packed.text(PartyField::Phone), QString(PackedTexts::kMaxUnits - 20000, 'b')); // as stored
     QCOMPARE(packed.text(PartyField::DTMF), QString());
 }
 
