@@ -16,11 +16,6 @@ qsizetype roomFor(qsizetype header, qsizetype units, qsizetype most)
     return std::min(usable / qsizetype(sizeof(char16_t)) - header, most);
 }
 
-// Moves the ends of the texts from field on by delta.
-template <typename End> void shiftEnds(End *ends, qsizetype field, qsizetype delta)
-{
-    for (qsizetype j = field; j < kPartyFieldCount; ++j) ends[j] = End(ends[j] + delta);
-}
 } // namespace
 
 PackedTexts::PackedTexts(const PartyTexts &texts)
@@ -65,27 +60,38 @@ void PackedTexts::write(std::span<const Change> changes)
 
 bool PackedTexts::writeInPlace(std::span<const Change> changes)
 {
+    // The form is looked at once; every offset after that is read in it.
+    char16_t *block = m_block.get();
+    if (block[0] & kWideEnds) return writeInPlace(changes, block + kEnds, kWideHeader);
+    return writeInPlace(changes, byteEnds(block), kByteHeader);
+}
+
+template <typename End> bool PackedTexts::writeInPlace(std::span<const Change> changes, End *ends, qsizetype header)
+{
     // One look at the changes decides. A text that views this very block, or a field
     // changed twice, takes the rebuild, which copies the texts out first and keeps
     // the last of a field's changes.
     static_assert(kPartyFieldCount <= 32);
-    const char16_t *blockBegin = m_block.get(), *blockEnd = blockBegin + header() + room();
+    const auto beginOf = [ends](qsizetype field) { return field == 0 ? qsizetype(0) : qsizetype(ends[field - 1]); };
+    const qsizetype room = this->room();
+    char16_t *texts = m_block.get() + header;
+    const char16_t *blockBegin = m_block.get(), *blockEnd = texts + room;
     quint32 seen = 0;
-    qsizetype total = endOf(kPartyFieldCount - 1);
+    qsizetype total = ends[kPartyFieldCount - 1];
     bool sameLengths = true;
     for (const Change &c : changes) {
         const quint32 bit = 1u << unsigned(c.field);
         const char16_t *t = c.text.utf16();
         if ((seen & bit) || (!c.text.isEmpty() && t < blockEnd && t + c.text.size() > blockBegin)) return false;
         seen |= bit;
-        const qsizetype delta = c.text.size() - text(c.field).size();
+        const qsizetype field = qsizetype(c.field);
+        const qsizetype delta = c.text.size() - (ends[field] - beginOf(field));
         sameLengths = sameLengths && delta == 0;
         total += delta;
     }
     if (sameLengths) {
         // A state message changes codes to others of their length ("2" to "4", "연결"
         // to "듣기"): those are written over where they stand, and no other text moves.
-        char16_t *texts = m_block.get() + header();
         for (const Change &c : changes)
             if (!c.text.isEmpty())
                 std::memcpy(texts + beginOf(qsizetype(c.field)), c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
@@ -95,27 +101,24 @@ bool PackedTexts::writeInPlace(std::span<const Change> changes)
     // the room, and moving the few texts behind the changed one costs far less than
     // building the block again. A block whose ends take a byte each has no more room
     // than a byte can reach.
-    if (total > room()) return false;
+    if (total > room) return false;
     // Shorter texts first, so the block never holds more than it will at the end.
+    const auto lengthOf = [&](const Change &c) { return ends[qsizetype(c.field)] - beginOf(qsizetype(c.field)); };
     for (const Change &c : changes)
-        if (c.text.size() <= text(c.field).size()) splice(qsizetype(c.field), c.text);
+        if (c.text.size() <= lengthOf(c)) splice(ends, texts, qsizetype(c.field), c.text);
     for (const Change &c : changes)
-        if (c.text.size() > text(c.field).size()) splice(qsizetype(c.field), c.text);
+        if (c.text.size() > lengthOf(c)) splice(ends, texts, qsizetype(c.field), c.text);
     return true;
 }
 
-void PackedTexts::splice(qsizetype field, QStringView text)
+template <typename End> void PackedTexts::splice(End *ends, char16_t *texts, qsizetype field, QStringView text)
 {
-    char16_t *texts = m_block.get() + header();
-    const qsizetype begin = beginOf(field);
-    const qsizetype oldEnd = endOf(field), total = endOf(kPartyFieldCount - 1);
+    const qsizetype begin = field == 0 ? 0 : ends[field - 1];
+    const qsizetype oldEnd = ends[field], total = ends[kPartyFieldCount - 1];
     const qsizetype delta = text.size() - (oldEnd - begin);
     if (delta != 0) {
         std::memmove(texts + oldEnd + delta, texts + oldEnd, size_t(total - oldEnd) * sizeof(char16_t));
-        if (wideEnds())
-            shiftEnds(m_block.get() + kEnds, field, delta);
-        else
-            shiftEnds(byteEnds(m_block.get()), field, delta);
+        for (qsizetype j = field; j < kPartyFieldCount; ++j) ends[j] = End(ends[j] + delta);
     }
     if (!text.isEmpty()) std::memcpy(texts + begin, text.utf16(), size_t(text.size()) * sizeof(char16_t));
 }

@@ -79,17 +79,13 @@ private:
     static quint8 *byteEnds(char16_t *block) { return reinterpret_cast<quint8 *>(block + kEnds); }
     bool wideEnds() const { return m_block[0] & kWideEnds; }
     qsizetype header() const { return wideEnds() ? kWideHeader : kByteHeader; }
-    qsizetype endOf(qsizetype field) const
-    {
-        return wideEnds() ? qsizetype(m_block[kEnds + field]) : qsizetype(byteEnds(m_block.get())[field]);
-    }
-    qsizetype beginOf(qsizetype field) const { return field == 0 ? 0 : endOf(field - 1); }
     qsizetype room() const { return m_block ? qsizetype(m_block[0] & ~kWideEnds) : 0; }
     // Writes the changes within the block when they fit its room: over the old texts
     // when every one keeps its length, else moving the texts behind each; false (and
     // nothing written) when the block must be built anew.
     bool writeInPlace(std::span<const Change> changes);
-    void splice(qsizetype field, QStringView text);
+    template <typename End> bool writeInPlace(std::span<const Change> changes, End *ends, qsizetype header);
+    template <typename End> static void splice(End *ends, char16_t *texts, qsizetype field, QStringView text);
     // Builds a new block of these texts (which may view the old one).
     void build(const std::array<QStringView, kPartyFieldCount> &texts);
 

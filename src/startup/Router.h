@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 #include <functional>
 #include <vector>
 
@@ -52,10 +53,19 @@ private:
     };
     static Key keyOf(QByteArrayView bytes)
     {
+        // The first byte lowest. Commands are four bytes long or more: loaded whole (two
+        // overlapping loads below eight), not a byte at a time, for every envelope.
         Key k{bytes.size(), 0};
-        const qsizetype n = bytes.size() < 8 ? bytes.size() : 8;
-        for (qsizetype i = 0; i < n; ++i)
-            k.head |= quint64(quint8(bytes[i])) << (8 * i);
+        const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+        const qsizetype n = bytes.size();
+        if (n >= 8) {
+            k.head = qFromLittleEndian<quint64>(p);
+        } else if (n >= 4) {
+            k.head = quint64(qFromLittleEndian<quint32>(p)) |
+                     (quint64(qFromLittleEndian<quint32>(p + n - 4)) << (8 * (n - 4)));
+        } else {
+            for (qsizetype i = 0; i < n; ++i) k.head |= quint64(p[i]) << (8 * i);
+        }
         return k;
     }
     const Slot *find(QByteArrayView name, bool family) const;
