@@ -58,6 +58,7 @@ private slots:
     void followsTheTable_data();
     void followsTheTable();
     void typingOnNarrowsAndWidens();
+    void aBurstOfMovesIsToldOnceCoveringEveryPlace();
 };
 
 void TstPartyFilterModel::followsTheTable_data()
@@ -143,6 +144,50 @@ void TstPartyFilterModel::typingOnNarrowsAndWidens()
         n.model.setFilter(filter);
         QVERIFY2(differences(n.model, table).isEmpty(), text);
     }
+}
+
+// A sorted table moves rows thousands of times a second: the grid tells its views once
+// a turn, with a range that covers every place a row left or reached; the find bar's
+// grid, which follows each move itself, is not told again.
+void TstPartyFilterModel::aBurstOfMovesIsToldOnceCoveringEveryPlace()
+{
+    Narrowed n;
+    PartyTable &table = n.fx.session.table;
+    table.sortBy(PartyColumn::ConStatus, true);
+    PartyFilter filter;
+    filter.setText(QStringLiteral("김"));
+    n.model.setFilter(filter);
+    n.model.setSourceModel(&n.grid);
+    QCoreApplication::processEvents();
+
+    QSignalSpy gridChanges(&n.grid, &QAbstractItemModel::dataChanged), shownChanges(&n.model, &QAbstractItemModel::dataChanged);
+    int lowest = int(table.size()), highest = -1;
+    const QByteArrayList connectStates = {"1", "2", "4", "5"};
+    for (int step = 0; step < 60; ++step) {
+        const QByteArray id = n.randomId();
+        const int from = int(PartyTable::posOf(*table.find(QString::fromLatin1(id))));
+        n.fx.route(AcvWire::state(id, "1", connectStates[step % connectStates.size()]));
+        const int to = int(PartyTable::posOf(*table.find(QString::fromLatin1(id))));
+        if (from != to) {
+            lowest = std::min({lowest, from, to});
+            highest = std::max({highest, from, to});
+        }
+    }
+    QVERIFY(highest > lowest);
+    const auto placesTold = [&] {
+        return std::count_if(gridChanges.begin(), gridChanges.end(), [](const QList<QVariant> &args) {
+            return args.at(2).value<QList<int>>().contains(PartyGridModel::kPlacesRole);
+        });
+    };
+    QCOMPARE(placesTold(), 0); // not yet: the burst is still running
+    const qsizetype shownBefore = shownChanges.size();
+    QTRY_COMPARE(placesTold(), 1);
+    const QList<QVariant> &told = gridChanges.last();
+    QVERIFY(told.at(0).toModelIndex().row() <= lowest);
+    QVERIFY(told.at(1).toModelIndex().row() >= highest);
+    QCOMPARE(told.at(1).toModelIndex().column(), n.grid.columnCount() - 1);
+    QCOMPARE(shownChanges.size(), shownBefore);
+    QCOMPARE(differences(n.model, table), QString());
 }
 
 QTEST_MAIN(TstPartyFilterModel)

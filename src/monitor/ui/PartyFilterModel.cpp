@@ -153,7 +153,7 @@ void PartyFilterModel::sourceRemoved()
 void PartyFilterModel::sourceChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
     // The rows a moving row passes are told changed; the move itself says all there is.
-    if (m_moving || !topLeft.isValid() || !bottomRight.isValid()) return;
+    if (m_moving || !topLeft.isValid() || !bottomRight.isValid() || roles.contains(PartyGridModel::kPlacesRole)) return;
     const bool textsMayHaveChanged = roles.isEmpty() || roles.contains(Qt::DisplayRole);
     if (textsMayHaveChanged) {
         recheck(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column(), roles);

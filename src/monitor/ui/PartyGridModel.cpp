@@ -79,7 +79,7 @@ void PartyGridModel::beginMove(qsizetype from, qsizetype to)
 void PartyGridModel::endMove()
 {
     // Every row between the two places now shows its neighbour's participant.
-    emit dataChanged(index(std::min(m_moveFrom, m_moveTo), 0), index(std::max(m_moveFrom, m_moveTo), columnCount() - 1));
+    placesChanged(std::min(m_moveFrom, m_moveTo), std::max(m_moveFrom, m_moveTo));
     emit rowMoved();
     if (m_table.currentPos() == m_cursorBeforeMove || m_shiftPosted) return;
     m_shiftPosted = true;
@@ -90,6 +90,30 @@ void PartyGridModel::endMove()
             if (const qsizetype cursor = m_table.currentPos(); cursor >= 0) emit currentRowShifted(int(cursor));
         },
         Qt::QueuedConnection);
+}
+
+void PartyGridModel::placesChanged(int first, int last)
+{
+    // A fresh list into a table sorted by state moves a hundred thousand rows within a
+    // few slices; a view repaints what it shows once whatever it was told, so it is told
+    // once a turn, of every place since, not once a move.
+    if (m_placesFirst >= 0) {
+        m_placesFirst = std::min(m_placesFirst, first);
+        m_placesLast = std::max(m_placesLast, last);
+        return;
+    }
+    m_placesFirst = first;
+    m_placesLast = last;
+    QMetaObject::invokeMethod(this, &PartyGridModel::tellPlacesChanged, Qt::QueuedConnection);
+}
+
+void PartyGridModel::tellPlacesChanged()
+{
+    // Rows added or removed since may have shifted the places: the range is kept within
+    // the rows there are, and a view repaints it whole either way.
+    const int first = std::exchange(m_placesFirst, -1), last = std::min(m_placesLast, rowCount() - 1);
+    if (first < 0 || first > last) return;
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1), {kPlacesRole});
 }
 
 void PartyGridModel::rowsChanged()

@@ -25,6 +25,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     static constexpr int kWidths[] = {25, 34, 182, 238, 127, 61, 40};
+    // The role told for the rows a moving row passed: their places changed, not their
+    // texts. The find bar's grid follows the moves themselves and passes it by.
+    static constexpr int kPlacesRole = Qt::UserRole + 1;
 
 signals:
     void currentRowChanged(int row); // the table's cursor moved (the grid follows)
@@ -38,7 +41,11 @@ signals:
 
 private:
     void beginReset() override { beginResetModel(); }
-    void endReset() override { endResetModel(); }
+    void endReset() override
+    {
+        m_placesFirst = -1; // a reset shows every row anew
+        endResetModel();
+    }
     void beginInsert(qsizetype first, qsizetype last) override { beginInsertRows({}, int(first), int(last)); }
     void endInsert() override { endInsertRows(); }
     void beginRemove(qsizetype pos) override { beginRemoveRows({}, int(pos), int(pos)); }
@@ -49,10 +56,14 @@ private:
     void rowsChanged() override;
     void currentChanged(qsizetype pos) override { emit currentRowChanged(int(pos)); }
     void attention(qsizetype pos) override { emit attentionRequested(int(pos)); }
+    // The places rows moved through since the event loop last ran, told to the views once.
+    void placesChanged(int first, int last);
+    void tellPlacesChanged();
 
     PartyTable &m_table;
     QFont m_talkFont;
     int m_moveFrom = 0, m_moveTo = 0;
     qsizetype m_cursorBeforeMove = -1;
     bool m_shiftPosted = false;
+    int m_placesFirst = -1, m_placesLast = -1; // -1: none waiting
 };
