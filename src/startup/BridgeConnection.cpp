@@ -96,6 +96,24 @@ void BridgeConnection::onLinkError(const QString &message)
 
 void BridgeConnection::onDataReady()
 {
+    // What the link queued is routed on a turn of its own. Several reads can wait in
+    // one turn of the event loop; each routing a slice as it came, the slices ran back
+    // to back and the window stood still for all of them. Within a handler's box (a
+    // drain on the stack) the queue is drained as it comes, as before.
+    if (m_drainDepth > 0) return drain();
+    if (m_drainPosted) return;
+    m_drainPosted = true;
+    QMetaObject::invokeMethod(this, &BridgeConnection::continueDrain, Qt::QueuedConnection);
+}
+
+void BridgeConnection::continueDrain()
+{
+    m_drainPosted = false;
+    drain();
+}
+
+void BridgeConnection::drain()
+{
     if (!m_sock) return;
     ++m_drainDepth;
     QByteArrayView envelope;
@@ -114,7 +132,8 @@ void BridgeConnection::onDataReady()
         // envelope can take a tenth of a millisecond.
         if ((n & 7) == 0 && m_drainDepth == 1 && slice.elapsed() >= kDrainSliceMs && m_sock &&
             m_sock->queueCount() > 0) {
-            QMetaObject::invokeMethod(this, &BridgeConnection::onDataReady, Qt::QueuedConnection);
+            if (!m_drainPosted) QMetaObject::invokeMethod(this, &BridgeConnection::continueDrain, Qt::QueuedConnection);
+            m_drainPosted = true;
             break;
         }
     }

@@ -59,6 +59,8 @@ signals:
 
 private:
     void onLinkError(const QString &message);
+    void continueDrain(); // the slice posted by the last one
+    void drain();
 
     Router &m_router;
     RequestPath &m_requests;
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<BridgeLink> m_sock;
     LinkChannel *m_link = nullptr;
     int m_drainDepth = 0;
+    bool m_drainPosted = false; // a slice waits its turn in the event loop
     bool m_quietErrors = false;
     bool m_linkFailed = false;
     int m_silenceMs = 0;
