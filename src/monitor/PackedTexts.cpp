@@ -15,7 +15,6 @@ qsizetype roomFor(qsizetype header, qsizetype units, qsizetype most)
     const qsizetype usable = ((bytes + 8 + 15) & ~qsizetype(15)) - 8;
     return std::min(usable / qsizetype(sizeof(char16_t)) - header, most);
 }
-
 } // namespace
 
 PackedTexts::PackedTexts(const PartyTexts &texts)

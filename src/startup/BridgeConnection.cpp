@@ -96,10 +96,10 @@ void BridgeConnection::onLinkError(const QString &message)
 
 void BridgeConnection::onDataReady()
 {
-    // What the link queued is routed on a turn of its own. Several reads can wait in
-    // one turn of the event loop; each routing a slice as it came, the slices ran back
-    // to back and the window stood still for all of them. Within a handler's box (a
-    // drain on the stack) the queue is drained as it comes, as before.
+    // What the link queued is routed on a turn of its own. The link's wake-ups and a
+    // drain's own continuation could wait in one turn of the event loop, each routing a
+    // slice: back to back, the window stood still for all of them. Within a handler's
+    // box (a drain on the stack) the queue is drained as it comes, as before.
     if (m_drainDepth > 0) return drain();
     if (m_drainPosted) return;
     m_drainPosted = true;

@@ -36,7 +36,7 @@ public:
     // No byte from the bridge for this long is a lost link (0: never).
     void setSilenceTimeoutMs(int ms) { m_silenceMs = ms; }
 
-    // Drains the link's queue: called by its data-ready signal.
+    // Has the link's queue drained on a turn of its own: called by its data-ready signal.
     void onDataReady();
     bool draining() const { return m_drainDepth > 0; }
 
