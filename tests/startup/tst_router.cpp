@@ -25,6 +25,7 @@ private slots:
     void sendOnClosedLinkReturnsAtOnce();
     void logPaneKeepsAtMost201Lines();
     void envelopeRoutedDuringAHandlerLeavesItsFieldsAlone();
+    void commandsOfEveryLengthReachTheirOwnHandler();
 };
 
 // Envelopes cross the wire in CP949.
@@ -227,6 +228,33 @@ void TstRouter::envelopeRoutedDuringAHandlerLeavesItsFieldsAlone()
     QCOMPARE(seen, QStringList({"first", "first", "first", "second"}));
     fx.route("K~3~TEST.OUTER~again~more"); // the outer list is reused afterwards as before
     QCOMPARE(seen.mid(4), QStringList({"again", "again", "again", "more"}));
+}
+
+// A command is looked up by its length and first eight bytes, read in one or two loads:
+// names of every length, differing only in their first, middle or last byte, each
+// reach their own handler.
+void TstRouter::commandsOfEveryLengthReachTheirOwnHandler()
+{
+    SessionFixture fx;
+    Router &router = fx.session.router;
+    QByteArrayList names;
+    for (int length = 1; length <= 12; ++length) {
+        const QByteArray same(length, 'c');
+        names << "Z" + same;
+        for (int at : {0, length / 2, length - 1}) {
+            QByteArray other = same;
+            other[at] = 'd';
+            if (!names.contains("Z" + other)) names << "Z" + other;
+        }
+    }
+    QByteArrayList heard;
+    for (const QByteArray &name : std::as_const(names))
+        router.registerCommand(name, [&heard, name](QByteArrayView, const FieldList &) { heard << name; });
+    for (const QByteArray &name : std::as_const(names)) {
+        heard.clear();
+        router.routeEnvelope("KV~1~" + name + "~x");
+        QCOMPARE(heard, QByteArrayList{name});
+    }
 }
 
 void TstRouter::sendOnClosedLinkReturnsAtOnce()
