@@ -94,7 +94,6 @@ int PartyFilterModel::shownFrom(qsizetype pos) const
 
 void PartyFilterModel::gridRowAboutToMove(int from, int to)
 {
-    m_moving = true;
     m_moveFrom = shownFrom(from);
     if (m_moveFrom >= int(m_shown.size()) || m_shown[size_t(m_moveFrom)] != &m_table.at(from)) {
         m_moveFrom = -1; // a hidden row: the rows shown keep their order
@@ -106,7 +105,6 @@ void PartyFilterModel::gridRowAboutToMove(int from, int to)
 
 void PartyFilterModel::gridRowMoved()
 {
-    m_moving = false;
     if (m_moveFrom < 0 || m_moveFrom == m_moveTo) return;
     const auto at = [this](int i) { return m_shown.begin() + i; };
     if (m_moveTo < m_moveFrom)
@@ -152,8 +150,9 @@ void PartyFilterModel::sourceRemoved()
 
 void PartyFilterModel::sourceChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    // The rows a moving row passes are told changed; the move itself says all there is.
-    if (m_moving || !topLeft.isValid() || !bottomRight.isValid() || roles.contains(PartyGridModel::kPlacesRole)) return;
+    // The places rows moved through are told as a change of their own role: the moves
+    // themselves, followed one by one, say all there is.
+    if (!topLeft.isValid() || !bottomRight.isValid() || roles.contains(PartyGridModel::kPlacesRole)) return;
     const bool textsMayHaveChanged = roles.isEmpty() || roles.contains(Qt::DisplayRole);
     if (textsMayHaveChanged) {
         recheck(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column(), roles);

@@ -62,6 +62,5 @@ private:
     int m_pendingFirst = -1, m_pendingLast = -1;
     // Between the grid's announcement of a move and the move: the shown row's place
     // and where it goes (-1 when the row is hidden).
-    bool m_moving = false;
     int m_moveFrom = -1, m_moveTo = -1;
 };
