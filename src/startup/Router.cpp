@@ -10,7 +10,6 @@
 #include <QScopeGuard>
 
 #include <cstring>
-#include <optional>
 
 namespace {
 QByteArrayView familyOf(QByteArrayView command)
@@ -76,25 +75,35 @@ void Router::routeEnvelope(QByteArrayView envelope)
 {
     if (TextUtil::trimmed(envelope).isEmpty()) return;
     ++m_routed;
+    ++m_depth;
+    const auto leave = qScopeGuard([this] { --m_depth; });
     // A handler that opens a box lets the event loop route more envelopes meanwhile:
     // those get a field list of their own, so the fields the outer handler still reads
     // are never overwritten under it.
-    std::optional<FieldList> nested;
-    FieldList &fields = m_depth == 0 ? m_fields : nested.emplace();
-    ++m_depth;
-    const auto leave = qScopeGuard([this] { --m_depth; });
+    if (m_depth > 1) {
+        FieldList nested;
+        route(envelope, nested);
+    } else {
+        route(envelope, m_fields);
+    }
+}
+
+void Router::route(QByteArrayView envelope, FieldList &fields)
+{
     m_reporter.guard([&] {
         fields.copyFrom(envelope);
         const QByteArrayView command = fields.raw(2);
-        const QByteArrayView family = familyOf(command);
-        if (m_log.enabled()) logEnvelope(family, command, envelope);
-        dispatch(family, command, fields);
+        if (m_log.enabled()) logEnvelope(familyOf(command), command, envelope);
+        dispatch(command, fields);
     });
 }
 
-void Router::dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields)
+void Router::dispatch(QByteArrayView command, const FieldList &fields)
 {
+    // The family is looked for only when the command has no handler of its own, as
+    // nearly every received command has.
     if (const Slot *own = find(command, false); own && own->handler) return own->handler(command, fields);
+    const QByteArrayView family = familyOf(command);
     if (const Slot *rest = find(family, true); rest && rest->handler) return rest->handler(command, fields);
     if (m_log.enabled())
         m_log.show(QStringLiteral("ERROR : ") + Cp949::decode(family) + QStringLiteral(" : ") +

@@ -70,7 +70,8 @@ private:
     }
     const Slot *find(QByteArrayView name, bool family) const;
     Slot &place(QByteArrayView name, bool family);
-    void dispatch(QByteArrayView family, QByteArrayView command, const FieldList &fields);
+    void route(QByteArrayView envelope, FieldList &fields);
+    void dispatch(QByteArrayView command, const FieldList &fields);
     void logEnvelope(QByteArrayView family, QByteArrayView command, QByteArrayView envelope);
 
     ErrorReporter &m_reporter;
