@@ -54,7 +54,7 @@ void PackedTexts::write(std::span<const Change> changes)
     if (m_block)
         for (size_t i = 0; i < texts.size(); ++i) texts[i] = text(PartyField(i));
     for (const Change &c : changes) texts[size_t(c.field)] = c.text;
-    build(texts, kGrowthRoom);
+    build(texts);
 }
 
 bool PackedTexts::writeInPlace(std::span<const Change> changes)
@@ -122,7 +122,7 @@ template <typename End> void PackedTexts::splice(End *ends, char16_t *texts, qsi
     if (!text.isEmpty()) std::memcpy(texts + begin, text.utf16(), size_t(text.size()) * sizeof(char16_t));
 }
 
-void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts, qsizetype headroom)
+void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts)
 {
     // Where each text will end; whatever would pass the limit is cut there.
     std::array<char16_t, kPartyFieldCount> ends;
@@ -144,7 +144,7 @@ void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts, 
     }
     const bool wide = total > kMaxByteEnd;
     const qsizetype header = wide ? kWideHeader : kByteHeader;
-    const qsizetype room = roomFor(header, total + headroom, wide ? kMaxUnits : kMaxByteEnd);
+    const qsizetype room = roomFor(header, total, wide ? kMaxUnits : kMaxByteEnd);
     auto block = std::make_unique_for_overwrite<char16_t[]>(size_t(header + room));
     block[0] = char16_t(room | (wide ? kWideEnds : 0));
     if (wide)

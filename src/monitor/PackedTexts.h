@@ -86,14 +86,8 @@ private:
     bool writeInPlace(std::span<const Change> changes);
     template <typename End> bool writeInPlace(std::span<const Change> changes, End *ends, qsizetype header);
     template <typename End> static void splice(End *ends, char16_t *texts, qsizetype field, QStringView text);
-    // Builds a new block of these texts (which may view the old one), with room for
-    // this many units more.
-    void build(const std::array<QStringView, kPartyFieldCount> &texts, qsizetype headroom = 0);
-    // A row that outgrew its block is mostly one filling up: a participant listed by id
-    // and name, then told their details, then their line state, one message after the
-    // other. The room a grown block keeps beyond its texts takes the line state's few
-    // codes, so the row is built once more, not twice.
-    static constexpr qsizetype kGrowthRoom = 12;
+    // Builds a new block of these texts (which may view the old one).
+    void build(const std::array<QStringView, kPartyFieldCount> &texts);
 
     std::unique_ptr<char16_t[]> m_block;
 };

@@ -76,7 +76,6 @@ class TstPartyRow : public QObject
 private slots:
     void writesChangeOnlyTheirFields_data();
     void writesChangeOnlyTheirFields();
-    void aGrownRowTakesItsLineStateInPlace();
     void textsBeyondTheLimitAreCut();
     void idIndexAnswersAsAScanThroughAddsMovesAndRemoves();
 };
@@ -153,32 +152,6 @@ void TstPartyRow::writesChangeOnlyTheirFields()
 
 // The table's widths keep a real row to a few hundred units; a longer one is cut where
 // the block's offsets end, never written past.
-void TstPartyRow::aGrownRowTakesItsLineStateInPlace()
-{
-    // A participant as a fresh list brings them: id and name, then details, then the
-    // line state. The details outgrow the first block; the state then fits the room the
-    // new block kept, so the id is read where it was (the block was not built again).
-    const std::array<PackedTexts::Change, 2> listed{{{PartyField::PartyId, u"P004711"}, {PartyField::PartyName, u"김민준"}}};
-    PackedTexts row(listed);
-    const std::array<PackedTexts::Change, 4> details{{{PartyField::Phone, u"010-1234-5678"},
-                                                      {PartyField::UserDefined, u"오르반타 영업부"},
-                                                      {PartyField::PIN, u"4711"},
-                                                      {PartyField::ANI, u"01012345678"}}};
-    row.write(details);
-    const char16_t *idBefore = row.text(PartyField::PartyId).utf16();
-    const std::array<PackedTexts::Change, 5> state{{{PartyField::Location, u"1024"},
-                                                    {PartyField::ConnectState, u"2"},
-                                                    {PartyField::ConStatus, u"통화중"},
-                                                    {PartyField::OperHelpReq, u"0"},
-                                                    {PartyField::BeingVetted, u"1"}}};
-    row.write(state);
-    QCOMPARE(row.text(PartyField::PartyId).utf16(), idBefore);
-    QCOMPARE(row.text(PartyField::ConStatus), u"통화중");
-    QCOMPARE(row.text(PartyField::Location), u"1024");
-    QCOMPARE(row.text(PartyField::ANI), u"01012345678");
-    QCOMPARE(row.text(PartyField::PartyName), u"김민준");
-}
-
 void TstPartyRow::textsBeyondTheLimitAreCut()
 {
     Texts t;
