@@ -26,9 +26,12 @@ void LoginHandler::handle(ConsoleSession &session, const Request &req)
         return;
     }
     // Logins are rare next to the faults that fall due for them: when both kinds are
-    // waiting, a coin decides which is tried first, so that neither crowds out the other.
+    // waiting, the one that has struck less often is tried first (a coin decides a
+    // tie), so that neither crowds out the other even over a handful of logins.
     if (m_faults) {
-        const bool lateFirst = m_faults->between(0, 1) == 1;
+        const quint64 late = m_faults->count(Fault::LateLogin);
+        const quint64 none = m_faults->count(Fault::NoLogin);
+        const bool lateFirst = late != none ? late < none : m_faults->between(0, 1) == 1;
         for (const Fault kind : {lateFirst ? Fault::LateLogin : Fault::NoLogin, lateFirst ? Fault::NoLogin : Fault::LateLogin})
             if (m_faults->take(kind)) return misbehave(session, req, kind);
     }

@@ -13,6 +13,7 @@
 #include "startup/StartupSequence.h"
 #include "support/SessionFixture.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -32,6 +33,11 @@ void TstFaults::consoleEndsInStepWithTheBridge_data()
     QTest::newRow("seed 1") << 1u;
     QTest::newRow("seed 7") << 7u;
     QTest::newRow("seed 2026") << 2026u;
+    // More seeds for a longer soak: ORVANTA_FAULT_SEEDS="first last".
+    const QStringList extra = qEnvironmentVariable("ORVANTA_FAULT_SEEDS").split(' ', Qt::SkipEmptyParts);
+    if (extra.size() == 2)
+        for (quint32 s = extra[0].toUInt(); s <= extra[1].toUInt(); ++s)
+            QTest::addRow("seed %u", s) << s;
 }
 
 void TstFaults::consoleEndsInStepWithTheBridge()
@@ -59,6 +65,13 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     connect(&core.connection, &BridgeConnection::linkClosed, this,
             [&](quint64, qsizetype left) { unrouted += quint64(left); });
     QSignalSpy back(&core.reconnection, &Reconnection::reconnected);
+    // ORVANTA_FAULT_TRACE=1 tells the reconnection's steps as they happen.
+    if (qEnvironmentVariableIsSet("ORVANTA_FAULT_TRACE")) {
+        connect(&core.connection, &BridgeConnection::linkStateChanged, this, [](bool up) { qInfo("console: link %s", up ? "up" : "down"); });
+        connect(&core.reconnection, &Reconnection::attemptStarted, this, [](int n) { qInfo("console: attempt %d", n); });
+        connect(&core.reconnection, &Reconnection::countdown, this, [](int s, int n) { qInfo("console: attempt %d in %d s", n, s); });
+        connect(&core.reconnection, &Reconnection::reconnected, this, [] { qInfo("console: reconnected"); });
+    }
     StartupSequence startup = core.startup("127.0.0.1", bridge.port());
     QCOMPARE(int(startup.run()), int(StartupSequence::Outcome::Running));
     core.reconnection.arm();
@@ -86,7 +99,10 @@ void TstFaults::consoleEndsInStepWithTheBridge()
     // A seed that drew many login faults before has the pauses between attempts grown
     // to half a minute, and each unanswered login costs its watch: three such rounds
     // fit, on a machine busy with other work as well.
-    QTRY_VERIFY_WITH_TIMEOUT(struck(onReconnecting) || core.lifecycle.closing(), 240000);
+    // Bounded by the clock: a QTRY counts its turns of the event loop, not the time the
+    // console's own waits inside them take, and waits twice as long again before failing.
+    const QDeadlineTimer reconnectLimit(240000);
+    while (!(struck(onReconnecting) || core.lifecycle.closing()) && !reconnectLimit.hasExpired()) QTest::qWait(50);
     auto byKind = [&] {
         QString seen;
         for (int k = 0; k < sim::kFaultKinds; ++k) seen += QString::number(faults.count(sim::Fault(k))) + ' ';
