@@ -78,7 +78,7 @@ public:
     bool talking = false;       // carries the talker mark (shown as its text "*")
     qint8 statusCounted = -1;   // the line status it is counted under, -1 before its first count
     qint32 inBlock = 0;         // its place in table order: which block of the table's order,
-    RowBlock *block = nullptr;  // and where in it (the table's to set)
+    RowBlock *block = nullptr;  // and which slot in it (the table's to set)
 };
 // The allocator hands out 32 bytes for a row of 24, 48 for one a byte longer: a
 // conference of 100,000 would pay 1.6 MB for that byte.

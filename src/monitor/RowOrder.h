@@ -12,9 +12,15 @@
 
 struct RowBlock
 {
+    // The block's rows in table order are rows[head], rows[head + 1] ...: a row taken
+    // or put near the front shifts the few rows before it, not the many after it. A
+    // fresh list takes every row from the front of its run as its state arrives, and
+    // renumbering the whole block behind it each time was most of the list's work.
     std::vector<std::unique_ptr<PartyRow>> rows;
+    size_t head = 0;     // the slots before it are empty
     qsizetype start = 0; // table position of its first row
     qsizetype index = 0; // its place among the blocks
+    size_t count() const { return rows.size() - head; }
 };
 
 class RowOrder
@@ -25,7 +31,7 @@ public:
 
     // O(log blocks); a walk in table order is cheaper with forEach.
     PartyRow *at(qsizetype pos) const;
-    static qsizetype posOf(const PartyRow &row) { return row.block->start + row.inBlock; }
+    static qsizetype posOf(const PartyRow &row) { return row.block->start + row.inBlock - qsizetype(row.block->head); }
     // Whether the row is this order's (a row pointer kept by someone else may be stale).
     bool holds(const PartyRow *row) const;
 
@@ -51,7 +57,7 @@ public:
         for (const auto &b : m_blocks) {
             const auto &rows = b->rows;
             const size_t n = rows.size();
-            for (size_t i = 0; i < n; ++i) {
+            for (size_t i = b->head; i < n; ++i) {
                 if (i + kRowAhead < n) __builtin_prefetch(rows[i + kRowAhead].get());
                 if (i + kTextsAhead < n) rows[i + kTextsAhead]->prefetchTexts();
                 f(std::as_const(*rows[i]));
@@ -62,7 +68,7 @@ public:
     template <typename F> void forEachToChange(F &&f)
     {
         for (const auto &b : m_blocks)
-            for (const auto &r : b->rows) f(*r);
+            for (size_t i = b->head; i < b->rows.size(); ++i) f(*b->rows[i]);
     }
 
     // The first position in [lo, hi) whose row goes after row by before(row, other);
@@ -85,7 +91,8 @@ public:
 
 private:
     static constexpr size_t kTarget = 512, kMax = 1024;
-    void renumberRows(RowBlock &block, size_t from);
+    // Tells the rows in slots [from, to) where they are.
+    void renumberRows(RowBlock &block, size_t from, size_t to);
     void renumberBlocks(size_t from);
     RowBlock *blockAt(qsizetype pos) const;
 

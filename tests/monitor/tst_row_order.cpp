@@ -18,14 +18,22 @@ void TstRowOrder::matchesAPlainList_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("changes");
-    QTest::newRow("one block") << 40 << 2000;
-    QTest::newRow("blocks split and emptied") << 5000 << 20000;
+    // Rows moved from the front, as a fresh list's leave the run of no state; to the
+    // back, as a queue, which wants the room left at its block's front back.
+    QTest::addColumn<bool>("fromTheFront");
+    QTest::addColumn<bool>("toTheBack");
+    QTest::newRow("one block") << 40 << 2000 << false << false;
+    QTest::newRow("blocks split and emptied") << 5000 << 20000 << false << false;
+    QTest::newRow("moved from the front") << 5000 << 20000 << true << false;
+    QTest::newRow("one block as a queue") << 40 << 6000 << true << true;
 }
 
 void TstRowOrder::matchesAPlainList()
 {
     QFETCH(int, rows);
     QFETCH(int, changes);
+    QFETCH(bool, fromTheFront);
+    QFETCH(bool, toTheBack);
     QRandomGenerator random(7);
     RowOrder order;
     std::vector<PartyRow *> model;
@@ -45,12 +53,12 @@ void TstRowOrder::matchesAPlainList()
     };
     QVERIFY(same());
     for (int c = 0; c < changes; ++c) {
-        const int what = random.bounded(3);
+        const int what = toTheBack ? 1 : random.bounded(3); // a queue only moves
         if (what == 0 || model.empty()) {
             add(random.bounded(qsizetype(model.size()) + 1));
         } else if (what == 1) {
-            const qsizetype from = random.bounded(qsizetype(model.size()));
-            const qsizetype to = random.bounded(qsizetype(model.size()));
+            const qsizetype from = fromTheFront ? 0 : random.bounded(qsizetype(model.size()));
+            const qsizetype to = toTheBack ? qsizetype(model.size()) - 1 : random.bounded(qsizetype(model.size()));
             PartyRow *row = model[size_t(from)];
             model.erase(model.begin() + from);
             model.insert(model.begin() + to, row);
