@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <csignal>
 
@@ -72,6 +73,13 @@ inline long statusKb(const char *key)
 }
 inline long rssKb() { return statusKb("VmRSS:"); }
 inline long anonKb() { return statusKb("RssAnon:"); }
+// What the program holds from the allocator (every arena, and blocks mapped on their
+// own), in kB: resident memory also counts the pages the allocator keeps for later.
+inline long heapInUseKb()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+}
 
 // Boxes and questions, counted and never shown: a modal box would stop the run. The
 // texts are kept so the report can say what the operator would have seen.

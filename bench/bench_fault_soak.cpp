@@ -279,7 +279,12 @@ int main(int argc, char **argv)
     });
     StallMonitor stalls;
     stalls.start();
-    std::vector<std::pair<double, long>> memory; // seconds, kB
+    struct MemorySample
+    {
+        double seconds;
+        long residentKb, heapKb;
+    };
+    std::vector<MemorySample> memory;
     const auto t0 = Clock::now();
     double nextSample = 0, nextDirectory = 5;
     bool ended = false;
@@ -291,7 +296,7 @@ int main(int argc, char **argv)
         }
         const double s = msSince(t0) / 1000;
         if (s >= nextSample) {
-            memory.emplace_back(s, rssKb());
+            memory.push_back({s, rssKb(), heapInUseKb()});
             nextSample += 10;
         }
         if (s >= nextDirectory) {
@@ -306,7 +311,7 @@ int main(int argc, char **argv)
         }
     }
     stalls.stop();
-    memory.emplace_back(msSince(t0) / 1000, rssKb());
+    memory.push_back({msSince(t0) / 1000, rssKb(), heapInUseKb()});
 
     // The end: faults and load held back, the console catches up, the table compared.
     const bool reconnectedAtEnd = runUntil([&] { return core.connection.linkConnected() && !core.reconnection.attempting(); },
@@ -381,21 +386,28 @@ int main(int argc, char **argv)
     std::printf("  longest stall under faults / idle: %.1fx; target under 50 ms: %s\n",
                 idle.max() > 0 ? stalls.max() / idle.max() : 0.0, stalls.max() < 50 ? "met" : "MISSED");
 
-    std::printf("\nresident memory (console, window and the simulator's roster in one process)\n");
+    std::printf("\nresident memory and the heap in use (console, window and the simulator's roster in one process)\n");
     for (size_t i = 0; i < memory.size(); i += std::max<size_t>(1, memory.size() / 8))
-        std::printf("  %6.0f s %9ld kB\n", memory[i].first, memory[i].second);
-    std::printf("  %6.0f s %9ld kB\n", memory.back().first, memory.back().second);
+        std::printf("  %6.0f s %9ld kB %9ld kB\n", memory[i].seconds, memory[i].residentKb, memory[i].heapKb);
+    std::printf("  %6.0f s %9ld kB %9ld kB\n", memory.back().seconds, memory.back().residentKb, memory.back().heapKb);
     // Growth per minute after the first minute: least squares over the samples.
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    auto growthPerMinute = [&](long MemorySample::*kb, int &samples) {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        int m = 0;
+        for (const MemorySample &sample : memory) {
+            if (sample.seconds < 60) continue;
+            const double x = sample.seconds / 60, y = double(sample.*kb);
+            sx += x, sy += y, sxx += x * x, sxy += x * y;
+            ++m;
+        }
+        samples = m;
+        return m >= 2 && (m * sxx - sx * sx) > 0 ? (m * sxy - sx * sy) / (m * sxx - sx * sx) : 0;
+    };
     int m = 0;
-    for (const auto &[sec, kb] : memory) {
-        if (sec < 60) continue;
-        const double x = sec / 60;
-        sx += x, sy += double(kb), sxx += x * x, sxy += x * double(kb);
-        ++m;
-    }
-    const double slope = m >= 2 && (m * sxx - sx * sx) > 0 ? (m * sxy - sx * sy) / (m * sxx - sx * sx) : 0;
-    std::printf("  growth after the first minute: %.0f kB per minute (%d samples)\n", slope, m);
+    const double slope = growthPerMinute(&MemorySample::residentKb, m);
+    const double heapSlope = growthPerMinute(&MemorySample::heapKb, m);
+    std::printf("  growth after the first minute: %.0f kB per minute resident, %.0f kB per minute in the heap (%d samples)\n",
+                slope, heapSlope, m);
 
     std::printf("\ndirectory (asked every 15 s, time-out 10 s): asked %d times, loaded %d, closed while waiting %d, "
                 "boxes %d", directoryAsked, directoryLoaded, directoryClosedWaiting, directoryDialogs.boxes);
@@ -422,7 +434,10 @@ int main(int argc, char **argv)
         reportFigure("faults.longest_stall_ms", stalls.max(), "ms", Better::Lower, 50);
         if (idle.max() > 0)
             reportFigure("faults.stall_vs_idle", stalls.max() / idle.max(), "x", Better::Lower);
-        if (m >= 2) reportFigure("faults.memory_growth_kb_per_min", slope, "kB/min", Better::Lower);
+        if (m >= 2) {
+            reportFigure("faults.memory_growth_kb_per_min", slope, "kB/min", Better::Lower);
+            reportFigure("faults.heap_growth_kb_per_min", heapSlope, "kB/min", Better::Lower);
+        }
     }
     if (!(running && accounted && inStep && exercised)) {
         std::printf("\nFAILED\n");

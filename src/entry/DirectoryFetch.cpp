@@ -87,7 +87,10 @@ QString DirectoryFetch::tooLarge() const
 void DirectoryFetch::take()
 {
     if (!m_reply) return;
-    m_body.append(m_reply->read(m_maxBytes + 1 - m_body.size()));
+    // What has arrived, up to one byte past the allowance: read(n) makes room for n
+    // bytes before it reads, and the allowance is tens of megabytes.
+    const qint64 room = m_maxBytes + 1 - m_body.size();
+    m_body.append(m_reply->read(std::min(room, m_reply->bytesAvailable())));
     if (m_body.size() > m_maxBytes) fail(tooLarge());
 }
 
