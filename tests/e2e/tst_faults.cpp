@@ -36,8 +36,8 @@ void TstFaults::consoleEndsInStepWithTheBridge_data()
     // More seeds for a longer soak: ORVANTA_FAULT_SEEDS="first last".
     const QStringList extra = qEnvironmentVariable("ORVANTA_FAULT_SEEDS").split(' ', Qt::SkipEmptyParts);
     if (extra.size() == 2)
-        for (quint32 s = extra[0].toUInt(); s <= extra[1].toUInt(); ++s)
-            QTest::addRow("seed %u", s) << s;
+        for (quint64 s = extra[0].toUInt(); s <= extra[1].toUInt(); ++s) // 64 bits: a last seed of 2^32-1 ends too
+            QTest::addRow("seed %u", quint32(s)) << quint32(s);
 }
 
 void TstFaults::consoleEndsInStepWithTheBridge()
