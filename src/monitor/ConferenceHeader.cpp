@@ -17,7 +17,10 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
     setActivity(QString()); // the conference is here: start-up's last wait is over
     m_qtyconfStale = false;
     setQtyconf(QStringLiteral("0 / ") + size + QStringLiteral(" 명"));
-    m_shownCount = -1; // the next stored row writes the real count again
+    // The table may hold present rows already (a reconnection): their count is written
+    // again, since no row need change for it.
+    m_shownCount = -1;
+    if (m_table.presentCount() != 0) presentCountChanged(m_table.presentCount());
 }
 
 void ConferenceHeader::presentCountChanged(int count)

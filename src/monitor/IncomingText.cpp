@@ -6,49 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-// Bytes widened to as many UTF-16 units; false when one is beyond ASCII. Ids are a few
-// bytes long and widened for nearly every received message: up to sixteen bytes are
-// read as two overlapping words, only ever within the bytes given.
-bool widenAscii(QByteArrayView bytes, char16_t *out)
-{
-    const char *in = bytes.data();
-    const qsizetype n = bytes.size();
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    if (n >= 8 && n <= 16) {
-        quint64 first, last;
-        std::memcpy(&first, in, 8);
-        std::memcpy(&last, in + n - 8, 8);
-        if ((first | last) & 0x8080808080808080ull) return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64(first)), zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n - 8),
-                         _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64(last)), zero));
-        return true;
-    }
-    if (n >= 4 && n < 8) {
-        quint32 first, last;
-        std::memcpy(&first, in, 4);
-        std::memcpy(&last, in + n - 4, 4);
-        if ((first | last) & 0x80808080u) return false;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(first)), zero));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + n - 4), _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(last)), zero));
-        return true;
-    }
-#endif
-    quint8 high = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto b = quint8(in[i]);
-        high |= b;
-        out[i] = b;
-    }
-    return high < 0x80;
-}
-} // namespace
 
 QStringView IncomingText::view(Scratch &scratch) const
 {
@@ -58,7 +15,7 @@ QStringView IncomingText::view(Scratch &scratch) const
         // Widened while looking for a byte beyond ASCII: an id, nearly always ASCII,
         // takes one pass.
         scratch.units.resize(m_bytes.size());
-        if (!widenAscii(m_bytes, scratch.units.data())) {
+        if (!ShortUnits::widenAscii(m_bytes.data(), m_bytes.size(), scratch.units.data())) {
             scratch.text = Cp949::decode(m_bytes);
             return scratch.text;
         }

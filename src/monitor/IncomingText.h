@@ -3,6 +3,8 @@
 // stored. Most updates repeat what a row already holds: comparing the incoming text
 // with the stored one, decoded into scratch space on the stack, costs no allocation;
 // only a text that changed becomes a new QString.
+#include "base/ShortUnits.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -63,22 +65,14 @@ public:
 
 private:
     static constexpr qsizetype kNotAscii = -2;
-    // The bytes as they came, one a character, compared in one pass that also finds
-    // whether the part that fits the width is ASCII at all (kNotAscii when not).
+    // The bytes as they came, one a character, when the part that fits the width is
+    // ASCII (kNotAscii when not).
     qsizetype asciiDiffersFrom(QStringView current, qsizetype width, char16_t *out) const
     {
         const qsizetype n = std::min(m_bytes.size(), std::max<qsizetype>(width, 0));
-        const char *bytes = m_bytes.data();
-        bool same = current.size() == n;
-        quint8 high = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const auto b = quint8(bytes[i]);
-            high |= b;
-            same = same && current[i].unicode() == b;
-        }
-        if (high >= 0x80) return kNotAscii;
-        if (same) return -1;
-        for (qsizetype k = 0; k < n; ++k) out[k] = char16_t(quint8(bytes[k]));
+        // Widened into the room first: a changed text is wanted there anyway.
+        if (!ShortUnits::widenAscii(m_bytes.data(), n, out)) return kNotAscii;
+        if (current.size() == n && ShortUnits::same(current.utf16(), out, n)) return -1;
         return n;
     }
     qsizetype decodedDiffersFrom(QStringView current, qsizetype width, Adjust adjust, char16_t *out) const;

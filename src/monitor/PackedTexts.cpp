@@ -1,5 +1,6 @@
 #include "PackedTexts.h"
 
+#include "base/ShortUnits.h"
 #include "monitor/PartyTexts.h"
 
 #include <algorithm>
@@ -92,8 +93,7 @@ template <typename End> bool PackedTexts::writeInPlace(std::span<const Change> c
         // A state message changes codes to others of their length ("2" to "4", "연결"
         // to "듣기"): those are written over where they stand, and no other text moves.
         for (const Change &c : changes)
-            if (!c.text.isEmpty())
-                std::memcpy(texts + beginOf(qsizetype(c.field)), c.text.utf16(), size_t(c.text.size()) * sizeof(char16_t));
+            ShortUnits::copy(texts + beginOf(qsizetype(c.field)), c.text.utf16(), c.text.size());
         return true;
     }
     // A location grows from "1" to "1024", a note comes and goes: the block mostly has
@@ -119,7 +119,7 @@ template <typename End> void PackedTexts::splice(End *ends, char16_t *texts, qsi
         std::memmove(texts + oldEnd + delta, texts + oldEnd, size_t(total - oldEnd) * sizeof(char16_t));
         for (qsizetype j = field; j < kPartyFieldCount; ++j) ends[j] = End(ends[j] + delta);
     }
-    if (!text.isEmpty()) std::memcpy(texts + begin, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    ShortUnits::copy(texts + begin, text.utf16(), text.size());
 }
 
 void PackedTexts::build(const std::array<QStringView, kPartyFieldCount> &texts)

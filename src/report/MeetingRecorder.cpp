@@ -17,7 +17,7 @@ MeetingRecorder::~MeetingRecorder() = default;
 
 void MeetingRecorder::talkerChanged(const PartyRow &row, bool talking)
 {
-    m_speakers.talkerChanged(row.partyId(), talking, m_clock.now());
+    m_speakers.talkerChanged(row.partyId(), talking, m_clock.nowMs());
 }
 
 void MeetingRecorder::rowLeft(const PartyRow &row)

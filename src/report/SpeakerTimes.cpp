@@ -17,7 +17,7 @@ void SpeakerTimes::endStretch(SpeakerRecord &r, qint64 nowMs)
     r.talkingSinceMs = SpeakerRecord::kSilent;
 }
 
-void SpeakerTimes::talkerChanged(QStringView partyId, bool talking, const QDateTime &now)
+void SpeakerTimes::talkerChanged(QStringView partyId, bool talking, qint64 nowMs)
 {
     // Looked up by the row's own text: a talker message names a known speaker many
     // times a second, and only a new one is worth a string of its own.
@@ -30,11 +30,11 @@ void SpeakerTimes::talkerChanged(QStringView partyId, bool talking, const QDateT
     SpeakerRecord &r = m_records[size_t(record)];
     if (talking == r.talking()) return;
     if (talking) {
-        r.talkingSinceMs = now.toMSecsSinceEpoch();
+        r.talkingSinceMs = nowMs;
         m_talking.push_back(record);
         return;
     }
-    endStretch(r, now.toMSecsSinceEpoch());
+    endStretch(r, nowMs);
     std::erase(m_talking, record);
 }
 

@@ -25,7 +25,7 @@ struct SpeakerRecord
 class SpeakerTimes
 {
 public:
-    void talkerChanged(QStringView partyId, bool talking, const QDateTime &now);
+    void talkerChanged(QStringView partyId, bool talking, qint64 nowMs); // ms since the epoch
     void floorGiven(const QString &partyId);
     // Every stretch ends (the table was emptied: nobody carries the mark any more).
     void allStopped(const QDateTime &now);

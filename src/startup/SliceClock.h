@@ -30,14 +30,22 @@ public:
         const QDateTime t = m_read();
         if (m_inSlice && m_inSlice()) {
             m_held = t;
+            m_heldMs = t.toMSecsSinceEpoch();
             m_valid = true;
         }
         return t;
+    }
+    // The same reading in milliseconds since the epoch: what a record stamped many times
+    // a slice keeps, without a date object a stamp.
+    qint64 nowMs()
+    {
+        return m_valid ? m_heldMs : now().toMSecsSinceEpoch();
     }
 
 private:
     Read m_read;
     std::function<bool()> m_inSlice;
     QDateTime m_held;
+    qint64 m_heldMs = 0;
     bool m_valid = false;
 };
