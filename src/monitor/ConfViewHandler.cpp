@@ -108,18 +108,18 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
     // Every field is only a view until it is compared; a message that lacks some has
     // them empty, and is refused below once the row is known.
     if (a.details) {
-        const PartyDetails d{.Initialized = T::cp949(a.initialized),
-                             .PartyName = T::wide(a.name),
-                             .Phone = T::wide(a.phone),
-                             .OperatorId = T::cp949(a.operatorId),
-                             .UserDefined = T::wide(a.userDefined),
-                             .PIN = T::cp949(a.pin),
-                             .DNIS = T::cp949(a.dnis),
-                             .ANI = T::cp949(a.ani),
-                             .BillingField = T::cp949(a.billingField),
-                             .BillingType = T::cp949(a.billingType),
-                             .isModerator = T::cp949(a.moderator),
-                             .HostCtrlLevel = T::cp949(a.hostControl)};
+        const PartyDetails d{.Initialized = T::cp949(a.initialized()),
+                             .PartyName = T::wide(a.name()),
+                             .Phone = T::wide(a.phone()),
+                             .OperatorId = T::cp949(a.operatorId()),
+                             .UserDefined = T::wide(a.userDefined()),
+                             .PIN = T::cp949(a.pin()),
+                             .DNIS = T::cp949(a.dnis()),
+                             .ANI = T::cp949(a.ani()),
+                             .BillingField = T::cp949(a.billingField()),
+                             .BillingType = T::cp949(a.billingType()),
+                             .isModerator = T::cp949(a.moderator()),
+                             .HostCtrlLevel = T::cp949(a.hostControl())};
         const PartyTable::Found row = m_table.locate(id);
         if (a.rowFieldsMissing) {
             d.role();
@@ -128,15 +128,15 @@ void ConfViewHandler::participantAttributes(const FieldList &f)
         }
         m_table.applyDetails(row, d); // checks the codes whether or not the row is there
     } else {
-        const PartyState s{.Location = T::cp949(a.location),
-                           .ConnectState = T::cp949(a.connectState),
-                           .DisconnectReason = T::cp949(a.disconnectReason),
-                           .OperHelpReq = T::cp949(a.helpRequested),
-                           .UserDefined2 = T::wide(a.note2),
-                           .UserDefined3 = T::wide(a.note3),
-                           .UserDefined4 = T::wide(a.note4),
-                           .BeingVetted = T::cp949(a.vetted),
-                           .DataConfId = T::cp949(a.dataConfId)};
+        const PartyState s{.Location = T::cp949(a.location()),
+                           .ConnectState = T::cp949(a.connectState()),
+                           .DisconnectReason = T::cp949(a.disconnectReason()),
+                           .OperHelpReq = T::cp949(a.helpRequested()),
+                           .UserDefined2 = T::wide(a.note2()),
+                           .UserDefined3 = T::wide(a.note3()),
+                           .UserDefined4 = T::wide(a.note4()),
+                           .BeingVetted = T::cp949(a.vetted()),
+                           .DataConfId = T::cp949(a.dataConfId())};
         const PartyTable::Found row = m_table.locate(id);
         if (a.rowFieldsMissing) {
             s.status();

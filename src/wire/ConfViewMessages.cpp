@@ -64,83 +64,28 @@ Decoded<ParticipantDigits> decodeParticipantDigits(const FieldList &f)
     return {std::move(d), r.takeError()};
 }
 
-namespace {
-// Every field of the form, read in any order: nothing can be missing.
-void readAll(const FieldList &f, ParticipantAttributes &a)
-{
-    auto v = [&f](qsizetype i) { return TextUtil::trimmed(f.at(i)); };
-    if (a.details) {
-        a.initialized = v(5);
-        a.name = v(6);
-        a.phone = v(7);
-        a.operatorId = v(8);
-        a.userDefined = v(9);
-        a.pin = v(10);
-        a.dnis = v(11);
-        a.ani = v(12);
-        a.billingField = v(13);
-        a.billingType = v(14);
-        a.moderator = v(15);
-        a.hostControl = v(16);
-    } else {
-        a.location = v(5);
-        a.connectState = v(6);
-        a.disconnectReason = v(7);
-        a.helpRequested = v(8);
-        a.note2 = v(9);
-        a.note3 = v(10);
-        a.note4 = v(11);
-        a.vetted = v(12);
-        a.dataConfId = v(13);
-    }
-}
-} // namespace
-
 Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f)
 {
-    Decoded<ParticipantAttributes> out;
+    // Fields are there up to the count and none past it: the first the message lacks,
+    // in the order they are checked, is the one its error names.
+    const qsizetype count = f.count();
+    Decoded<ParticipantAttributes> out{ParticipantAttributes(f), std::nullopt};
     ParticipantAttributes &a = out.value;
-    FieldReader r(f);
-    a.id = r.trimmedRaw(3);
-    a.details = TextUtil::isChar(r.trimmedRaw(4), '1');
-    // The message of every participant update: when it carries all its fields, they
-    // are taken without a check each.
-    if (!r.failed() && f.count() > (a.details ? 16 : 13)) {
-        readAll(f, a);
+    if (count <= 4) {
+        out.error = f.missing(std::max<qsizetype>(count, 3));
         return out;
     }
-    if (a.details) {
-        a.name = r.trimmedRaw(6);
-        a.moderator = r.trimmedRaw(15);
-    } else {
-        a.location = r.trimmedRaw(5);
-        a.connectState = r.trimmedRaw(6);
-    }
-    if (r.failed()) {
-        out.error = r.takeError();
+    a.id = TextUtil::trimmed(f.at(3));
+    a.details = TextUtil::isChar(TextUtil::trimmed(f.at(4)), '1');
+    // Checked before the participant is looked up: the name and role, or the location
+    // and line state.
+    const qsizetype needed = a.details ? 15 : 6;
+    if (count <= needed) {
+        out.error = f.missing(a.details ? (count <= 6 ? 6 : 15) : count);
         return out;
     }
-    if (a.details) {
-        a.initialized = r.trimmedRaw(5);
-        a.phone = r.trimmedRaw(7);
-        a.operatorId = r.trimmedRaw(8);
-        a.userDefined = r.trimmedRaw(9);
-        a.pin = r.trimmedRaw(10);
-        a.dnis = r.trimmedRaw(11);
-        a.ani = r.trimmedRaw(12);
-        a.billingField = r.trimmedRaw(13);
-        a.billingType = r.trimmedRaw(14);
-        a.hostControl = r.trimmedRaw(16);
-    } else {
-        a.disconnectReason = r.trimmedRaw(7);
-        a.helpRequested = r.trimmedRaw(8);
-        a.note2 = r.trimmedRaw(9);
-        a.note3 = r.trimmedRaw(10);
-        a.note4 = r.trimmedRaw(11);
-        a.vetted = r.trimmedRaw(12);
-        a.dataConfId = r.trimmedRaw(13);
-    }
-    a.rowFieldsMissing = r.takeError();
+    const qsizetype last = a.details ? 16 : 13;
+    if (count <= last) a.rowFieldsMissing = f.missing(count);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // message, each reading its fields in the order they are checked, so a malformed
 // message is refused with the error that names its first bad field. Texts of the
 // hot messages stay views into the envelope: decoding them allocates nothing.
+#include "base/TextUtil.h"
 #include "wire/Decoded.h"
 #include "wire/FieldList.h"
 
@@ -58,18 +59,49 @@ Decoded<ParticipantDigits> decodeParticipantDigits(const FieldList &f);
 // Participant attributes, form 1 (details) or any other form (state). The fields every
 // such message needs (id, form, and the codes checked before the participant is looked
 // up) decide the error; the others are read only for a participant the console lists,
-// so their absence is kept apart in rowFieldsMissing.
-struct ParticipantAttributes
+// so their absence is kept apart in rowFieldsMissing. The message of every participant
+// update: its fields are read (trimmed, still views into the envelope) when asked for,
+// a missing one as empty, and the list they come from must outlive this.
+class ParticipantAttributes
 {
+public:
+    ParticipantAttributes() = default;
+    explicit ParticipantAttributes(const FieldList &f) : m_fields(&f) {}
+
     QByteArrayView id;
     bool details = false;
-    // Details.
-    QByteArrayView initialized, name, phone, operatorId, userDefined, pin, dnis, ani, billingField,
-        billingType, moderator, hostControl;
-    // State.
-    QByteArrayView location, connectState, disconnectReason, helpRequested, note2, note3, note4, vetted,
-        dataConfId;
     std::optional<ConsoleError> rowFieldsMissing;
+
+    // Details.
+    QByteArrayView initialized() const { return field(5); }
+    QByteArrayView name() const { return field(6); } // wide text, as are phone and userDefined
+    QByteArrayView phone() const { return field(7); }
+    QByteArrayView operatorId() const { return field(8); }
+    QByteArrayView userDefined() const { return field(9); }
+    QByteArrayView pin() const { return field(10); }
+    QByteArrayView dnis() const { return field(11); }
+    QByteArrayView ani() const { return field(12); }
+    QByteArrayView billingField() const { return field(13); }
+    QByteArrayView billingType() const { return field(14); }
+    QByteArrayView moderator() const { return field(15); }
+    QByteArrayView hostControl() const { return field(16); }
+    // State.
+    QByteArrayView location() const { return field(5); }
+    QByteArrayView connectState() const { return field(6); }
+    QByteArrayView disconnectReason() const { return field(7); }
+    QByteArrayView helpRequested() const { return field(8); }
+    QByteArrayView note2() const { return field(9); } // wide texts, as are note3 and note4
+    QByteArrayView note3() const { return field(10); }
+    QByteArrayView note4() const { return field(11); }
+    QByteArrayView vetted() const { return field(12); }
+    QByteArrayView dataConfId() const { return field(13); }
+
+private:
+    QByteArrayView field(qsizetype index) const
+    {
+        return m_fields && m_fields->has(index) ? TextUtil::trimmed(m_fields->at(index)) : QByteArrayView();
+    }
+    const FieldList *m_fields = nullptr;
 };
 Decoded<ParticipantAttributes> decodeParticipantAttributes(const FieldList &f);
 

@@ -146,7 +146,7 @@ void WireMessagesTest::participantAttributes()
         return;
     }
     QCOMPARE(a->id, QByteArrayView("p1"));
-    QCOMPARE(a->details ? a->name : a->connectState, QByteArrayView(shown));
+    QCOMPARE(a->details ? a->name() : a->connectState(), QByteArrayView(shown));
     QCOMPARE(a->rowFieldsMissing.has_value(), !rowMissing.isEmpty());
     if (a->rowFieldsMissing) QVERIFY(described(a->rowFieldsMissing).startsWith(rowMissing));
 }
@@ -275,11 +275,11 @@ void WireMessagesTest::encodedMessagesReadBack()
     QVERIFY(d->details);
     QVERIFY(!d->rowFieldsMissing);
     QCOMPARE(d->id, QByteArrayView("p1"));
-    QCOMPARE(WideText::decode(d->name), out.name);
-    QCOMPARE(WideText::decode(d->phone), out.phone);
-    QCOMPARE(d->pin, QByteArrayView("1234"));
-    QCOMPARE(d->moderator, QByteArrayView("2"));
-    QCOMPARE(d->hostControl, QByteArrayView("1"));
+    QCOMPARE(WideText::decode(d->name()), out.name);
+    QCOMPARE(WideText::decode(d->phone()), out.phone);
+    QCOMPARE(d->pin(), QByteArrayView("1234"));
+    QCOMPARE(d->moderator(), QByteArrayView("2"));
+    QCOMPARE(d->hostControl(), QByteArrayView("1"));
 
     Wire::PartyStateOut state;
     state.id = QStringLiteral("p1");
@@ -292,10 +292,10 @@ void WireMessagesTest::encodedMessagesReadBack()
     QVERIFY(s.ok());
     QVERIFY(!s->details);
     QVERIFY(!s->rowFieldsMissing);
-    QCOMPARE(s->location, QByteArrayView("1025"));
-    QCOMPARE(s->connectState, QByteArrayView("3"));
-    QCOMPARE(WideText::decode(s->note4), state.note4);
-    QCOMPARE(s->dataConfId, QByteArrayView("D1"));
+    QCOMPARE(s->location(), QByteArrayView("1025"));
+    QCOMPARE(s->connectState(), QByteArrayView("3"));
+    QCOMPARE(WideText::decode(s->note4()), state.note4);
+    QCOMPARE(s->dataConfId(), QByteArrayView("D1"));
 
     const Wire::BridgeAttributes bridge{QStringLiteral("B1"), 1, QStringLiteral("BRIDGE-1"), QStringLiteral("AUDIO"),
                                         QStringLiteral("3.1"), 8, 480, 1};
