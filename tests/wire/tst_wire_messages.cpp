@@ -121,8 +121,12 @@ void WireMessagesTest::participantAttributes_data()
         << details.left(details.size() - 2) << QString() << QString() << name;
     QTest::newRow("details without role")
         << "K~1~ACV.P.A~p1~1~1~" + name << "계산 에러 : field 15 of 8" << QString() << QByteArray();
+    // The extra field stands for the role too; only the host control is then missing.
+    QTest::newRow("details cut before the role")
+        << details.left(details.size() - 3) << QString() << "계산 에러 : field 16 of 16" << name;
     QTest::newRow("no form") << QByteArray("K~1~ACV.P.A~p1") << "계산 에러 : field 5 of 5" << QString()
                              << QByteArray();
+    QTest::newRow("no id") << QByteArray("K~1~ACV.P.A") << "계산 에러 : field 4 of 4" << QString() << QByteArray();
     QTest::newRow("state") << QByteArray("K~1~ACV.P.A~p1~2~1~5~0~0~~~~0~D1") << QString() << QString()
                            << QByteArray("5");
     QTest::newRow("state cut after the line state")
