@@ -17,10 +17,7 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
     setActivity(QString()); // the conference is here: start-up's last wait is over
     m_qtyconfStale = false;
     setQtyconf(QStringLiteral("0 / ") + size + QStringLiteral(" 명"));
-    // The table may hold present rows already (a reconnection): their count is written
-    // again, since no row need change for it.
-    m_shownCount = -1;
-    if (m_table.presentCount() != 0) presentCountChanged(m_table.presentCount());
+    m_shownCount = -1; // the next stored row writes the real count again
 }
 
 void ConferenceHeader::presentCountChanged(int count)

@@ -55,6 +55,8 @@ void PartyTable::drawAttention(const PartyRow *row)
 
 void PartyTable::announcePresent()
 {
+    // Every stored change is announced, counted or not: whoever shows the count
+    // decides whether its text must change.
     if (m_presentListener) m_presentListener(m_present);
 }
 
@@ -87,21 +89,19 @@ void PartyTable::clear()
     announcePresent();
 }
 
-bool PartyTable::recount(PartyRow &row)
+void PartyTable::recount(PartyRow &row)
 {
     const auto status = qint8(PartyCodes::lineStatus(row.conStatus()));
-    const bool statusMoved = status != row.statusCounted;
-    if (statusMoved) {
+    if (status != row.statusCounted) {
         if (row.statusCounted >= 0) --m_statusCounts[size_t(row.statusCounted)];
         ++m_statusCounts[size_t(status)];
         row.statusCounted = status;
     }
     const bool now = PartyCodes::countsAsPresent(row.connectState());
-    if (now == row.counted) return statusMoved;
+    if (now == row.counted) return;
     row.counted = now;
     m_present += now ? 1 : -1;
     if (m_presenceListener) m_presenceListener(row, now);
-    return true;
 }
 
 void PartyTable::append(const std::vector<PartyTexts> &rows)
@@ -214,9 +214,9 @@ void PartyTable::stored(PartyRow *row, PartyColumn first, PartyColumn last)
 {
     if (!row) return;
     // Only a change that may reach the line state moves a count (a talker mark, a
-    // name or keys pressed never do), and only a count that moved is announced: a
-    // burst of talker marks or repeated states tells the header nothing.
-    if (first <= PartyColumn::ConStatus && PartyColumn::ConStatus <= last && recount(*row)) announcePresent();
+    // name or keys pressed never do); every change is announced all the same.
+    if (first <= PartyColumn::ConStatus && PartyColumn::ConStatus <= last) recount(*row);
+    announcePresent();
     if (sorted() && *m_sortColumn >= first && *m_sortColumn <= last) {
         const qsizetype from = posOf(*row);
         // The row's text may have changed: it leaves its run, and joins one where it ends up.

@@ -52,8 +52,7 @@ public:
     PartyTable &operator=(const PartyTable &) = delete;
 
     void setObserver(PartyTableObserver *observer) { m_observer = observer; }
-    // Told the present count whenever a count (present, or rows in a line state) may
-    // have moved: rows added, removed or emptied, or a line state changed.
+    // Told the present count after every change of the table (cheap to ignore).
     void setPresentCountListener(std::function<void(int)> listener) { m_presentListener = std::move(listener); }
     // Told when one participant becomes present or stops being present (also when
     // a present row leaves the table or the table is emptied), and told present again
@@ -187,7 +186,7 @@ private:
     QStringView sortKey(const PartyRow &row) const { return columnView(row, *m_sortColumn); }
     qsizetype sortedPlace(const PartyRow &row) const;
     void setCurrent(PartyRow *row);
-    bool recount(PartyRow &row); // whether a count moved
+    void recount(PartyRow &row);
     void presentTextsChanged(const PartyRow &row, std::span<const PackedTexts::Change> changes);
     void announcePresent();
 
