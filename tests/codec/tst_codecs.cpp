@@ -8,6 +8,7 @@
 #include "wire/LaunchCipher.h"
 #include "startup/LaunchParams.h"
 #include "base/TextUtil.h"
+#include "base/ShortUnits.h"
 
 #include <QtTest>
 
@@ -33,6 +34,8 @@ private slots:
     void passcodeIsNormalised();
     void launchArgumentsAreChecked();
     void textUtilities();
+    void shortUnitsReadEveryUnitAndNoMore_data();
+    void shortUnitsReadEveryUnitAndNoMore();
     void fieldsAreSplit_data();
     void fieldsAreSplit();
     void cutToWidthNeverHalvesKorean();
@@ -271,6 +274,49 @@ void TstCodecs::textUtilities()
     QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView(" 1")));
     QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView("")));
     QVERIFY_THROWS_EXCEPTION(ConsoleError, toInt(QByteArrayView("99999999999")));
+}
+
+void TstCodecs::shortUnitsReadEveryUnitAndNoMore_data()
+{
+    // Short texts are read as overlapping words: every length from none to past the
+    // word paths, so a unit missed or a unit past the end shows at its edge.
+    QTest::addColumn<int>("n");
+    for (int n = 0; n <= 20; ++n) QTest::addRow("%d units", n) << n;
+}
+
+void TstCodecs::shortUnitsReadEveryUnitAndNoMore()
+{
+    QFETCH(int, n);
+    QByteArray bytes(n, 'a');
+    for (int i = 0; i < n; ++i) bytes[i] = char('a' + i);
+    std::array<char16_t, 24> wide;
+    wide.fill(u'#');
+    QVERIFY(ShortUnits::widenAscii(bytes.constData(), n, wide.data()));
+    for (int i = 0; i < n; ++i) QCOMPARE(wide[size_t(i)], char16_t('a' + i));
+    QCOMPARE(wide[size_t(n)], u'#'); // nothing written past the end
+    // A byte beyond ASCII anywhere is found.
+    for (int at = 0; at < n; ++at) {
+        QByteArray high = bytes;
+        high[at] = char(0xB0);
+        QVERIFY2(!ShortUnits::widenAscii(high.constData(), n, wide.data()), qPrintable(QString::number(at)));
+    }
+
+    std::array<char16_t, 24> a, b;
+    a.fill(u'x');
+    b.fill(u'y'); // the units past n differ: only n are compared
+    for (int i = 0; i < n; ++i) a[size_t(i)] = b[size_t(i)] = char16_t(u'가' + i);
+    QVERIFY(ShortUnits::same(a.data(), b.data(), n));
+    for (int at = 0; at < n; ++at) {
+        std::array<char16_t, 24> c = b;
+        c[size_t(at)] = u'z';
+        QVERIFY2(!ShortUnits::same(a.data(), c.data(), n), qPrintable(QString::number(at)));
+    }
+
+    std::array<char16_t, 24> to;
+    to.fill(u'#');
+    ShortUnits::copy(to.data(), a.data(), n);
+    QVERIFY(std::equal(a.begin(), a.begin() + n, to.begin()));
+    QCOMPARE(to[size_t(n)], u'#');
 }
 
 void TstCodecs::fieldsAreSplit_data()
