@@ -150,6 +150,16 @@ void BridgeSimulator::leaveNextLoginUnanswered(const QByteArray &family)
     m_login->leaveNextUnanswered(family);
 }
 
+void BridgeSimulator::holdNextLogin(const QByteArray &family)
+{
+    m_login->holdNext(family);
+}
+
+void BridgeSimulator::answerHeldLogins()
+{
+    m_login->answerHeld();
+}
+
 int BridgeSimulator::dropConnections()
 {
     const int n = m_hub->dropAll(QStringLiteral("connections dropped on purpose"));

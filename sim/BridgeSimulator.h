@@ -50,6 +50,9 @@ public:
     // The next login for this channel family (Wire::Family::BridgeView, Wire::Family::Control,
     // Wire::Family::ConfView) gets no answer.
     void leaveNextLoginUnanswered(const QByteArray &family);
+    // The next login for this family is held until answerHeldLogins().
+    void holdNextLogin(const QByteArray &family);
+    void answerHeldLogins();
     quint16 port() const;
     quint16 httpPort() const; // 0 when no directory is served
     QString errorString() const;

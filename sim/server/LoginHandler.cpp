@@ -25,6 +25,11 @@ void LoginHandler::handle(ConsoleSession &session, const Request &req)
         m_log.event(QStringLiteral("#%1 login left unanswered as asked").arg(session.id()));
         return;
     }
+    if (m_toHold.remove(req.field(3).toByteArray())) {
+        m_log.event(QStringLiteral("#%1 login held as asked").arg(session.id()));
+        m_held.push_back({&session, req.envelope().toByteArray()});
+        return;
+    }
     // Logins are rare next to the faults that fall due for them: when both kinds are
     // waiting, the one that has struck less often is tried first (a coin decides a
     // tie), so that neither crowds out the other even over a handful of logins.
@@ -51,6 +56,13 @@ void LoginHandler::misbehave(ConsoleSession &session, const Request &req, Fault 
     QTimer::singleShot(ms, &session, [this, &session, envelope = req.envelope().toByteArray()] {
         if (session.isOpen()) answer(session, Request(envelope));
     });
+}
+
+void LoginHandler::answerHeld()
+{
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held &h : held)
+        if (h.session && h.session->isOpen()) answer(*h.session, Request(h.envelope));
 }
 
 void LoginHandler::answer(ConsoleSession &session, const Request &req)

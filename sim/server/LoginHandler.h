@@ -3,6 +3,7 @@
 // answers with what a console needs to start: the bridge and conference lists, the
 // operator, or the whole picture of one conference.
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 namespace sim {
@@ -28,6 +29,10 @@ public:
     // The next login for this channel family (Wire::Family::BridgeView, Wire::Family::Control,
     // Wire::Family::ConfView) gets no answer.
     void leaveNextUnanswered(const QByteArray &family) { m_unanswered.insert(family); }
+    // The next login for this family waits, unanswered, until answerHeld(): a bridge
+    // slow to answer one channel while the others already work.
+    void holdNext(const QByteArray &family) { m_toHold.insert(family); }
+    void answerHeld();
 
     int participantsPerPage = 50;
     int conferencesPerPart = 50;
@@ -48,6 +53,13 @@ private:
     SimLog &m_log;
     FaultInjector *m_faults = nullptr;
     QSet<QByteArray> m_unanswered;
+    QSet<QByteArray> m_toHold;
+    struct Held
+    {
+        QPointer<ConsoleSession> session;
+        QByteArray envelope;
+    };
+    QList<Held> m_held;
 };
 
 } // namespace sim

@@ -1,5 +1,6 @@
 #include "ConsoleCore.h"
 
+#include "link/LinkChannel.h"
 #include "startup/Settings.h"
 #include "vote/VoteFolder.h"
 #include "vote/VoteNumbers.h"
@@ -30,11 +31,20 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     readiness.setReconnects(settings.reconnect());
     connection.setSilenceTimeoutMs(settings.silenceTimeoutMs());
     readiness.setLinkProbe([this] { return connection.linkConnected(); });
+    // Each link starts with no keys: a fresh connection is not ready until its logins are answered.
+    readiness.setKeyProbe([this](int slot) {
+        const LinkChannel *link = connection.link();
+        return link && !link->key(slot).isEmpty();
+    });
     requests.setReadiness(&readiness);
     QObject::connect(&longWork, &LongWork::markChanged, &header, &ConferenceHeader::setProgress);
     QObject::connect(&connection, &BridgeConnection::linkStateChanged, &listArrival, [this](bool up) {
         if (!up) readiness.linkLost();
     });
+    // The console's own closes (the login watch giving up, a new attempt's link, the
+    // window going) tell no link state: the table is no longer the bridge's all the same.
+    QObject::connect(&connection, &BridgeConnection::linkClosed, &listArrival,
+                     [this](quint64, qsizetype) { readiness.linkLost(); });
     reconnection.setAttempt([this] { return reconnectAttempt(); });
 
     loginReplies.registerWith(router);

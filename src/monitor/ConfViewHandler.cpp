@@ -85,11 +85,13 @@ void ConfViewHandler::participantList(const FieldList &f)
     const auto page = Wire::decodeParticipantListPage(f);
     if (!page->headerRead) throw *page.error;
     if (page->page == 1) m_table.clear();
-    // A short page adds the entries it has and then reports the missing field.
+    // A short page, or one with a bad entry, adds the entries read before it. Its
+    // header was read, so it still counts as arrived: a list whose one page had a
+    // bad entry would otherwise never be whole, and every command stay refused.
     if (page->count > 0) m_updates.addRows(page->ids, page->names);
-    if (!page.ok()) throw *page.error;
     if (page->count > 0 && !m_picks.isEmpty()) m_table.restorePicks(m_picks, page->ids);
     if (m_pageListener) m_pageListener(page->page, page->pageCount);
+    if (!page.ok()) throw *page.error;
 }
 
 void ConfViewHandler::participantAttributes(const FieldList &f)

@@ -15,9 +15,11 @@ void ConferenceHeader::setConference(const QString &name, const QString &size)
     }
     m_confSize = size;
     setActivity(QString()); // the conference is here: start-up's last wait is over
+    // The label shows who is present now against the new size: a quiet conference
+    // sends no row change that would correct a zero, while its grid shows callers.
+    m_shownCount = m_table.presentCount();
     m_qtyconfStale = false;
-    setQtyconf(QStringLiteral("0 / ") + size + QStringLiteral(" 명"));
-    m_shownCount = -1; // the next stored row writes the real count again
+    setQtyconf(QString::number(m_shownCount) + QStringLiteral(" / ") + size + QStringLiteral(" 명"));
 }
 
 void ConferenceHeader::presentCountChanged(int count)

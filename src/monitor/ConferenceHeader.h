@@ -24,7 +24,7 @@ public:
     // messages rebuilds it once.
     const QString &stateCounts() const;
 
-    // The conference's attributes arrived: name, size, and the label starts at 0.
+    // The conference's attributes arrived: name, size, and the label with today's count.
     void setConference(const QString &name, const QString &size);
 
     // What the console is busy with before the conference shows ("" when nothing):

@@ -5,6 +5,8 @@
 // (an end with "no participants" hangs up everyone), and one that only changed the
 // console's own state would show something the bridge never heard of. Such commands
 // are refused with a box that says why, and nothing is sent or changed.
+#include "startup/RequestPath.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,9 +17,13 @@ class BridgeReadiness
 public:
     // Asked each time: the link itself knows whether it is up.
     void setLinkProbe(std::function<bool()> linkUp) { m_linkUp = std::move(linkUp); }
+    // Asked each time: whether a channel's login was answered with its key. A request
+    // without its channel's key is ignored by the bridge, so it must not go.
+    void setKeyProbe(std::function<bool(int slot)> hasKey) { m_hasKey = std::move(hasKey); }
     // Off in the settings: a lost link stays lost, and the box must not promise otherwise.
     void setReconnects(bool on) { m_reconnects = on; }
-    // The link went down: the table is no longer the bridge's until a fresh list is whole.
+    // The link went down or was closed: the table is no longer the bridge's until a
+    // fresh list is whole.
     void linkLost()
     {
         m_relinking = true;
@@ -32,18 +38,21 @@ public:
     }
 
     bool linkUp() const { return m_linkUp && m_linkUp(); }
-    bool ready() const { return linkUp() && m_listComplete; }
+    bool hasKey(int slot) const { return !m_hasKey || m_hasKey(slot); }
+    bool ready(int slot = Slot::Control) const { return refusal(slot).isEmpty(); }
 
-    // Why a command cannot go now ("" when it can).
-    QString refusal() const;
+    // Why a command on this channel cannot go now ("" when it can).
+    QString refusal(int slot = Slot::Control) const;
 
 private:
     std::function<bool()> m_linkUp;
+    std::function<bool(int)> m_hasKey;
     bool m_reconnects = true;
     bool m_relinking = false;
     bool m_listComplete = true; // no list is awaited until a conference view is subscribed
 };
 
 // The commands' first step: true (and the error box shown) when the bridge cannot
-// take a command now. Without readiness (a command used on its own) it always can.
-bool refusedWhileUnready(const BridgeReadiness *readiness, Dialogs &dialogs);
+// take a command on this channel now. Without readiness (a command used on its own)
+// it always can.
+bool refusedWhileUnready(const BridgeReadiness *readiness, Dialogs &dialogs, int slot = Slot::Control);

@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 namespace {
 struct Console
 {
-    explicit Console(bool reconnect = true)
+    // prepare: what the bridge is told before the console starts.
+    explicit Console(bool reconnect = true, const std::function<void(sim::BridgeSimulator &)> &prepare = {})
     {
         sim::SimOptions o;
         o.port = 0;
@@ -25,6 +27,7 @@ struct Console
         o.ringMs = 50;
         sim = std::make_unique<sim::BridgeSimulator>(o);
         if (!sim->start()) qFatal("simulator did not start");
+        if (prepare) prepare(*sim);
         fx.session.connection.attachLink(nullptr);
         fx.session.reconnection.setEnabled(reconnect);
         fx.session.values.launch.confKey = o.confKey;
@@ -66,6 +69,7 @@ private slots:
     void unansweredLoginIsTriedAgain_data();
     void unansweredLoginIsTriedAgain();
     void pausesGrowToHalfAMinute();
+    void commandsWaitForTheControlLogin();
 };
 
 void TstReconnect::droppedLinkComesBackWithTheTableRebuilt()
@@ -169,6 +173,37 @@ void TstReconnect::pausesGrowToHalfAMinute()
     QList<int> pauses;
     for (int n = 0; n < 8; ++n) pauses << Reconnection::pauseSeconds(n);
     QCOMPARE(pauses, (QList<int>{1, 2, 4, 8, 16, 30, 30, 30}));
+}
+
+// The conference already runs: start-up sends the control login and subscribes to the
+// view without waiting for its answer. Until the answer comes, a command is refused
+// with a box naming the login and nothing goes out with an empty key; then it goes.
+void TstReconnect::commandsWaitForTheControlLogin()
+{
+    Console c(true, [](sim::BridgeSimulator &s) { s.holdNextLogin("ACC"); });
+    QCOMPARE(int(c.outcome), int(StartupSequence::Outcome::Running));
+    ConsoleCore &core = c.fx.session;
+    QTRY_COMPARE(c.consoleRoster(), c.bridgeRoster());
+    QTRY_VERIFY(core.readiness.ready(Slot::ConfView)); // the list is whole
+    const qsizetype everyone = core.table.size();
+    auto hangUps = [&] {
+        QByteArrayList sent;
+        for (const QByteArray &r : c.sim->receivedRequests())
+            if (r.split('~').value(2) == "ACC.P.DESTROY") sent << r;
+        return sent;
+    };
+    c.fx.dialogs.answers = {true, true};
+    core.calls.hangUpEveryone(); // "전체연결종료"
+    QCOMPARE(c.fx.dialogs.errors,
+             QStringList{QStringLiteral("브리지가 제어 채널 로그인에 아직 답하지 않았습니다. 로그인된 뒤에 다시 하십시오.")});
+    QVERIFY(c.fx.dialogs.questions.isEmpty());
+
+    c.sim->answerHeldLogins();
+    QTRY_VERIFY(core.readiness.ready());
+    core.calls.hangUpEveryone();
+    QCOMPARE(c.fx.dialogs.errors.size(), 1);
+    QTRY_COMPARE(hangUps().size(), everyone);
+    for (const QByteArray &r : hangUps()) QVERIFY2(!r.split('~').value(0).isEmpty(), r.constData());
 }
 
 QTEST_GUILESS_MAIN(TstReconnect)

@@ -51,8 +51,8 @@ private slots:
     void changesAfterASortTakeTheirPlace_data();
     void changesAfterASortTakeTheirPlace();
     void presentCountFollowsEveryChange();
-    void labelLeftByConferenceAttributesIsRecounted_data();
-    void labelLeftByConferenceAttributesIsRecounted();
+    void conferenceAttributesLabelCountsWhoIsPresent_data();
+    void conferenceAttributesLabelCountsWhoIsPresent();
     void rowsSharingAnIdAnswerWithTheFirstInTableOrder();
     void sortOrdersAsTheTextsCompare();
     void sortedTableKeepsTiesWhereTheyWere_data();
@@ -344,10 +344,10 @@ void TstPartyTable::presentCountFollowsEveryChange()
     QVERIFY(c.session.table.isEmpty());
 }
 
-void TstPartyTable::labelLeftByConferenceAttributesIsRecounted_data()
+void TstPartyTable::conferenceAttributesLabelCountsWhoIsPresent_data()
 {
-    // The conference attributes write "0 / size 명" whatever is present; the next
-    // stored row, of any kind, must put the real count back.
+    // The conference attributes write the real count with the new size at once (a
+    // quiet conference may send nothing else for long); every later change keeps it.
     QTest::addColumn<QByteArray>("change");
     QTest::addColumn<QString>("label");
     QTest::newRow("participant added") << add("p9", "새사람") << "2 / 50 명";
@@ -361,7 +361,7 @@ void TstPartyTable::labelLeftByConferenceAttributesIsRecounted_data()
     QTest::newRow("selection toggled") << QByteArray() << "2 / 50 명";
 }
 
-void TstPartyTable::labelLeftByConferenceAttributesIsRecounted()
+void TstPartyTable::conferenceAttributesLabelCountsWhoIsPresent()
 {
     QFETCH(QByteArray, change);
     QFETCH(QString, label);
@@ -371,7 +371,7 @@ void TstPartyTable::labelLeftByConferenceAttributesIsRecounted()
     c.feed(state("p2", "1", "5"));
     c.feed(state("p3", "1", "0"));
     c.feed(conference("50"));
-    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("0 / 50 명"));
+    QCOMPARE(c.session.header.qtyconf(), QStringLiteral("2 / 50 명"));
     if (change.isEmpty())
         c.toggle("p2");
     else
