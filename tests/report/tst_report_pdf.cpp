@@ -1,6 +1,8 @@
 // The report's PDF read back through its text layer (poppler's pdftotext), as a
 // reader searching it would: names, the question, the answers and their counts are
-// text, in the embedded Korean font; a meeting too large to list says so.
+// text, in the embedded Korean font; a meeting too large to list says so, and lists
+// those who attended first; a name in any script, or with a line break, a tab or a
+// direction override in it, reads back as given, on its own row.
 #include "Meeting.h"
 #include "report/ReportFiles.h"
 #include "report/ui/ReportBuilder.h"
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <algorithm>
 
 class TstReportPdf : public QObject
 {
@@ -21,18 +24,31 @@ class TstReportPdf : public QObject
 private slots:
     void textLayer_data();
     void textLayer();
+    void namesStayOnTheirRow_data();
+    void namesStayOnTheirRow();
+    void bridgeTextsStayOnOneLine();
+    void attendeesBeforeAbsentees_data();
+    void attendeesBeforeAbsentees();
     void builtOffTheEventLoop();
     void savedWhenTheConferenceEnds_data();
     void savedWhenTheConferenceEnds();
 };
 
 namespace {
-QString pdfText(const QString &path)
+bool havePdfText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// layout: lines as they stand on the page, a table's row on one line.
+QString pdfText(const QString &path, bool layout = false)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (tool.isEmpty()) qFatal("pdftotext (poppler-utils) is needed to read the report back");
     QProcess p;
-    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")};
+    if (layout) args.prepend(QStringLiteral("-layout"));
+    p.start(tool, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QStringLiteral("pdftotext failed: ") + p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -50,6 +66,40 @@ void fill(Meeting &m, int extra)
     m.run({"0 C p1", "0 C p2", "10 T p2~1", "70 T p2~0", "80 S", "81 Q p3 p1", "85 F", "86 Q p1", "120 E",
            "130 V 1~제1호 의안: 사외이사 선임의 건~찬성~반대~기권~~~~~~", "140 V 2~0~1500~0~0~0",
            "200 V 2~1~7~1234~617~1"});
+}
+
+// The meeting's report as its PDF's text.
+QString reportText(Meeting &m, bool layout = false, qsizetype listLimit = ReportPdf::kListedParticipants)
+{
+    MeetingCapture capture = m.session.report.capture();
+    const ReportCharts::Pictures charts = ReportCharts::render(capture.presence, capture.votes);
+    const QString path = m.dir.filePath(QStringLiteral("report.pdf"));
+    ReportFiles::writeWhole(
+        path, ReportPdf::render(MeetingSnapshot::build(std::move(capture)), charts, {}, listLimit));
+    return pdfText(path, layout);
+}
+
+// The first control character in text other than pdftotext's own line and page breaks,
+// direction controls included; none: an empty string.
+QString controlIn(const QString &text)
+{
+    for (const QChar c : text)
+        if ((c.category() == QChar::Other_Control && c != u'\n' && c != u'\f') ||
+            (c.unicode() >= 0x202A && c.unicode() <= 0x202E) ||
+            (c.unicode() >= 0x2066 && c.unicode() <= 0x2069))
+            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    return {};
+}
+
+// Whether a line of text holds every one of parts, blanks the layout widened counted as one.
+bool onOneLine(const QString &text, const QStringList &parts)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString simple = line.simplified();
+        if (std::all_of(parts.begin(), parts.end(), [&](const QString &p) { return simple.contains(p); }))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -92,6 +142,104 @@ void TstReportPdf::textLayer()
         QVERIFY(text.contains(QStringLiteral("하100000")));
         QVERIFY(!text.contains(QStringLiteral("하%1").arg(100000 + extra - 1)));
     }
+}
+
+void TstReportPdf::namesStayOnTheirRow_data()
+{
+    QTest::addColumn<QByteArray>("name"); // as the directory gives it
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Thai") << QByteArray("ณัฐวุฒิ ศรีสุข") << QStringLiteral("ณัฐวุฒิ ศรีสุข");
+    QTest::newRow("Devanagari") << QByteArray("अमित शर्मा") << QStringLiteral("अमित शर्मा");
+    QTest::newRow("CJK extension B") << QByteArray("𠮷田 𠀀子") << QStringLiteral("𠮷田 𠀀子");
+    QTest::newRow("line feed") << QByteArray("홍길동\n영업부") << QStringLiteral("홍길동␊영업부");
+    QTest::newRow("tab") << QByteArray("김철수\t대리") << QStringLiteral("김철수␉대리");
+    QTest::newRow("carriage return, line separator")
+        << QByteArray("최유리\r\n\u2028과장") << QStringLiteral("최유리␍␊␤과장");
+    QTest::newRow("right-to-left override") << QByteArray("\u202Egepj.exe") << QStringLiteral("gepj.exe");
+}
+
+void TstReportPdf::namesStayOnTheirRow()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    if (!havePdfText()) QSKIP("pdftotext (poppler-utils) reads the report back");
+    Meeting m;
+    m.route(AcvWire::details("p3", name, "010-3333-0003")); // never connects, queues for the floor
+    fill(m, 0);
+    const QString text = reportText(m, true);
+    // The name whole, on one line with the rest of its row: the phone number and "불참".
+    QVERIFY2(onOneLine(text, {shown, QStringLiteral("010-3333-0003"), QStringLiteral("불참")}),
+             qPrintable(text));
+    QVERIFY2(text.count(shown) >= 2, qPrintable(text)); // and in the question log
+    QCOMPARE(controlIn(text), QString());
+}
+
+void TstReportPdf::bridgeTextsStayOnOneLine()
+{
+    if (!havePdfText()) QSKIP("pdftotext (poppler-utils) reads the report back");
+    Meeting m;
+    m.route(AcvWire::details("p2", "이서연"));
+    m.route(AcvWire::conference("100"));
+    m.route("KV~7~" + QByteArray(Wire::Command::ConferenceAttributes) + "~1~" +
+            AcvWire::wide("정기\n총회 \u202E2026") + "~a~b~c~d~e~f~g~100");
+    m.run({"0 C p1", "0 C p2", "130 V 1~제1호\t의안~찬성\t(원안)~반대~기권~~~~~~", "140 V 2~0~1500~0~0~0",
+           "200 V 2~1~7~12~3~1"});
+    const QString text = reportText(m, true);
+    QVERIFY2(onOneLine(text, {QStringLiteral("정기␊총회 2026")}), qPrintable(text));
+    QVERIFY2(onOneLine(text, {QStringLiteral("회의 보고서 - 정기␊총회 2026")}),
+             qPrintable(text)); // the footer
+    QVERIFY2(onOneLine(text, {QStringLiteral("투표 1. 제1호␉의안")}), qPrintable(text));
+    QVERIFY2(onOneLine(text, {QStringLiteral("찬성␉(원안)"), QStringLiteral("12")}), qPrintable(text));
+    QCOMPARE(controlIn(text), QString());
+}
+
+void TstReportPdf::attendeesBeforeAbsentees_data()
+{
+    // Attendees 김민준, 이서연, 하01-하03; absentees 가01-가06 and 박지호. By name alone
+    // the absentees "가" come first and the attendees "하" fall past a limit.
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("note"); // under the table; none when everyone fits
+    QTest::newRow("absentees past the limit")
+        << 8 << QStringList{"김민준", "이서연", "하01", "하02", "하03", "가01", "가02", "가03"}
+        << QStringList{"가04", "가05", "가06"} << QStringLiteral("불참자 4명은 싣지 않았습니다.");
+    QTest::newRow("attendees past the limit")
+        << 3 << QStringList{"김민준", "이서연", "하01"} << QStringList{"하02", "하03", "가01"}
+        << QStringLiteral("참석자 2명, 불참자 7명은 싣지 않았습니다.");
+    QTest::newRow("everyone fits") << 12 << QStringList{"김민준", "이서연", "하01",  "하03",
+                                                        "가01",   "가06",   "박지호"}
+                                   << QStringList{} << QString();
+}
+
+void TstReportPdf::attendeesBeforeAbsentees()
+{
+    QFETCH(int, limit);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, left);
+    QFETCH(QString, note);
+    if (!havePdfText()) QSKIP("pdftotext (poppler-utils) reads the report back");
+    Meeting m;
+    QList<AcvWire::Entry> crowd;
+    for (const char *id : {"h01", "h02", "h03", "g01", "g02", "g03", "g04", "g05", "g06"})
+        crowd.append({id, QByteArray(id[0] == 'h' ? "하" : "가") + (id + 1)});
+    m.route(AcvWire::list("2", crowd));
+    m.run({"0 C h01", "0 C h02", "0 C h03"});
+    fill(m, 0);
+    const QString text = reportText(m, false, limit);
+    for (const QString &name : listed)
+        QVERIFY2(text.contains(name), qPrintable(name));
+    for (const QString &name : left)
+        QVERIFY2(!text.contains(name), qPrintable(name));
+    if (note.isEmpty()) {
+        QVERIFY(!text.contains(QStringLiteral("싣지 않았습니다")));
+        QVERIFY(!text.contains(QStringLiteral("명만 싣습니다")));
+        return;
+    }
+    QVERIFY2(text.contains(note), qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("명단이 12명이어서 참석자부터 이름순으로 %1명만 싣습니다.").arg(limit)),
+        qPrintable(text));
 }
 
 void TstReportPdf::builtOffTheEventLoop()

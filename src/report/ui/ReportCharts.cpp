@@ -1,6 +1,7 @@
 #include "ReportCharts.h"
 
 #include "report/ui/ReportFonts.h"
+#include "report/ui/ReportText.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -116,7 +117,8 @@ QPicture voteChart(const VoteRecord &vote)
     int top = 1;
     for (const VoteAnswer &a : vote.answers) {
         *set << a.count;
-        names << QStringLiteral("%1. %2").arg(a.slot).arg(a.text);
+        // The axis reads its labels as HTML: an answer is shown as typed, on one line.
+        names << QStringLiteral("%1. %2").arg(a.slot).arg(ReportText::oneLine(a.text).toHtmlEscaped());
         top = std::max(top, a.count);
     }
     auto *bars = new QBarSeries;

@@ -1,7 +1,9 @@
 #include "ReportPdf.h"
 
 #include "base/TextUtil.h"
+#include "report/ui/PdfTextLayer.h"
 #include "report/ui/ReportFonts.h"
+#include "report/ui/ReportText.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -12,6 +14,8 @@
 namespace ReportPdf {
 
 namespace {
+using ReportText::oneLine;
+
 constexpr qreal kLeft = 36, kRight = 559, kTop = 40, kBottom = 800, kWidth = kRight - kLeft;
 constexpr qreal kRow = 12.5;
 
@@ -68,6 +72,7 @@ public:
         footer();
         m_painter.end();
     }
+    const PdfTextLayer::Marks &marks() const { return m_marks; }
 
     QPainter &painter() { return m_painter; }
     qreal y() const { return m_y; }
@@ -89,10 +94,9 @@ public:
     {
         ensure(height);
         m_painter.setFont(font);
-        m_painter.setPen(color);
         // One line each: a text longer than the page (a long question) is cut with "…".
         const QString shown = QFontMetricsF(font, &m_pdf).elidedText(text, Qt::ElideRight, kWidth);
-        m_painter.drawText(QRectF(kLeft, m_y, kWidth, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        draw(QRectF(kLeft, m_y, kWidth, height), Qt::AlignLeft | Qt::AlignVCenter, shown, color);
         m_y += height;
     }
     // keepWith: what must follow the title on its page.
@@ -139,24 +143,30 @@ private:
     void cellsAt(const QStringList &cells, const QFont &font, const QColor &color, qreal height = kRow)
     {
         m_painter.setFont(font);
-        m_painter.setPen(color);
         const QFontMetricsF metrics(font, &m_pdf);
         qreal x = kLeft;
         for (qsizetype i = 0; i < cells.size() && i < qsizetype(m_table.size()); ++i) {
             const Column &c = m_table[size_t(i)];
             const QRectF box(x + 2, m_y, c.width - 4, height);
-            m_painter.drawText(box, c.align | Qt::AlignVCenter,
-                               metrics.elidedText(cells[i], Qt::ElideRight, box.width()));
+            draw(box, c.align | Qt::AlignVCenter, metrics.elidedText(cells[i], Qt::ElideRight, box.width()),
+                 color);
             x += c.width;
         }
     }
     void footer()
     {
         m_painter.setFont(ReportFonts::font(7));
-        m_painter.setPen(QColor(0x60, 0x60, 0x60));
-        m_painter.drawText(QRectF(kLeft, 812, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, m_footer);
-        m_painter.drawText(QRectF(kLeft, 812, kWidth, 14), Qt::AlignRight | Qt::AlignVCenter,
-                           QStringLiteral("- %1 -").arg(m_page));
+        const QColor grey(0x60, 0x60, 0x60);
+        draw(QRectF(kLeft, 812, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, m_footer, grey);
+        draw(QRectF(kLeft, 812, kWidth, 14), Qt::AlignRight | Qt::AlignVCenter,
+             QStringLiteral("- %1 -").arg(m_page), grey);
+    }
+    // Every text goes through here: one the writer cannot map back to its characters
+    // (see PdfTextLayer) is drawn in a colour that marks it for the text layer.
+    void draw(const QRectF &box, int flags, const QString &shown, const QColor &color)
+    {
+        m_painter.setPen(PdfTextLayer::needsOwnText(shown) ? m_marks.add(shown, color) : color);
+        m_painter.drawText(box, flags, shown);
     }
 
     QPdfWriter m_pdf;
@@ -168,6 +178,7 @@ private:
     std::vector<Column> m_table;
     const std::vector<Column> *m_columns = nullptr; // repeated at the top of a new page
     bool m_shade = false;
+    PdfTextLayer::Marks m_marks;
 };
 
 void picture(Document &doc, const QPicture &pic, QSizeF size)
@@ -187,13 +198,25 @@ void picture(Document &doc, const QPicture &pic, QSizeF size)
 } // namespace
 
 QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts,
-                  const std::function<void(int)> &progress)
+                  const std::function<void(int)> &progress, qsizetype listLimit)
 {
     const QLocale numbers(QLocale::Korean, QLocale::SouthKorea);
     auto count = [&numbers](qint64 n) { return numbers.toString(n); };
     const QDate day =
         s.startedAt.isValid() ? s.startedAt.toLocalTime().date() : s.takenAt.toLocalTime().date();
-    const qsizetype listed = std::min<qsizetype>(qsizetype(s.participants.size()), kListedParticipants);
+    // Those who attended first, then those who never did, each by name: past the limit
+    // the table leaves out absentees before any attendee.
+    std::vector<const ReportParticipant *> rows;
+    rows.reserve(s.participants.size());
+    for (const ReportParticipant &p : s.participants)
+        if (p.attended) rows.push_back(&p);
+    const qsizetype attendees = qsizetype(rows.size());
+    for (const ReportParticipant &p : s.participants)
+        if (!p.attended) rows.push_back(&p);
+    const qsizetype everyone = qsizetype(rows.size());
+    const qsizetype listed = std::min(everyone, std::max<qsizetype>(0, listLimit));
+    const qsizetype attendeesLeft = std::max<qsizetype>(0, attendees - listed);
+    const qsizetype absenteesLeft = everyone - listed - attendeesLeft;
     const qsizetype work = listed + qsizetype(s.questions.size()) + 10 * qsizetype(s.votes.size()) + 20;
     qsizetype done = 0;
     int told = -1;
@@ -205,11 +228,12 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
 
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    Document doc(out, QStringLiteral("회의 보고서 - %1").arg(s.confName));
+    const QString confName = oneLine(s.confName);
+    Document doc(out, QStringLiteral("회의 보고서 - %1").arg(confName));
 
     // Heading.
     doc.line(QStringLiteral("회의 보고서"), ReportFonts::font(18, true), 28, QColor(0x2B, 0x4C, 0x7E));
-    doc.line(s.confName, ReportFonts::font(13, true), 22);
+    doc.line(confName, ReportFonts::font(13, true), 22);
     doc.skip(4);
     const QFont info = ReportFonts::font(9);
     const QString end = s.endedAt.isValid() ? clock(s.endedAt, day) : QStringLiteral("진행 중");
@@ -228,14 +252,15 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
     picture(doc, charts.presence, ReportCharts::kPresenceSize);
     advance(10);
 
-    // Attendance, by name.
+    // Attendance: attendees, then absentees, by name.
     doc.section(QStringLiteral("참석 현황"));
-    if (qsizetype(s.participants.size()) > listed)
-        doc.line(QStringLiteral(
-                     "명단이 %1명이어서 이름순으로 처음 %2명만 싣습니다. 전체 명단은 \"참석현황 저장\"의 "
-                     "참석현황 CSV에 있습니다.")
-                     .arg(count(qint64(s.participants.size())), count(listed)),
-                 ReportFonts::font(8, true), 14, QColor(0xA0, 0x30, 0x30));
+    if (everyone > listed)
+        doc.line(
+            QStringLiteral(
+                "명단이 %1명이어서 참석자부터 이름순으로 %2명만 싣습니다. 전체 명단은 \"참석현황 저장\"의 "
+                "참석현황 CSV에 있습니다.")
+                .arg(count(everyone), count(listed)),
+            ReportFonts::font(8, true), 14, QColor(0xA0, 0x30, 0x30));
     doc.beginTable({{QStringLiteral("이름"), 78},
                     {QStringLiteral("전화번호"), 74},
                     {QStringLiteral("회사명"), 84},
@@ -246,18 +271,29 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
                     {QStringLiteral("발언권"), 36, Qt::AlignRight},
                     {QStringLiteral("참석"), 51, Qt::AlignHCenter}});
     for (qsizetype i = 0; i < listed; ++i) {
-        const ReportParticipant &p = s.participants[size_t(i)];
+        const ReportParticipant &p = *rows[size_t(i)];
         const QString state = !p.attended    ? QStringLiteral("불참")
                               : p.presentNow ? QStringLiteral("접속 중")
                                              : QStringLiteral("참석");
-        doc.row({p.name, p.phone, p.company, p.attended ? clock(p.firstConnected, day) : QStringLiteral("-"),
-                 clock(p.lastDisconnected, day), p.attended ? TextUtil::clockDuration(p.connectedMs) : QStringLiteral("-"),
+        doc.row({oneLine(p.name), oneLine(p.phone), oneLine(p.company),
+                 p.attended ? clock(p.firstConnected, day) : QStringLiteral("-"),
+                 clock(p.lastDisconnected, day),
+                 p.attended ? TextUtil::clockDuration(p.connectedMs) : QStringLiteral("-"),
                  p.talkMs > 0 ? TextUtil::clockDuration(p.talkMs) : QStringLiteral("-"),
                  p.floors ? count(p.floors) : QStringLiteral("-"), state},
                 !p.attended);
         if ((i & 255) == 255) advance(256);
     }
     advance(listed & 255);
+    if (attendeesLeft > 0 || absenteesLeft > 0) {
+        QStringList left;
+        if (attendeesLeft > 0) left << QStringLiteral("참석자 %1명").arg(count(attendeesLeft));
+        if (absenteesLeft > 0) left << QStringLiteral("불참자 %1명").arg(count(absenteesLeft));
+        doc.endTable();
+        doc.skip(2);
+        doc.line(left.join(QStringLiteral(", ")) + QStringLiteral("은 싣지 않았습니다."),
+                 ReportFonts::font(8, true), 14, QColor(0xA0, 0x30, 0x30));
+    }
 
     // The question-and-answer period, in the order people queued.
     doc.section(QStringLiteral("질의응답"));
@@ -278,7 +314,8 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
         const QDateTime now = s.endedAt.isValid() ? s.endedAt : s.takenAt;
         int n = 0;
         for (const QuestionEntry &q : s.questions) {
-            doc.row({QString::number(++n), q.name, q.company, clock(q.queuedAt, day), clock(q.floorAt, day),
+            doc.row({QString::number(++n), oneLine(q.name), oneLine(q.company), clock(q.queuedAt, day),
+                     clock(q.floorAt, day),
                      q.floorAt.isValid() ? TextUtil::clockDuration(q.floorMs(now)) : QStringLiteral("-"),
                      outcomeText(q.outcome)});
         }
@@ -301,8 +338,8 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
         // A vote stays on one page with its table and chart.
         doc.ensure(60 + kRow * qreal(vote.answers.size() + 1) + ReportCharts::kVoteSize.height());
         doc.skip(4);
-        doc.line(QStringLiteral("투표 %1. %2").arg(v + 1).arg(vote.question), ReportFonts::font(10, true),
-                 16);
+        doc.line(QStringLiteral("투표 %1. %2").arg(v + 1).arg(oneLine(vote.question)),
+                 ReportFonts::font(10, true), 16);
         qint64 total = 0;
         for (const VoteAnswer &a : vote.answers)
             total += a.count;
@@ -318,7 +355,7 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
                         {QStringLiteral("투표수"), 90, Qt::AlignRight},
                         {QStringLiteral("비율(%)"), 90, Qt::AlignRight}});
         for (const VoteAnswer &a : vote.answers)
-            doc.row({QString::number(a.slot), a.text, count(a.count),
+            doc.row({QString::number(a.slot), oneLine(a.text), count(a.count),
                      numbers.toString(double(a.shareHundredths) / 100.0, 'f', 2)});
         doc.endTable();
         doc.skip(4);
@@ -326,8 +363,9 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
         advance(10);
     }
     doc.finish();
+    const QByteArray pdf = PdfTextLayer::apply(out.data(), doc.marks());
     if (progress) progress(100);
-    return out.data();
+    return pdf;
 }
 
 } // namespace ReportPdf

@@ -13,11 +13,14 @@
 
 namespace ReportPdf {
 
-// The PDF lists this many participants; a larger meeting's full list is the attendance CSV.
+// The PDF lists this many participants, those who attended first; a larger meeting's
+// full list is the attendance CSV.
 inline constexpr int kListedParticipants = 5000;
 
-// progress is told the share done, 0 to 100, now and then.
+// progress is told the share done, 0 to 100, now and then; listLimit is how many
+// participants the attendance table holds.
 QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts,
-                  const std::function<void(int)> &progress = {});
+                  const std::function<void(int)> &progress = {},
+                  qsizetype listLimit = kListedParticipants);
 
 } // namespace ReportPdf
