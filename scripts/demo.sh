@@ -10,13 +10,17 @@
 # SCENE=report a question period and a vote, then the meeting report's first page
 # rendered to out/report-page1.png (pdftoppm).
 # Each run also saves the attendance CSV to out/attendance.csv and the meeting report
-# to out/report.pdf (with out/report.json). BUILD_DIR=<folder> runs an existing build
-# there instead of setting up and building build/.
+# to out/report.pdf (with out/report.json). It builds only the console, the simulator
+# and the demo program into build/; BUILD_DIR=<folder> runs an existing build there
+# instead of setting up and building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${BUILD_DIR:-}" ]; then
   bash scripts/setup.sh
-  bash scripts/build.sh
+  # Only what the demo runs: the test suite, benchmarks and fuzz targets are scripts/test.sh's.
+  echo "building the console, the simulator and the demo program (first run: several minutes)…"
+  bash scripts/build.sh --target orvanta-console --target orvanta-bridge-sim --target orvanta-console-demo
+  echo "built: starting the simulator and the console"
 fi
 BUILD_DIR="${BUILD_DIR:-build}"
 
