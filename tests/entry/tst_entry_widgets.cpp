@@ -1,6 +1,7 @@
 // The participant information dialog and the directory import window bound to
-// their core: controls, limits, the loading state, ticking by key and mouse, the
-// grey ticked rows and closing.
+// their core: controls, limits, text filled in without typing (assistive technology,
+// automation), the loading state, ticking by key and mouse, the grey ticked rows and
+// closing.
 #include "DirectoryServer.h"
 #include "ImportFixture.h"
 #include "base/Cp949.h"
@@ -10,6 +11,7 @@
 #include "entry/ui/DirectoryWindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,8 @@ private slots:
     void popPartyControls();
     void askerReturnsWhatWasTyped();
     void longStoredDetailsSurviveOk();
+    void textFilledWithoutTypingIsTaken_data();
+    void textFilledWithoutTypingIsTaken();
     void directoryWindow();
     void cancelWhileLoading();
     void directoryImportsOnlyAfterOk_data();
@@ -111,6 +115,71 @@ void TestEntryWidgets::longStoredDetailsSurviveOk()
     QCOMPARE(form.PartyUserDefined, company);
     QCOMPARE(form.PartyUserDefined3, note);
     QCOMPARE(form.PartyName, QStringLiteral("홍길동"));
+}
+
+void TestEntryWidgets::textFilledWithoutTypingIsTaken_data()
+{
+    // The six texts in the dialog's order: what the form gave, what the fields hold at "확인".
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("wanted");
+    const QStringList none(PartyForm::kTexts, QString());
+    const QStringList typedIn{QStringLiteral("김하늘"), QStringLiteral("010-3333-0003"), QStringLiteral("총무팀"),
+                              QStringLiteral("대리인"), QStringLiteral("2층"), QStringLiteral("VIP")};
+    const QStringList stored{QStringLiteral("이서연"), QStringLiteral("010-2222-0002"), QStringLiteral("영업부"),
+                             QStringLiteral("첫"), QStringLiteral("메모"), QStringLiteral("지울 메모")};
+    const QStringList restated{QStringLiteral("이서연"), QStringLiteral("010-2222-9999"), QStringLiteral("기획부"),
+                               QStringLiteral("첫 메모"), QStringLiteral("메모"), QString()};
+    QTest::newRow("screen reader inserts into empty fields") << "insertText" << none << typedIn;
+    QTest::newRow("screen reader appends to stored text") << "insertText" << stored
+                                                           << QStringList{stored[0], stored[1], stored[2],
+                                                                          QStringLiteral("첫 메모"), stored[4], stored[5]};
+    QTest::newRow("dictation replaces and clears stored details") << "replaceText" << stored << restated;
+    QTest::newRow("automation sets the text") << "setText" << none << typedIn;
+}
+
+void TestEntryWidgets::textFilledWithoutTypingIsTaken()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, wanted);
+    ParticipantDialogAsker asker;
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ParticipantDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible()) dialog->reject();
+        });
+        const QList<QLineEdit *> edits{dialog->PartyName,         dialog->PartyPhone,        dialog->PartyUserDefined,
+                                       dialog->PartyUserDefined2, dialog->PartyUserDefined3, dialog->PartyUserDefined4};
+        for (int i = 0; i < PartyForm::kTexts; ++i) {
+            QLineEdit *edit = edits[i];
+            if (edit->text() == wanted[i]) continue; // left as given
+            if (how == QLatin1String("setText")) {
+                edit->setText(wanted[i]);
+                continue;
+            }
+            QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(edit);
+            QVERIFY(a11y && a11y->editableTextInterface());
+            if (how == QLatin1String("insertText")) {
+                QVERIFY(wanted[i].startsWith(given[i]));
+                a11y->editableTextInterface()->insertText(int(given[i].size()), wanted[i].mid(given[i].size()));
+            } else {
+                a11y->editableTextInterface()->replaceText(0, int(given[i].size()), wanted[i]);
+            }
+            QCOMPARE(edit->text(), wanted[i]);
+            QVERIFY(!edit->isModified()); // no key was typed
+        }
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        driven = true;
+    });
+    PartyForm form;
+    form.hostShown = true;
+    for (int i = 0; i < PartyForm::kTexts; ++i) form.text(i) = given[i];
+    QVERIFY(asker.askForm(form));
+    QVERIFY(driven);
+    for (int i = 0; i < PartyForm::kTexts; ++i) QCOMPARE(form.text(i), wanted[i]);
 }
 
 void TestEntryWidgets::directoryWindow()

@@ -68,6 +68,7 @@ void ParticipantDialog::setForm(const PartyForm &form)
         const QString &text = form.text(i);
         all[size_t(i)]->setMaxLength(std::max(kMaxLength, int(text.size())));
         all[size_t(i)]->setText(text);
+        m_shown[size_t(i)] = all[size_t(i)]->text();
     }
 }
 
@@ -76,9 +77,12 @@ PartyForm ParticipantDialog::form() const
     PartyForm f = m_form;
     f.isModerator = isModerator->isChecked();
     const auto all = edits();
-    // An edit the operator never touched hands back exactly what it was given.
+    // A field counts as changed when its text is no longer what it showed on opening,
+    // however the text got there: typed, pasted, or set by a screen reader, dictation
+    // or automation through the accessibility interface (which types no key). An edit
+    // left as it was hands back exactly what it was given.
     for (int i = 0; i < PartyForm::kTexts; ++i)
-        if (all[size_t(i)]->isModified()) f.text(i) = all[size_t(i)]->text();
+        if (all[size_t(i)]->text() != m_shown[size_t(i)]) f.text(i) = all[size_t(i)]->text();
     return f;
 }
 

@@ -31,6 +31,7 @@ private:
     std::array<QLineEdit *, PartyForm::kTexts> edits() const;
 
     PartyForm m_form;
+    std::array<QString, PartyForm::kTexts> m_shown; // each edit's text as the form filled it
 };
 
 // The core's way to the dialog: one ParticipantDialog per question, over the owner window.
