@@ -3,6 +3,7 @@
 #include "base/ConsoleError.h"
 #include "base/SafeFileWrite.h"
 #include "report/ReportJson.h"
+#include "startup/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,16 @@ QString freshPathIn(const QString &folder, const QString &confName, const QDate 
     for (int n = 2; QFileInfo::exists(path) && n < 1000; ++n)
         path = dir.filePath(first.left(first.size() - 4) + QStringLiteral("_%1.pdf").arg(n));
     return path;
+}
+
+bool mayReplace(const QString &pdfPath, Dialogs &dialogs)
+{
+    QStringList there;
+    for (const QString &path : {pdfPath, jsonPathFor(pdfPath)})
+        if (QFileInfo::exists(path)) there << QDir::toNativeSeparators(path);
+    if (there.isEmpty()) return true;
+    return dialogs.ask(QStringLiteral("이미 있는 파일을 바꾸시겠습니까?\r\r") + there.join(QLatin1Char('\r')),
+                       Dialogs::Default::No);
 }
 
 void writeWhole(const QString &path, const QByteArray &bytes)

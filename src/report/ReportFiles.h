@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+class Dialogs;
 struct MeetingSnapshot;
 
 namespace ReportFiles {
@@ -15,6 +16,11 @@ QString jsonPathFor(const QString &pdfPath);
 // A name for the automatic save in the folder that does not replace an earlier
 // report of the same day: "..._2.pdf", "..._3.pdf" when taken.
 QString freshPathIn(const QString &folder, const QString &confName, const QDate &date);
+
+// A save to pdfPath writes the JSON beside it too: when either file is already there,
+// one question names every file that would be replaced ("아니요" preset). True when
+// nothing is replaced or the operator agreed; false leaves both files alone.
+bool mayReplace(const QString &pdfPath, Dialogs &dialogs);
 
 // Writes the JSON; throws ConsoleError (in/out) naming the file when it cannot.
 void writeJson(const QString &path, const MeetingSnapshot &s);

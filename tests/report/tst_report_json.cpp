@@ -1,12 +1,15 @@
 // The report's data as JSON, read back the way someone building their own minutes
-// would read it, and the report's file names.
+// would read it, the report's file names, and the one question before a save
+// replaces either of its two files.
 #include "Meeting.h"
 #include "report/ReportFiles.h"
 #include "report/ReportJson.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstReportJson : public QObject
@@ -16,6 +19,8 @@ private slots:
     void readBack();
     void fileNames_data();
     void fileNames();
+    void replacingAsksOnceForBothFiles_data();
+    void replacingAsksOnceForBothFiles();
 };
 
 void TstReportJson::readBack()
@@ -95,6 +100,42 @@ void TstReportJson::fileNames()
     QCOMPARE(ReportFiles::defaultFileName(conference, QDate(2026, 12, 12)), name);
     QCOMPARE(ReportFiles::jsonPathFor(QStringLiteral("a/") + name),
              QStringLiteral("a/") + name.chopped(4) + ".json");
+}
+
+void TstReportJson::replacingAsksOnceForBothFiles_data()
+{
+    QTest::addColumn<bool>("pdfThere");
+    QTest::addColumn<bool>("jsonThere");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("neither there: no question") << false << false << false;
+    QTest::newRow("only the JSON, no") << false << true << false;
+    QTest::newRow("only the JSON, yes") << false << true << true;
+    QTest::newRow("only the PDF, no") << true << false << false;
+    QTest::newRow("both, no") << true << true << false;
+    QTest::newRow("both, yes") << true << true << true;
+}
+
+void TstReportJson::replacingAsksOnceForBothFiles()
+{
+    QFETCH(bool, pdfThere);
+    QFETCH(bool, jsonThere);
+    QFETCH(bool, answer);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("회의보고서_정기총회_20261212.pdf"));
+    const QString json = ReportFiles::jsonPathFor(pdf);
+    if (pdfThere) ReportFiles::writeWhole(pdf, "earlier pdf");
+    if (jsonThere) ReportFiles::writeWhole(json, "earlier json");
+    ScriptedDialogs dialogs;
+    dialogs.answers = {answer};
+    const bool asked = pdfThere || jsonThere;
+    QCOMPARE(ReportFiles::mayReplace(pdf, dialogs), !asked || answer);
+    QCOMPARE(dialogs.questions.size(), asked ? 1 : 0);
+    if (!asked) return;
+    QStringList named;
+    if (pdfThere) named << QDir::toNativeSeparators(pdf);
+    if (jsonThere) named << QDir::toNativeSeparators(json);
+    QCOMPARE(dialogs.questions.first(), QStringLiteral("이미 있는 파일을 바꾸시겠습니까?\r\r") + named.join('\r'));
+    QCOMPARE(dialogs.presets, std::vector<Dialogs::Default>{Dialogs::Default::No});
 }
 
 QTEST_GUILESS_MAIN(TstReportJson)

@@ -2,7 +2,8 @@
 // reader searching it would: names, the question, the answers and their counts are
 // text, in the embedded Korean font; a meeting too large to list says so, and lists
 // those who attended first; a name in any script, or with a line break, a tab or a
-// direction override in it, reads back as given, on its own row.
+// direction override in it, reads back as given, on its own row. Saving over an
+// earlier report's JSON asks first.
 #include "Meeting.h"
 #include "report/ReportFiles.h"
 #include "report/ui/ReportBuilder.h"
@@ -32,6 +33,8 @@ private slots:
     void builtOffTheEventLoop();
     void savedWhenTheConferenceEnds_data();
     void savedWhenTheConferenceEnds();
+    void savingOverAnEarlierJsonAsksFirst_data();
+    void savingOverAnEarlierJsonAsksFirst();
 };
 
 namespace {
@@ -317,6 +320,47 @@ void TstReportPdf::savedWhenTheConferenceEnds()
     QCOMPARE(QDateTime::fromString(
                  QJsonDocument::fromJson(json.readAll())["conference"]["endedAt"].toString(), Qt::ISODate),
              m.at(300));
+}
+
+void TstReportPdf::savingOverAnEarlierJsonAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("아니요: nothing written") << false;
+    QTest::newRow("예: both written") << true;
+}
+
+void TstReportPdf::savingOverAnEarlierJsonAsksFirst()
+{
+    QFETCH(bool, answer);
+    Meeting m;
+    fill(m, 0);
+    QWidget window;
+    auto *saving = new ReportSaving(m.session.report, m.session.header, m.session.conferenceEnd,
+                                    m.session.reporter, m.dialogs, window);
+    // The operator picks a new PDF name beside the JSON of an earlier report.
+    const QString pdf = m.dir.filePath(QStringLiteral("보고서.pdf"));
+    const QString json = ReportFiles::jsonPathFor(pdf);
+    ReportFiles::writeWhole(json, "earlier");
+    saving->setPathChooser([&pdf](const QString &) { return pdf; });
+    m.dialogs.answers = {answer};
+    saving->save();
+    QCOMPARE(m.dialogs.questions,
+             QStringList{QStringLiteral("이미 있는 파일을 바꾸시겠습니까?\r\r") + QDir::toNativeSeparators(json)});
+    if (answer) QVERIFY(!saving->builder().waitForFinished().has_value());
+    QVERIFY(!saving->builder().busy());
+    QFile written(json);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    if (!answer) {
+        QCOMPARE(written.readAll(), QByteArray("earlier"));
+        QVERIFY(!QFileInfo::exists(pdf));
+        QVERIFY(m.dialogs.informs.isEmpty());
+        return;
+    }
+    QCOMPARE(QJsonDocument::fromJson(written.readAll()).object()["conference"].toObject()["name"].toString(),
+             QStringLiteral("정기총회"));
+    QVERIFY(pdfText(pdf).contains(QStringLiteral("이서연")));
+    QCOMPARE(m.dialogs.informs,
+             QStringList{QStringLiteral("회의 보고서를 저장했습니다.\r") + QDir::toNativeSeparators(pdf)});
 }
 
 QTEST_MAIN(TstReportPdf)

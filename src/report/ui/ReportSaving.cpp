@@ -32,6 +32,13 @@ ReportSaving::ReportSaving(MeetingRecorder &recorder, ConferenceHeader &header, 
                 m_dialogs.inform(
                     QStringLiteral("회의 보고서를 저장했습니다.\r%1").arg(QDir::toNativeSeparators(path)));
             });
+    // The save dialog's own question knows only the PDF; the core asks once about
+    // both files the save replaces.
+    m_choosePath = [this](const QString &suggested) {
+        return QFileDialog::getSaveFileName(&m_window, QStringLiteral("회의 보고서 저장"), suggested,
+                                            QStringLiteral("PDF (*.pdf)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
 }
 
 ReportSaving::~ReportSaving()
@@ -60,9 +67,7 @@ void ReportSaving::save()
         return;
     }
     const QString name = ReportFiles::defaultFileName(m_header.confName(), QDate::currentDate());
-    const QString path =
-        QFileDialog::getSaveFileName(&m_window, QStringLiteral("회의 보고서 저장"),
-                                     QDir(m_folder).filePath(name), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
+    const QString path = m_choosePath(QDir(m_folder).filePath(name));
+    if (path.isEmpty() || !ReportFiles::mayReplace(path, m_dialogs)) return;
     m_asked = m_builder->start(path);
 }

@@ -5,6 +5,7 @@
 // conference ends, the report is saved without asking in the console's data folder.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class ConferenceEnd;
 class ConferenceHeader;
@@ -24,7 +25,11 @@ public:
     ~ReportSaving() override;
 
     void bind(QAction &action);
+    // Asks where to save, asks once before replacing the PDF or the JSON beside it, and
+    // starts the build.
     void save();
+    // Where the operator saves, given the suggested path ("" cancels); the save dialog unless set (tests).
+    void setPathChooser(std::function<QString(const QString &)> choose) { m_choosePath = std::move(choose); }
     // The conference ended: a fresh file in the data folder (never an earlier report of
     // the day); returns its path once written, throws ConsoleError when it cannot be.
     QString saveAtEnd();
@@ -39,5 +44,6 @@ private:
     QWidget &m_window;
     ReportBuilder *m_builder;
     QString m_folder;
+    std::function<QString(const QString &)> m_choosePath;
     bool m_asked = false; // the build running is the operator's: its end is announced
 };
