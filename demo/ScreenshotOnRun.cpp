@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -42,8 +43,33 @@ void ScreenshotOnRun::startupFinished(bool running)
         QApplication::exit(2);
         return;
     }
-    // Fully running: subscribed, and the conference's name has arrived.
-    m_core.connection.waitUntil([this] { return !m_core.header.confName().isEmpty(); }, 10000);
+    // A scene acts only once the console takes commands: subscribed, the conference's
+    // name shown and the whole participant list arrived. Before that a command is
+    // refused with a box that would hold the scene, and its picture, until closed; a
+    // loaded bridge takes seconds to send its list.
+    auto *poll = new QTimer(this);
+    poll->setInterval(50);
+    QElapsedTimer waited;
+    waited.start();
+    connect(poll, &QTimer::timeout, this, [this, poll, waited] {
+        const bool ready = m_core.readiness.ready() && !m_core.header.confName().isEmpty();
+        if (!ready && waited.elapsed() < kReadyLimitMs) return;
+        poll->deleteLater();
+        poll->stop();
+        if (!ready) {
+            std::fprintf(stderr, "the console was not ready after %d s: %s\n", kReadyLimitMs / 1000,
+                         qPrintable(m_core.readiness.refusal()));
+            shoot();
+            QApplication::exit(4);
+            return;
+        }
+        playScene();
+    });
+    poll->start();
+}
+
+void ScreenshotOnRun::playScene()
+{
     if (m_scene == QLatin1String("review")) prepareReviewScene();
     if (m_scene == QLatin1String("hangup")) prepareHangUpScene();
     if (m_scene == QLatin1String("questions")) prepareQuestionScene();

@@ -1,7 +1,8 @@
 #pragma once
 // Demo and review support: with ORVANTA_SCREENSHOT set to a PNG path, the console
 // saves a picture of its window once the conference is fully running and ends.
-// ORVANTA_SCREENSHOT_DELAY_MS sets how long the live conference runs first;
+// Every scene waits until the console takes commands (the whole participant list
+// arrived); ORVANTA_SCREENSHOT_DELAY_MS sets how long the live conference runs from then;
 // ORVANTA_SCREENSHOT_SCENE=review also asks for talker updates, ticks two rows and
 // opens the grid's popup menu, so one picture shows marks, colours and the menu;
 // ORVANTA_SCREENSHOT_SCENE=hangup shows the question that Delete asks, "questions"
@@ -29,6 +30,9 @@ public:
     bool enabled() const { return !m_path.isEmpty(); }
 
 private:
+    // How long start-up's end may take to become a console that takes commands.
+    static constexpr int kReadyLimitMs = 120000;
+    void playScene();
     void shoot();
     void prepareReviewScene();
     void prepareHangUpScene();
