@@ -1,5 +1,6 @@
 // What only the widgets show: the role layouts, the popup menu's shortcuts acting
-// only while the grid has the focus and only when enabled, F4 anywhere, the colour
+// only while the grid has the focus and only when enabled, F4 anywhere, keys doing
+// nothing under an open box and commands going again after it, the colour
 // of a ticked row, the grid model's consistency under live changes, the find bar
 // handing the keys back, the participant dialog's keys and button, and where the
 // window puts vote results.
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -101,6 +104,65 @@ struct Window
     MessageBoxes boxes;
     std::unique_ptr<ConferenceWindow> window;
 };
+
+// A host console whose boxes are the window's real modal message boxes, on a link
+// that records what would be sent.
+struct BoxedWindow
+{
+    BoxedWindow() : settings(dir.filePath("orvanta-console.ini")), core(boxes, settings, false)
+    {
+        core.connection.attachLink(&link);
+        core.values.launch.role = QStringLiteral("A");
+        window = ConsoleWindow::build(core, boxes);
+        window->show();
+    }
+    QTemporaryDir dir;
+    Settings settings;
+    MessageBoxes boxes;
+    FakeLink link;
+    ConsoleCore core;
+    std::unique_ptr<ConferenceWindow> window;
+};
+
+// Answers message boxes as they open, nested ones too: records each text and closes
+// it; while the first is open it first does what the operator does meanwhile.
+class BoxAnswerer : public QObject
+{
+public:
+    QStringList seen;
+    std::function<void()> whileFirstOpen;
+
+    BoxAnswerer()
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, &BoxAnswerer::look);
+        m_poll.start();
+    }
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (!m_known.contains(box)) {
+            m_known << box;
+            seen << box->text();
+            if (m_known.size() == 1 && whileFirstOpen) {
+                // From a turn of its own: a box it opens runs a loop in which this timer closes it.
+                QTimer::singleShot(0, this, [this] {
+                    whileFirstOpen();
+                    m_firstDone = true;
+                });
+                return;
+            }
+        }
+        if (box == m_known.first() && whileFirstOpen && !m_firstDone) return;
+        box->reject();
+    }
+    QTimer m_poll;
+    QList<QPointer<QMessageBox>> m_known;
+    bool m_firstDone = false;
+};
 } // namespace
 
 class TstConsoleWindow : public QObject
@@ -112,6 +174,8 @@ private slots:
     void shortcutsActOnlyWithGridFocusAndWhenEnabled();
     void f4RunsListenModeOnceAnywhere_data();
     void f4RunsListenModeOnceAnywhere();
+    void keysUnderAnOpenBoxDoNothingAndLeaveCommandsAlive_data();
+    void keysUnderAnOpenBoxDoNothingAndLeaveCommandsAlive();
     void tickedRowIsLightYellow();
     void gridModelStaysConsistent();
     void diagnosticBuildShowsTheLogPane();
@@ -206,6 +270,57 @@ void TstConsoleWindow::f4RunsListenModeOnceAnywhere()
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key_F4);
     QCOMPARE(w.fx.link.envelopes, QByteArrayList{"KC~1~ACC.C.MUTE~1"});
+}
+
+void TstConsoleWindow::keysUnderAnOpenBoxDoNothingAndLeaveCommandsAlive_data()
+{
+    QTest::addColumn<int>("key"); // pressed while F2's refusal box is open
+    QTest::newRow("F4, the whole conference") << int(Qt::Key_F4);
+    QTest::newRow("F2 again, the picked row") << int(Qt::Key_F2);
+}
+
+void TstConsoleWindow::keysUnderAnOpenBoxDoNothingAndLeaveCommandsAlive()
+{
+    QFETCH(int, key);
+    BoxedWindow w;
+    ConferenceWindow &win = *w.window;
+    for (const QByteArray &e : {QByteArray("KC~1~ACC.SA"), listPage(1, {"P1", "P2", "P3"})})
+        w.core.router.routeEnvelope(e);
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    win.partyGrid->setFocus();
+    QTRY_VERIFY(win.partyGrid->hasFocus());
+    w.core.table.setCurrentPos(1);
+
+    // The link drops: F2 is refused with a box. The window system leaves the keyboard
+    // with the console window (a box that has not taken the focus yet, or a desktop that
+    // keeps new windows from taking it), so the next key reaches the grid under the box.
+    w.link.connected = false;
+    emit w.core.connection.linkStateChanged(false);
+    const QString refusal = w.core.readiness.refusal();
+    QVERIFY(!refusal.isEmpty());
+    BoxAnswerer answerer;
+    answerer.whileFirstOpen = [&] {
+        win.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(win.partyGrid));
+        QVERIFY(QApplication::activeModalWidget());
+        QTest::keyClick(win.partyGrid, Qt::Key(key));
+    };
+    QTest::keyClick(win.partyGrid, Qt::Key_F2);
+    QCOMPARE(answerer.seen, QStringList{refusal}); // one box: the key under it did nothing
+    QVERIFY(w.link.envelopes.isEmpty());
+
+    // Offscreen no window manager hands the activation back when the box closes.
+    win.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    QTRY_VERIFY(win.partyGrid->hasFocus());
+    w.link.connected = true;
+    emit w.core.connection.linkStateChanged(true);
+    w.core.readiness.listArrived();
+    QVERIFY(w.core.readiness.ready());
+    QTest::keyClick(win.partyGrid, Qt::Key_F2);
+    QTest::keyClick(win.partyGrid, Qt::Key_F4);
+    QCOMPARE(w.link.envelopes, (QByteArrayList{"KC~1~ACC.P.MODE~0~0~1~P2", "KC~2~ACC.C.MUTE~1"}));
+    QCOMPARE(answerer.seen.size(), 1);
 }
 
 void TstConsoleWindow::tickedRowIsLightYellow()

@@ -313,9 +313,21 @@ void ConferenceWindow::updateShownCount()
 
 bool ConferenceWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool keyOrShortcut = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (keyOrShortcut && widget && widget->window() == this && QApplication::activeModalWidget() &&
+        QApplication::activeModalWidget() != this) {
+        // A box is open over the window. Until it has taken the focus, Qt still hands
+        // keys to the control that had it: the grid's entries (F2, F4, Delete …) would
+        // run a second command under the open box, whose refusal or question then
+        // opens another box over it. The key does nothing; taking the shortcut
+        // override keeps the entries from matching, and the key press that follows is
+        // dropped here too.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        auto *widget = qobject_cast<QWidget *>(watched);
         // F4 alone puts the whole conference into listen mode; Alt+F4, Shift+F4 and
         // the like are not that key and never reach the command.
         const bool plainF4 = key->key() == Qt::Key_F4 &&
