@@ -41,7 +41,9 @@ QString freshPathIn(const QString &folder, const QString &confName, const QDate 
     const QDir dir(folder);
     const QString first = defaultFileName(confName, date);
     QString path = dir.filePath(first);
-    for (int n = 2; QFileInfo::exists(path) && n < 1000; ++n)
+    // The JSON is written beside the PDF: a name whose JSON is taken is taken too.
+    auto taken = [](const QString &pdf) { return QFileInfo::exists(pdf) || QFileInfo::exists(jsonPathFor(pdf)); };
+    for (int n = 2; taken(path) && n < 1000; ++n)
         path = dir.filePath(first.left(first.size() - 4) + QStringLiteral("_%1.pdf").arg(n));
     return path;
 }

@@ -14,7 +14,7 @@ QString defaultFileName(const QString &confName, const QDate &date);
 // The JSON's path beside the PDF's: the same name ending in ".json".
 QString jsonPathFor(const QString &pdfPath);
 // A name for the automatic save in the folder that does not replace an earlier
-// report of the same day: "..._2.pdf", "..._3.pdf" when taken.
+// report of the same day, its PDF or its JSON: "..._2.pdf", "..._3.pdf" when taken.
 QString freshPathIn(const QString &folder, const QString &confName, const QDate &date);
 
 // A save to pdfPath writes the JSON beside it too: when either file is already there,

@@ -6,6 +6,7 @@
 #include "report/ReportJson.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,6 +137,9 @@ void TstReportJson::replacingAsksOnceForBothFiles()
     if (jsonThere) named << QDir::toNativeSeparators(json);
     QCOMPARE(dialogs.questions.first(), QStringLiteral("이미 있는 파일을 바꾸시겠습니까?\r\r") + named.join('\r'));
     QCOMPARE(dialogs.presets, std::vector<Dialogs::Default>{Dialogs::Default::No});
+    // The automatic save asks nobody: it takes a name whose PDF and JSON are both free.
+    const QString fresh = ReportFiles::freshPathIn(dir.path(), QStringLiteral("정기총회"), QDate(2026, 12, 12));
+    QCOMPARE(QFileInfo(fresh).fileName(), QStringLiteral("회의보고서_정기총회_20261212_2.pdf"));
 }
 
 QTEST_GUILESS_MAIN(TstReportJson)
