@@ -109,9 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     check(blank || payload == FrameCodec::kKeepAlive, "a payload with text was dropped");
                 }
             },
-            [&](qsizetype dropped) {
+            [&](const FrameCutter::Dropped &dropped) {
                 ++calls;
-                check(dropped > maxFrame, "overflow reported within the limit");
+                check(dropped.bytes > maxFrame, "overflow reported within the limit");
+                check(dropped.head.size() <= FrameCutter::kDroppedHeadBytes,
+                      "dropped frame's head beyond its bound");
+                check(!dropped.head.contains(FrameCodec::ETX), "dropped frame's head holds an ETX");
                 overflowed = true;
             });
         check(cutter.pendingBytes() <= maxFrame, "partial frame beyond the limit");

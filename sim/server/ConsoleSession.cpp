@@ -150,9 +150,13 @@ void ConsoleSession::onReadyRead()
     const QByteArray chunk = m_socket->readAll();
     m_cutter.feed(
         chunk, [this](QByteArrayView payload) { onPayload(payload); },
-        [this](qsizetype dropped) {
+        [this](const FrameCutter::Dropped &dropped) {
+            if (dropped.head.isEmpty()) return; // the end of one already counted
             ++m_stats.oversizedFrames;
-            m_log.event(QStringLiteral("#%1 dropped an oversized frame (%2 bytes so far)").arg(id()).arg(dropped));
+            m_log.event(QStringLiteral("#%1 dropped an oversized frame (%2 bytes%3)")
+                            .arg(id())
+                            .arg(dropped.bytes)
+                            .arg(dropped.ended ? QString() : QStringLiteral(" so far")));
         });
 }
 

@@ -1,7 +1,9 @@
 #include "BridgeLink.h"
 
+#include "base/Cp949.h"
 #include "base/TraceLog.h"
 
+#include <QDir>
 #include <QTime>
 
 BridgeLink::BridgeLink(const QString &address, quint16 port, QObject *parent)
@@ -101,10 +103,43 @@ void BridgeLink::acceptBytes(QByteArrayView chunk)
                 ++m_envelopesQueued;
             }
         },
-        [this](qsizetype dropped) {
-            emit logLine(QStringLiteral("너무 긴 프레임을 버렸습니다: %1 bytes 이상").arg(dropped));
-        });
+        [this](const FrameCutter::Dropped &dropped) { onFrameDropped(dropped); });
     postDataReady();
+}
+
+void BridgeLink::onFrameDropped(const FrameCutter::Dropped &dropped)
+{
+    const QString folder = TraceLog::logFolder(), file = TraceLog::sockTraceName();
+    QByteArray line("D: ");
+    line.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss ")).toLatin1());
+    if (dropped.head.isEmpty()) {
+        // The end of a frame told as it passed the bound: its length in all.
+        const QString text = QStringLiteral("버린 프레임의 끝: 모두 %1 bytes").arg(dropped.bytes);
+        emit logLine(text);
+        TraceLog::appendBytes(folder, file, line + Cp949::encode(text));
+        return;
+    }
+    const QString size = dropped.ended ? QStringLiteral("%1 bytes").arg(dropped.bytes)
+                                       : QStringLiteral("%1 bytes 이상").arg(dropped.bytes);
+    emit logLine(QStringLiteral("너무 긴 프레임을 버렸습니다: ") + size);
+    // Delivered builds show no log and keep no trace of the link, yet this is the only
+    // record of what the bridge sent: its first bytes go to the trace file in any build,
+    // one short line per frame of a megabyte or more.
+    line.append(Cp949::encode(QStringLiteral("너무 긴 프레임을 버렸습니다: %1, 처음 %2 bytes: ")
+                                  .arg(size)
+                                  .arg(dropped.head.size())));
+    line.append(dropped.head.data(), dropped.head.size());
+    const bool kept = TraceLog::appendBytes(folder, file, line);
+    if (m_dropReported) return;
+    m_dropReported = true;
+    QString message =
+        QStringLiteral("브리지로부터 받은 너무 긴 데이타(%1)를 버렸습니다. 그 뒤의 데이타는 그대로 처리합니다.")
+            .arg(size);
+    if (kept)
+        message += QStringLiteral("\r처음 %1 bytes를 %2에 남겼습니다.")
+                       .arg(dropped.head.size())
+                       .arg(QDir::toNativeSeparators(QDir(folder).filePath(file)));
+    emit frameDropped(message);
 }
 
 void BridgeLink::postDataReady()

@@ -65,6 +65,9 @@ signals:
     void connectedChanged(bool connected);
     void linkError(const QString &message); // the socket failed; the link is closed
     void logLine(const QString &line);      // things worth telling the operator's log
+    // A frame too long to be one the bridge means was dropped; the frames after it are
+    // read as before. Once per link: a burst of them is one fault to tell, not many.
+    void frameDropped(const QString &message);
 
 private:
     void onReadyRead();
@@ -72,6 +75,7 @@ private:
     void onWriteFailed();
     void onError(QAbstractSocket::SocketError error);
     void onSilence();
+    void onFrameDropped(const FrameCutter::Dropped &dropped);
     void fail(const QString &text);
     void trace(const char *prefix, QByteArrayView bytes);
     void postDataReady();
@@ -89,6 +93,7 @@ private:
     bool m_trace = false;
     bool m_connected = false;
     bool m_errorReported = false;
+    bool m_dropReported = false;
     quint64 m_envelopesQueued = 0;
     qsizetype m_boundEnvelopes = kQueueBoundEnvelopes;
     qsizetype m_boundBytes = kQueueBoundBytes;

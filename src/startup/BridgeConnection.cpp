@@ -50,6 +50,8 @@ BridgeLink *BridgeConnection::createLink(const QString &address, quint16 port)
     });
     connect(m_sock.get(), &BridgeLink::linkError, this, &BridgeConnection::onLinkError);
     connect(m_sock.get(), &BridgeLink::logLine, &m_log, &LogPane::show);
+    connect(m_sock.get(), &BridgeLink::frameDropped, this,
+            [this](const QString &message) { m_reporter.report(ConsoleError::general(message)); });
     attachLink(m_sock.get());
     return m_sock.get();
 }

@@ -2,6 +2,7 @@
 
 #include "base/HexDigits.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace FrameCodec {
@@ -67,11 +68,12 @@ void FrameCutter::reset()
 {
     m_inside = false;
     m_overflowed = false;
+    m_droppedBytes = 0;
     m_partial.clear();
 }
 
 void FrameCutter::feed(QByteArrayView chunk, const std::function<void(QByteArrayView)> &onPayload,
-                       const std::function<void(qsizetype)> &onOverflow)
+                       const std::function<void(const Dropped &)> &onDropped)
 {
     const char *p = chunk.data();
     const char *end = p + chunk.size();
@@ -93,17 +95,22 @@ void FrameCutter::feed(QByteArrayView chunk, const std::function<void(QByteArray
         if (!m_overflowed) {
             if (m_partial.size() + (stop - p) > m_maxFrame) {
                 // The bound holds however the frame arrived, whole in one read or in pieces.
-                const qsizetype dropped = m_partial.size() + (stop - p);
+                m_droppedBytes = m_partial.size() + (stop - p);
+                QByteArray head = m_partial.first(std::min(m_partial.size(), kDroppedHeadBytes));
+                head.append(p, std::min<qsizetype>(stop - p, kDroppedHeadBytes - head.size()));
                 m_partial.clear();
                 m_partial.squeeze();
                 m_overflowed = true;
-                if (onOverflow) onOverflow(dropped);
+                if (onDropped) onDropped({head, m_droppedBytes, etx != nullptr});
             } else if (m_partial.isEmpty() && etx) {
                 onPayload(QByteArrayView(p, stop - p)); // whole frame inside this read: no copy
             } else {
                 m_partial.append(p, stop - p);
                 if (etx) onPayload(m_partial);
             }
+        } else {
+            m_droppedBytes += stop - p;
+            if (etx && onDropped) onDropped({{}, m_droppedBytes, true});
         }
         if (!etx) return;
         m_partial.resize(0);

@@ -43,13 +43,26 @@ class FrameCutter
 {
 public:
     static constexpr qsizetype kDefaultMaxFrame = 1 << 20;
+    // Of a dropped frame, this much is kept to be shown.
+    static constexpr qsizetype kDroppedHeadBytes = 256;
 
     explicit FrameCutter(qsizetype maxFrameBytes = kDefaultMaxFrame) : m_maxFrame(maxFrameBytes) {}
 
+    // A frame longer than the bound, dropped while the frames after it are cut as
+    // before. It is told as it passes the bound, with its first bytes and its length
+    // so far (ended when its ETX came in that same read), and, when it had not ended
+    // then, once more at its ETX with its length in all.
+    struct Dropped
+    {
+        QByteArrayView head; // at most kDroppedHeadBytes; empty on the later call at its ETX
+        qsizetype bytes;     // between STX and ETX: so far, or in all once ended
+        bool ended;
+    };
+
     // Calls onPayload for every complete payload (between STX and ETX, checksums
-    // still on). An oversized partial frame is dropped and reported through onOverflow.
+    // still on), onDropped for an oversized frame as above.
     void feed(QByteArrayView chunk, const std::function<void(QByteArrayView)> &onPayload,
-              const std::function<void(qsizetype droppedBytes)> &onOverflow = {});
+              const std::function<void(const Dropped &)> &onDropped = {});
 
     bool insideFrame() const { return m_inside; }
     qsizetype pendingBytes() const { return m_partial.size(); }
@@ -59,5 +72,6 @@ private:
     qsizetype m_maxFrame;
     bool m_inside = false;
     bool m_overflowed = false; // inside an oversized frame: skip to its ETX
+    qsizetype m_droppedBytes = 0; // of that frame, so far
     QByteArray m_partial;
 };

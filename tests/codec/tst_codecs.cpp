@@ -113,15 +113,31 @@ void TstCodecs::frameSplitAtEveryBytePosition()
 void TstCodecs::oversizedFrameIsDroppedAndNextKept()
 {
     FrameCutter cutter(64);
-    QByteArrayList got;
-    qsizetype dropped = 0;
+    QByteArrayList got, heads;
+    QList<qsizetype> sizes;
+    QList<bool> ended;
     auto sink = [&](QByteArrayView p) { got << p.toByteArray(); };
-    auto overflow = [&](qsizetype n) { dropped = n; };
+    auto overflow = [&](const FrameCutter::Dropped &d) {
+        heads << d.head.toByteArray();
+        sizes << d.bytes;
+        ended << d.ended;
+    };
     cutter.feed(QByteArray(1, '\x02') + QByteArray(40, 'x'), sink, overflow);
     cutter.feed(QByteArray(40, 'y'), sink, overflow); // now beyond the bound
     cutter.feed(QByteArray(10, 'z') + '\x03' + FrameCodec::frameEnvelope("A~1~B"), sink, overflow);
-    QVERIFY(dropped > 64);
     QCOMPARE(got, QByteArrayList{"A~1~B" + FrameCodec::checksumText("A~1~B")});
+    // Told as it passed the bound, with what it held so far, then at its end with its length in all.
+    QCOMPARE(heads, (QByteArrayList{QByteArray(40, 'x') + QByteArray(40, 'y'), {}}));
+    QCOMPARE(sizes, (QList<qsizetype>{80, 90}));
+    QCOMPARE(ended, (QList<bool>{false, true}));
+    // Whole in one read: told once, its head cut to the first bytes.
+    heads.clear(), sizes.clear(), ended.clear(), got.clear();
+    const QByteArray longOne = QByteArray(200, 'a') + QByteArray(100, 'b');
+    cutter.feed('\x02' + longOne + '\x03' + FrameCodec::frameEnvelope("A~2~C"), sink, overflow);
+    QCOMPARE(got, QByteArrayList{"A~2~C" + FrameCodec::checksumText("A~2~C")});
+    QCOMPARE(heads, QByteArrayList{longOne.first(FrameCutter::kDroppedHeadBytes)});
+    QCOMPARE(sizes, QList<qsizetype>{300});
+    QCOMPARE(ended, QList<bool>{true});
     // A long frame that arrives whole in one read is handed over whole.
     FrameCutter big;
     const QByteArray env(100000, 'q');

@@ -1,6 +1,8 @@
 // Diagnostic mode: the log pane lines, the daily envelope log and the link's frame
 // trace exist only when it is on; a log the disk cannot take is told once, and the
-// envelopes are routed all the same.
+// envelopes are routed all the same. A frame too long to keep is the exception: its
+// first bytes are traced in any build, and the operator is told once per link.
+#include "base/Cp949.h"
 #include "base/TraceLog.h"
 #include "link/BridgeLink.h"
 #include "support/RecordingServer.h"
@@ -30,7 +32,18 @@ private slots:
     void savingTheLogReplacesTheFile();
     void failedLogWriteIsToldOnceUntilOneSucceeds();
     void diagnosticLogOnAFullDiskIsOneBoxAndRoutingGoesOn();
+    void oversizedFramesAreOneBoxPerLinkAndTheirHeadsTraced();
 };
+
+namespace {
+QByteArrayList popAll(BridgeLink *sock)
+{
+    QByteArrayList out;
+    QByteArrayView envelope;
+    while (sock->popEnvelope(envelope)) out << envelope.toByteArray();
+    return out;
+}
+} // namespace
 
 void TstTraces::normalModeLeavesNoTrace()
 {
@@ -132,6 +145,58 @@ void TstTraces::diagnosticLogOnAFullDiskIsOneBoxAndRoutingGoesOn()
     QTRY_COMPARE(fx.dialogs.errorBoxes.size(), 1);
     const QString box = fx.dialogs.errorBoxes.at(0);
     QVERIFY2(box.startsWith(QStringLiteral("입출력 에러|")) && box.contains(TraceLog::diagnosticName()), qPrintable(box));
+}
+
+void TstTraces::oversizedFramesAreOneBoxPerLinkAndTheirHeadsTraced()
+{
+    SessionFixture fx(false); // a delivered build: no log pane, no trace of the link
+    BridgeLink *sock = fx.session.connection.createLink("127.0.0.1", 9);
+    sock->setMaxFrameBytes(1000);
+    const QByteArray payload = "KB~1~" + QByteArray(400, 'h') + QByteArray(3000, 'x');
+    const QByteArray big = FrameCodec::frameEnvelope(payload);
+    const QByteArray total = QByteArray::number(payload.size() + 4);
+    auto good = [](int n) { return FrameCodec::frameEnvelope("X~" + QByteArray::number(n) + "~ODD.CMD"); };
+
+    // Whole in one read, between two good frames: both are queued, in order.
+    sock->acceptBytes(good(1) + big + good(2));
+    QCOMPARE(popAll(sock), (QByteArrayList{"X~1~ODD.CMD", "X~2~ODD.CMD"}));
+    fx.session.reporter.flush();
+    QCOMPARE(fx.dialogs.errorBoxes.size(), 1);
+    const QString box = fx.dialogs.errorBoxes.at(0);
+    QVERIFY2(box.contains(QStringLiteral("너무 긴 데이타(%1 bytes)를 버렸습니다").arg(total.constData())) &&
+                 box.contains(TraceLog::sockTraceName()),
+             qPrintable(box));
+
+    // A second one, cut across reads: the frame after it still arrives, and no second box.
+    sock->acceptBytes(big.first(600));
+    sock->acceptBytes(big.sliced(600, 1000));
+    sock->acceptBytes(big.sliced(1600) + good(3));
+    QCOMPARE(popAll(sock), QByteArrayList{"X~3~ODD.CMD"});
+    fx.session.reporter.flush();
+    QCOMPARE(fx.session.reporter.reportedCount(), 1);
+    QCOMPARE(fx.dialogs.errorBoxes.size(), 1);
+
+    // The trace keeps each one's first bytes with its length, and nothing else was traced.
+    const QByteArray head = payload.first(FrameCutter::kDroppedHeadBytes);
+    QFile f(QDir(TraceLog::logFolder()).filePath(TraceLog::sockTraceName()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 4); // three lines, each ended
+    QVERIFY2(lines[0].startsWith("D: ") && lines[0].contains(" " + total + " bytes") &&
+                 lines[0].endsWith(head + '\r'),
+             lines[0].constData());
+    QVERIFY2(lines[1].contains(Cp949::encode(QStringLiteral(" 1599 bytes 이상"))) &&
+                 lines[1].endsWith(head + '\r'),
+             lines[1].constData());
+    QVERIFY2(lines[2].endsWith(" " + total + " bytes\r"), lines[2].constData());
+
+    // A link of its own tells its own.
+    sock = fx.session.connection.createLink("127.0.0.1", 9);
+    sock->setMaxFrameBytes(1000);
+    sock->acceptBytes(big + good(4));
+    QCOMPARE(popAll(sock), QByteArrayList{"X~4~ODD.CMD"});
+    fx.session.reporter.flush();
+    QCOMPARE(fx.dialogs.errorBoxes.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstTraces)
