@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -31,6 +32,9 @@ struct Values
         : host(s.bridgeHost()), url(s.directoryUrl()), port(s.bridgePort()), timeout(s.directoryTimeoutMs()),
           reconnect(s.reconnect()), problems(s.problems())
     {
+        // A line the phone's own line was inserted above is named by a number one higher.
+        static const QRegularExpression lineNumber(QStringLiteral("\\d+번째 줄"));
+        problems.replaceInStrings(lineNumber, QStringLiteral("#번째 줄"));
     }
     bool operator==(const Values &o) const
     {

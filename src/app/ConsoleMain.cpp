@@ -98,12 +98,12 @@ int runConsole(int argc, char *argv[], ConsoleRunHook *hook)
     window.show();
     QTimer::singleShot(0, &window, [&] {
         window.setWindowTitle(QString::fromLatin1(kConsoleCaption));
-        // A launch parameter that could not be read is told before start-up begins,
-        // not under the boxes start-up may show.
-        if (launch.status == LaunchParams::Status::ConversionFailed) {
+        // A launch parameter or a settings line that could not be read is told before
+        // start-up begins, not under the boxes start-up may show; both make one box.
+        if (launch.status == LaunchParams::Status::ConversionFailed)
             core.reporter.report(ConsoleError::conversion(launch.error));
-            core.reporter.flush();
-        }
+        core.reportSettingsError();
+        core.reporter.flush();
         StartupSequence startup = core.startup(settings.bridgeHost(), settings.bridgePort());
         const StartupSequence::Outcome outcome = startup.run();
         if (outcome == StartupSequence::Outcome::Running) core.reconnection.arm();

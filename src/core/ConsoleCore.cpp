@@ -1,5 +1,6 @@
 #include "ConsoleCore.h"
 
+#include "base/ConsoleError.h"
 #include "link/LinkChannel.h"
 #include "startup/Settings.h"
 #include "vote/VoteFolder.h"
@@ -118,6 +119,12 @@ ConsoleCore::~ConsoleCore()
     table.setPresentCountListener({});
     table.setTalkerListener({});
     table.setLeaveListener({});
+}
+
+void ConsoleCore::reportSettingsError()
+{
+    const QString error = settings.startupError();
+    if (!error.isEmpty()) reporter.report(ConsoleError::inOut(error));
 }
 
 StartupSequence ConsoleCore::startup(const QString &address, quint16 port, StartupLimits limits)

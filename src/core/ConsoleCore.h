@@ -118,6 +118,10 @@ public:
     // report/: what the meeting's report is made of, recorded as the console runs.
     MeetingRecorder report;
 
+    // Whatever of the settings file the operator must see (Settings::startupError) goes
+    // to the error reporter, to be shown in the box that opens before start-up.
+    void reportSettingsError();
+
     // The start-up sequence against the bridge at this address.
     StartupSequence startup(const QString &address, quint16 port, StartupLimits limits = StartupLimits());
 

@@ -9,18 +9,36 @@
 #include <QFileInfo>
 
 namespace {
-// "[Name]" gives Name; anything else a null string.
-QString sectionOf(const QString &line)
+bool isComment(const QString &trimmed)
+{
+    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+// A line that starts with "[": "[Name]", blanks and a comment after it allowed, gives
+// Name; anything else starting so is broken. Other lines give a null name.
+struct Header
+{
+    QString name;
+    bool broken = false;
+};
+
+Header headerOf(const QString &line)
 {
     const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']'))) return {};
-    return t.mid(1, t.size() - 2).trimmed();
+    if (!t.startsWith(QLatin1Char('['))) return {};
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0) return {QString(), true};
+    const QString name = t.mid(1, close - 1).trimmed();
+    const QString after = t.mid(close + 1).trimmed();
+    // An editor's note after the name ("[Bridge]  ; the bridge control server") is a
+    // comment like any other.
+    if (name.isEmpty() || !(after.isEmpty() || isComment(after))) return {QString(), true};
+    return {name, false};
 }
 
 bool isKeyLine(const QString &line, const QString &key, qsizetype &equals)
 {
-    const QString t = line.trimmed();
-    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return false;
+    if (isComment(line.trimmed())) return false;
     equals = line.indexOf(QLatin1Char('='));
     return equals > 0 && line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0;
 }
@@ -86,29 +104,60 @@ QString IniFile::load()
     // A file written by an editor on the operator's PC may be CP949: read and written
     // back as such, so its Korean comments keep their bytes.
     m_cp949 = !QByteArrayView(bytes).isValidUtf8();
-    if (bytes.contains("\r\n")) m_newLineEnd = "\r\n";
+    // CR LF, LF and a lone CR (an old editor's) each end a line; neither byte occurs
+    // inside a CP949 character.
+    qsizetype crlf = 0, lf = 0, cr = 0;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         Line line;
-        if (end < 0) {
-            line.bytes = bytes.sliced(start);
-            end = bytes.size();
-        } else {
-            line.bytes = bytes.sliced(start, end - start);
-            line.end = "\n";
-            if (line.bytes.endsWith('\r')) {
-                line.bytes.chop(1);
+        line.bytes = bytes.sliced(start, end - start);
+        qsizetype next = end;
+        if (end < bytes.size()) {
+            if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
                 line.end = "\r\n";
+                ++crlf;
+            } else if (bytes[end] == '\r') {
+                line.end = "\r";
+                ++cr;
+            } else {
+                line.end = "\n";
+                ++lf;
             }
+            next = end + line.end.size();
         }
         line.text = decode(line.bytes);
         // A byte-order mark is no part of the first section's name.
         if (m_lines.empty() && line.text.startsWith(QChar(0xFEFF))) line.text.remove(0, 1);
         m_lines.push_back(std::move(line));
-        start = end + 1;
+        start = next;
     }
+    // Lines the console adds end as most of the file's lines do.
+    if (crlf > 0 && crlf >= lf && crlf >= cr)
+        m_newLineEnd = "\r\n";
+    else if (cr > lf)
+        m_newLineEnd = "\r";
     return {};
+}
+
+std::vector<IniFile::Unreadable> IniFile::unreadableLines() const
+{
+    std::vector<Unreadable> out;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const QString &line = m_lines[i].text;
+        const Header header = headerOf(line);
+        if (header.broken) {
+            out.push_back({int(i + 1), line, true});
+            continue;
+        }
+        const QString t = line.trimmed();
+        if (!header.name.isNull() || t.isEmpty() || isComment(t)) continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !line.left(eq).trimmed().isEmpty()) continue;
+        out.push_back({int(i + 1), line, false});
+    }
+    return out;
 }
 
 QString IniFile::value(const QString &section, const QString &key) const
@@ -116,13 +165,17 @@ QString IniFile::value(const QString &section, const QString &key) const
     QString current;
     for (const Line &l : m_lines) {
         const QString &line = l.text;
-        const QString s = sectionOf(line);
-        if (!s.isNull()) {
-            current = s;
+        const Header header = headerOf(line);
+        if (header.broken || !header.name.isNull()) {
+            // Under a broken header a key belongs to no section: taken for the section
+            // above, a value meant for another would be used.
+            current = header.name;
             continue;
         }
         qsizetype eq;
-        if (current.compare(section, Qt::CaseInsensitive) != 0 || !isKeyLine(line, key, eq)) continue;
+        if (current.isNull() || current.compare(section, Qt::CaseInsensitive) != 0 ||
+            !isKeyLine(line, key, eq))
+            continue;
         const QString v = valueOf(line.mid(eq + 1)).text;
         return v.isNull() ? QStringLiteral("") : v;
     }
@@ -145,15 +198,13 @@ QString IniFile::setValue(const QString &section, const QString &key, const QStr
     if (decode(encode(written)) != written)
         return QStringLiteral("설정 파일의 문자 코드로 쓸 수 없는 문자가 있습니다: [%1] %2").arg(section, key);
     auto lineOf = [this](const QString &text, const QByteArray &end) { return Line{encode(text), end, text}; };
-    QString current;
     qsizetype sectionEnd = -1; // the line after the section's last non-blank line
     bool inSection = false;
     for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
         const QString &line = m_lines[size_t(i)].text;
-        const QString s = sectionOf(line);
-        if (!s.isNull()) {
-            current = s;
-            inSection = current.compare(section, Qt::CaseInsensitive) == 0;
+        const Header header = headerOf(line);
+        if (header.broken || !header.name.isNull()) {
+            inSection = !header.name.isNull() && header.name.compare(section, Qt::CaseInsensitive) == 0;
             if (inSection) sectionEnd = i + 1;
             continue;
         }

@@ -26,11 +26,22 @@ public:
     // written is named, and stays as it was.
     QString setValue(const QString &section, const QString &key, const QString &value);
 
+    // A line that is neither blank, a comment, a section's name nor key=value. One
+    // that starts like a section's name but is none hides the values under it (they
+    // belong to no section until the next one), which the operator must be told.
+    struct Unreadable
+    {
+        int number;   // from 1
+        QString text; // as read, without its line end
+        bool section; // it starts with "["
+    };
+    std::vector<Unreadable> unreadableLines() const;
+
 private:
     struct Line
     {
         QByteArray bytes; // as in the file, without its line end
-        QByteArray end;   // "\r\n", "\n", or nothing on a last line without one
+        QByteArray end;   // "\r\n", "\n", "\r", or nothing on a last line without one
         QString text;
     };
     QString load();
@@ -40,5 +51,5 @@ private:
     QString m_path;
     std::vector<Line> m_lines;
     bool m_cp949 = false;
-    QByteArray m_newLineEnd = "\n"; // for lines the console adds
+    QByteArray m_newLineEnd = "\n"; // for lines the console adds: the file's most common line end
 };

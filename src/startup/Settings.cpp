@@ -4,6 +4,7 @@
 #include "base/TextUtil.h"
 #include "startup/IniFile.h"
 
+#include <QDir>
 #include <QHostAddress>
 
 namespace {
@@ -21,6 +22,25 @@ int positiveInt(const QString &text, int upTo, bool &ok)
 }
 
 constexpr int kDefaultSilenceTimeoutMs = 30000;
+
+// A file of many lines that cannot be read names the first few, and counts the rest.
+constexpr size_t kNamedLines = 10;
+
+// A line of the file as a message quotes it: short, and on one line.
+QString quotedLine(const QString &text)
+{
+    constexpr qsizetype kShown = 60;
+    const QString shown = TextUtil::controlsReplaced(text.trimmed(), QLatin1Char('?'));
+    return shown.size() > kShown ? shown.left(kShown) + QChar(0x2026) : shown;
+}
+
+QString brokenHeaderText(const IniFile::Unreadable &line)
+{
+    return QStringLiteral("설정 파일의 %1번째 줄 \"%2\"을(를) 섹션 이름으로 읽을 수 없어, 다음 섹션까지의 설정 대신 "
+                          "기본값을 사용합니다.")
+        .arg(line.number)
+        .arg(quotedLine(line.text));
+}
 
 int nonNegativeInt(const QString &text, bool &ok)
 {
@@ -125,5 +145,27 @@ QStringList Settings::problems() const
         out << QStringLiteral("설정 파일의 [Bridge] SilenceTimeoutMs 값 \"%1\"을(를) 쓸 수 없어 %2을(를) 사용합니다.")
                    .arg(silence)
                    .arg(kDefaultSilenceTimeoutMs);
+    const std::vector<IniFile::Unreadable> lines = m_ini->unreadableLines();
+    for (size_t i = 0; i < lines.size() && i < kNamedLines; ++i) {
+        if (lines[i].section)
+            out << brokenHeaderText(lines[i]);
+        else
+            out << QStringLiteral("설정 파일의 %1번째 줄 \"%2\"을(를) 읽을 수 없어 무시합니다.")
+                       .arg(lines[i].number)
+                       .arg(quotedLine(lines[i].text));
+    }
+    if (lines.size() > kNamedLines)
+        out << QStringLiteral("설정 파일에 읽을 수 없는 줄이 %1개 더 있습니다.").arg(lines.size() - kNamedLines);
     return out;
+}
+
+QString Settings::startupError() const
+{
+    std::vector<IniFile::Unreadable> headers = m_ini->unreadableLines();
+    std::erase_if(headers, [](const IniFile::Unreadable &line) { return !line.section; });
+    if (headers.empty()) return {};
+    QString text = brokenHeaderText(headers.front());
+    if (headers.size() > 1)
+        text += QStringLiteral("\r섹션 이름으로 읽을 수 없는 줄이 %1개 더 있습니다.").arg(headers.size() - 1);
+    return text + QStringLiteral("\r설정 파일: ") + QDir::toNativeSeparators(m_ini->path());
 }

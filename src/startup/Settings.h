@@ -36,9 +36,14 @@ public:
     bool reconnect() const;         // [Bridge] Reconnect, default on; "0" turns it off
     int silenceTimeoutMs() const;   // [Bridge] SilenceTimeoutMs, default 30000; 0 turns it off
 
-    // Values present but unusable, each with the default used instead, for the log:
-    // a deployment mistake must be visible, not silently replaced.
+    // Values present but unusable, each with the default used instead, and lines that
+    // cannot be read, for the log: a deployment mistake must be visible, not silently
+    // replaced.
     QStringList problems() const;
+    // The one of those the operator must see at start-up, where delivered builds show
+    // no log: a line that starts like a section's name but is none, so that the values
+    // under it are not used. Empty when there is none.
+    QString startupError() const;
 
 private:
     std::unique_ptr<IniFile> m_ini;

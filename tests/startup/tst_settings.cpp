@@ -41,6 +41,9 @@ class TstSettings : public QObject
 private slots:
     void valuesAndFallbacks_data();
     void valuesAndFallbacks();
+    void sectionHeaders_data();
+    void sectionHeaders();
+    void brokenHeaderIsOneBoxAtStartUp();
     void writingThePhoneKeepsTheFile_data();
     void writingThePhoneKeepsTheFile();
     void phoneRoundTripsExactlyAsTyped();
@@ -107,6 +110,93 @@ void TstSettings::valuesAndFallbacks()
     QTEST(s.silenceTimeoutMs(), "silenceMs");
 }
 
+void TstSettings::sectionHeaders_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("named"); // the one problem, naming the line; empty: none
+    QTest::addColumn<bool>("boxed");    // it is also the start-up box's
+    const QByteArray bridge("Host=10.0.0.9\nPort=7300\n");
+    QTest::newRow("comment with ;") << "[Bridge]   ; the bridge control server\n" + bridge << "" << "10.0.0.9" << 7300
+                                    << "" << false;
+    QTest::newRow("comment with #") << "[Bridge] # the bridge\n" + bridge << "" << "10.0.0.9" << 7300 << "" << false;
+    QTest::newRow("comment naming a section") << "[Bridge] ; not [Directory]\n" + bridge << "" << "10.0.0.9" << 7300
+                                              << "" << false;
+    QTest::newRow("blanks and tabs around") << " \t[ Bridge ] \t\n" + bridge << "" << "10.0.0.9" << 7300 << ""
+                                            << false;
+    QTest::newRow("LF") << QByteArray("[WebConf] ; op\nopPhone=02-555\n[Bridge] ; b\nHost=10.0.0.9\n") << "02-555"
+                        << "10.0.0.9" << 7100 << "" << false;
+    QTest::newRow("CR LF") << QByteArray("[WebConf] ; op\r\nopPhone=02-555\r\n[Bridge] ; b\r\nHost=10.0.0.9\r\n")
+                           << "02-555" << "10.0.0.9" << 7100 << "" << false;
+    QTest::newRow("CR alone") << QByteArray("[WebConf] ; op\ropPhone=02-555\r[Bridge] ; b\rHost=10.0.0.9\r") << "02-555"
+                              << "10.0.0.9" << 7100 << "" << false;
+    QTest::newRow("CR alone, no end on the last line") << QByteArray("[WebConf]\ropPhone=02-555\r[Bridge]\rPort=7300")
+                                                       << "02-555" << "127.0.0.1" << 7300 << "" << false;
+    // A broken header's values belong to no section: not to the one above it either.
+    QTest::newRow("header never closed") << "[WebConf]\nopPhone=02-555\n[Bridge ; the bridge\n" + bridge << "02-555"
+                                         << "127.0.0.1" << 7100 << "3번째 줄 \"[Bridge ; the bridge\"" << true;
+    QTest::newRow("words after the header") << "[WebConf]\n[Bridge] port 7300\nopPhone=02-555\n" + bridge << ""
+                                            << "127.0.0.1" << 7100 << "2번째 줄 \"[Bridge] port 7300\"" << true;
+    QTest::newRow("no name") << "[]\n" + bridge << "" << "127.0.0.1" << 7100 << "1번째 줄 \"[]\"" << true;
+    QTest::newRow("control character in the line shown as ?")
+        << "[Bridge]\x01\n" + bridge << "" << "127.0.0.1" << 7100 << "1번째 줄 \"[Bridge]?\"" << true;
+    QTest::newRow("key line without =") << QByteArray("[Bridge]\nHost 10.0.0.9\nPort=7300\n") << "" << "127.0.0.1"
+                                        << 7300 << "2번째 줄 \"Host 10.0.0.9\"" << false;
+    QTest::newRow("nothing before =") << QByteArray("[Bridge]\r\n  =10.0.0.9\r\nPort=7300\r\n") << "" << "127.0.0.1"
+                                      << 7300 << "2번째 줄 \"=10.0.0.9\"" << false;
+}
+
+void TstSettings::sectionHeaders()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, named);
+    QFETCH(bool, boxed);
+    QTemporaryDir dir;
+    Settings s(writeIni(dir, ini));
+    QTEST(s.opPhone(), "phone");
+    QTEST(s.bridgeHost(), "host");
+    QTEST(int(s.bridgePort()), "port");
+    const QStringList problems = s.problems();
+    QCOMPARE(problems.size(), named.isEmpty() ? 0 : 1);
+    if (!named.isEmpty()) QVERIFY2(problems.at(0).contains(named), qPrintable(problems.at(0)));
+    if (boxed) {
+        QVERIFY2(s.startupError().contains(named) && s.startupError().contains(s.path()),
+                 qPrintable(s.startupError()));
+    } else {
+        QCOMPARE(s.startupError(), QString());
+    }
+}
+
+void TstSettings::brokenHeaderIsOneBoxAtStartUp()
+{
+    // Delivered builds show no log: of everything wrong in the file, the broken headers
+    // reach the operator, all in one box that names the first.
+    QTemporaryDir dir;
+    const QString path =
+        writeIni(dir, "[WebConf]\nopPhone=1\n[Bridge\nHost=10.0.0.9\n[Directory] Url\n[Bridge]\nPort=abc\n");
+    ScriptedDialogs dialogs;
+    Settings settings(path);
+    ConsoleCore core(dialogs, settings, true);
+    QCOMPARE(core.log.lines().size(), 3); // Port, and the two headers
+    core.reportSettingsError();
+    core.reporter.flush();
+    QCOMPARE(dialogs.errorBoxes.size(), 1);
+    const QString box = dialogs.errorBoxes.at(0);
+    QVERIFY2(box.startsWith(QStringLiteral("입출력 에러|설정 파일의 3번째 줄 \"[Bridge\"")), qPrintable(box));
+    QVERIFY2(box.contains(QStringLiteral("1개 더")) && box.contains(path), qPrintable(box));
+
+    // A value that cannot be used is the log's alone.
+    writeIniAt(path, "[Bridge] ; the bridge\nPort=abc\nHost 10.0.0.9\n");
+    Settings unusable(path);
+    ConsoleCore quiet(dialogs, unusable, true);
+    QCOMPARE(quiet.log.lines().size(), 2);
+    quiet.reportSettingsError();
+    quiet.reporter.flush();
+    QCOMPARE(dialogs.errorBoxes.size(), 1);
+}
+
 void TstSettings::writingThePhoneKeepsTheFile_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -143,6 +233,20 @@ void TstSettings::writingThePhoneKeepsTheFile_data()
         << QByteArray("[WebConf]\r\nopPhone=02-777\n[Bridge]\r\nPort=7100");
     QTest::newRow("added after a last line without its end") << QByteArray("[WebConf]\nother=1") << "02-777"
                                                              << QByteArray("[WebConf]\nother=1\nopPhone=02-777\n");
+    QTest::newRow("in place under a header with a comment")
+        << QByteArray("[WebConf] ; the operator\nopPhone=1\n[Bridge]\nPort=7100\n") << "02-777"
+        << QByteArray("[WebConf] ; the operator\nopPhone=02-777\n[Bridge]\nPort=7100\n");
+    QTest::newRow("added under a header with a comment, not a second one")
+        << QByteArray("[WebConf]   # phone\r\nother=1\r\n\r\n[Bridge]\r\nPort=7100\r\n") << "02-777"
+        << QByteArray("[WebConf]   # phone\r\nother=1\r\nopPhone=02-777\r\n\r\n[Bridge]\r\nPort=7100\r\n");
+    QTest::newRow("CR alone stays CR alone") << QByteArray("[WebConf] ; op\rother=1\r[Bridge]\rPort=7100") << "02-777"
+                                            << QByteArray("[WebConf] ; op\rother=1\ropPhone=02-777\r[Bridge]\rPort=7100");
+    QTest::newRow("new section in a CR file") << QByteArray("[Bridge]\rPort=7100\r") << "02-777"
+                                              << QByteArray("[Bridge]\rPort=7100\r\r[WebConf]\ropPhone=02-777\r");
+    // The broken line is the operator's to mend: it stays, and the phone goes where it is read.
+    QTest::newRow("broken header stays, phone in a section of its own")
+        << QByteArray("[WebConf ; op\nopPhone=1\n") << "02-777"
+        << QByteArray("[WebConf ; op\nopPhone=1\n\n[WebConf]\nopPhone=02-777\n");
 }
 
 void TstSettings::writingThePhoneKeepsTheFile()
