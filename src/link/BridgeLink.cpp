@@ -223,7 +223,8 @@ void BridgeLink::onSilence()
     // Bytes still waiting (reading paused for a long drain) mean the bridge did talk.
     if (m_paused || m_socket->bytesAvailable() > 0) return m_silence.start();
     m_socket->abort();
-    const int seconds = qMax(1, (m_silence.interval() + 500) / 1000);
+    // Rounded in 64 bits: an interval near the largest int must not wrap negative.
+    const qint64 seconds = qMax<qint64>(1, (qint64(m_silence.interval()) + 500) / 1000);
     fail(QStringLiteral("브리지로부터 %1초 동안 아무 데이타도 받지 못했습니다. 연결이 끊어진 것으로 봅니다.").arg(seconds));
 }
 

@@ -3,9 +3,12 @@
 #include "base/ConsoleFolders.h"
 #include "base/TextUtil.h"
 #include "startup/IniFile.h"
+#include "wire/FrameCodec.h"
 
 #include <QDir>
 #include <QHostAddress>
+
+#include <algorithm>
 
 namespace {
 bool usableHost(const QString &host)
@@ -42,11 +45,31 @@ QString brokenHeaderText(const IniFile::Unreadable &line)
         .arg(quotedLine(line.text));
 }
 
-int nonNegativeInt(const QString &text, bool &ok)
+// A silence shorter than two of the bridge's keep-alives drops a healthy idle link;
+// one longer than an hour leaves a dead link unnoticed for most of a meeting.
+constexpr int kShortestSilenceMs = std::max(2 * FrameCodec::kKeepAliveIntervalMs, 5000);
+constexpr int kLongestSilenceMs = 3600000;
+
+// [Bridge] SilenceTimeoutMs as used, and what the text it was read from was.
+struct Silence
 {
-    const int n = text.toInt(&ok);
-    ok = ok && n >= 0;
-    return n;
+    enum class Read { Fine, Unusable, TooShort, TooLong };
+    int ms;
+    Read read;
+};
+
+Silence silenceOf(const QString &text)
+{
+    if (text.isEmpty()) return {kDefaultSilenceTimeoutMs, Silence::Read::Fine};
+    bool ok = false;
+    const qlonglong ms = text.toLongLong(&ok);
+    // More digits than any integer holds are a time longer than any.
+    const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if ((!ok && !digits) || (ok && ms < 0)) return {kDefaultSilenceTimeoutMs, Silence::Read::Unusable};
+    if (ok && ms == 0) return {0, Silence::Read::Fine}; // never
+    if (!ok || ms > kLongestSilenceMs) return {kLongestSilenceMs, Silence::Read::TooLong};
+    if (ms < kShortestSilenceMs) return {kShortestSilenceMs, Silence::Read::TooShort};
+    return {int(ms), Silence::Read::Fine};
 }
 } // namespace
 
@@ -116,9 +139,7 @@ bool Settings::reconnect() const
 
 int Settings::silenceTimeoutMs() const
 {
-    bool ok = false;
-    const int ms = nonNegativeInt(m_ini->value(QStringLiteral("Bridge"), QStringLiteral("SilenceTimeoutMs")), ok);
-    return ok ? ms : kDefaultSilenceTimeoutMs;
+    return silenceOf(m_ini->value(QStringLiteral("Bridge"), QStringLiteral("SilenceTimeoutMs"))).ms;
 }
 
 QStringList Settings::problems() const
@@ -140,11 +161,22 @@ QStringList Settings::problems() const
     if (!timeout.isEmpty() && !ok)
         out << QStringLiteral("설정 파일의 [Directory] TimeoutMs 값 \"%1\"을(를) 쓸 수 없어 10000을 사용합니다.").arg(timeout);
     const QString silence = m_ini->value(QStringLiteral("Bridge"), QStringLiteral("SilenceTimeoutMs"));
-    nonNegativeInt(silence, ok);
-    if (!silence.isEmpty() && !ok)
+    const Silence used = silenceOf(silence);
+    switch (used.read) {
+    case Silence::Read::Fine: break;
+    case Silence::Read::Unusable:
         out << QStringLiteral("설정 파일의 [Bridge] SilenceTimeoutMs 값 \"%1\"을(를) 쓸 수 없어 %2을(를) 사용합니다.")
-                   .arg(silence)
-                   .arg(kDefaultSilenceTimeoutMs);
+                   .arg(quotedLine(silence), QString::number(used.ms));
+        break;
+    case Silence::Read::TooShort:
+        out << QStringLiteral("설정 파일의 [Bridge] SilenceTimeoutMs 값 \"%1\"은(는) 너무 짧아 %2을(를) 사용합니다.")
+                   .arg(quotedLine(silence), QString::number(used.ms));
+        break;
+    case Silence::Read::TooLong:
+        out << QStringLiteral("설정 파일의 [Bridge] SilenceTimeoutMs 값 \"%1\"은(는) 너무 길어 %2을(를) 사용합니다.")
+                   .arg(quotedLine(silence), QString::number(used.ms));
+        break;
+    }
     const std::vector<IniFile::Unreadable> lines = m_ini->unreadableLines();
     for (size_t i = 0; i < lines.size() && i < kNamedLines; ++i) {
         if (lines[i].section)

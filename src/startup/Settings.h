@@ -34,7 +34,9 @@ public:
     QString directoryUrl() const;  // default http://127.0.0.1/
     int directoryTimeoutMs() const; // [Directory] TimeoutMs, default 10000
     bool reconnect() const;         // [Bridge] Reconnect, default on; "0" turns it off
-    int silenceTimeoutMs() const;   // [Bridge] SilenceTimeoutMs, default 30000; 0 turns it off
+    // [Bridge] SilenceTimeoutMs, default 30000; 0 turns it off. Any other value is kept
+    // between twice the bridge's keep-alive interval and an hour.
+    int silenceTimeoutMs() const;
 
     // Values present but unusable, each with the default used instead, and lines that
     // cannot be read, for the log: a deployment mistake must be visible, not silently

@@ -13,6 +13,9 @@ constexpr char ETX = 0x03;
 // Not constexpr: a view of another constant's address is no constant expression
 // under the sanitizers.
 inline const QByteArrayView kKeepAlive(Wire::Command::KeepAlive);
+// How often the bridge sends its keep-alive on an idle link. No frame says so: it is
+// the bridge's fixed pace, which the simulator keeps by default.
+constexpr int kKeepAliveIntervalMs = 5000;
 
 struct Checksums
 {

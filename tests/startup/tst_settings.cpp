@@ -41,6 +41,8 @@ class TstSettings : public QObject
 private slots:
     void valuesAndFallbacks_data();
     void valuesAndFallbacks();
+    void silenceTimeoutIsKeptInRange_data();
+    void silenceTimeoutIsKeptInRange();
     void sectionHeaders_data();
     void sectionHeaders();
     void brokenHeaderIsOneBoxAtStartUp();
@@ -85,8 +87,8 @@ void TstSettings::valuesAndFallbacks_data()
                                                        << 7100 << "http://127.0.0.1/" << 10000 << 0 << 30000;
     QTest::newRow("CR LF lines") << QByteArray("[WebConf]\r\nopPhone=02-555\r\n") << "02-555" << "127.0.0.1" << 7100
                                  << "http://127.0.0.1/" << 10000 << 0 << 30000;
-    QTest::newRow("silence given") << QByteArray("[Bridge]\nSilenceTimeoutMs=5000\n") << "" << "127.0.0.1" << 7100
-                                   << "http://127.0.0.1/" << 10000 << 0 << 5000;
+    QTest::newRow("silence given") << QByteArray("[Bridge]\nSilenceTimeoutMs=45000\n") << "" << "127.0.0.1" << 7100
+                                   << "http://127.0.0.1/" << 10000 << 0 << 45000;
     QTest::newRow("silence off") << QByteArray("[Bridge]\nSilenceTimeoutMs=0\n") << "" << "127.0.0.1" << 7100
                                  << "http://127.0.0.1/" << 10000 << 0 << 0;
     QTest::newRow("silence negative") << QByteArray("[Bridge]\nSilenceTimeoutMs=-1\n") << "" << "127.0.0.1" << 7100
@@ -108,6 +110,44 @@ void TstSettings::valuesAndFallbacks()
     QTEST(s.directoryTimeoutMs(), "timeoutMs");
     QTEST(int(s.problems().size()), "problems");
     QTEST(s.silenceTimeoutMs(), "silenceMs");
+}
+
+void TstSettings::silenceTimeoutIsKeptInRange_data()
+{
+    // The bridge's keep-alive comes every 5 s: a link silent for less than two of them
+    // is not lost, and an hour is the longest wait that still means something.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QString>("problem"); // the log's line; empty: none
+    auto read = [](const char *text, const char *how, int used) {
+        return QStringLiteral("설정 파일의 [Bridge] SilenceTimeoutMs 값 \"%1\"%2 %3을(를) 사용합니다.")
+            .arg(QString::fromUtf8(text), QString::fromUtf8(how), QString::number(used));
+    };
+    QTest::newRow("0: never") << "0" << 0 << QString();
+    QTest::newRow("normal") << "45000" << 45000 << QString();
+    QTest::newRow("two keep-alives") << "10000" << 10000 << QString();
+    QTest::newRow("an hour") << "3600000" << 3600000 << QString();
+    QTest::newRow("tiny") << "1" << 10000 << read("1", "은(는) 너무 짧아", 10000);
+    QTest::newRow("one keep-alive") << "5000" << 10000 << read("5000", "은(는) 너무 짧아", 10000);
+    QTest::newRow("just under two keep-alives") << "9999" << 10000 << read("9999", "은(는) 너무 짧아", 10000);
+    QTest::newRow("just over an hour") << "3600001" << 3600000 << read("3600001", "은(는) 너무 길어", 3600000);
+    QTest::newRow("largest int") << "2147483647" << 3600000 << read("2147483647", "은(는) 너무 길어", 3600000);
+    QTest::newRow("beyond any integer") << "99999999999999999999999" << 3600000
+                                        << read("99999999999999999999999", "은(는) 너무 길어", 3600000);
+    QTest::newRow("negative") << "-1" << 30000 << read("-1", "을(를) 쓸 수 없어", 30000);
+    QTest::newRow("smallest int") << "-2147483648" << 30000 << read("-2147483648", "을(를) 쓸 수 없어", 30000);
+    QTest::newRow("not a number") << "30s" << 30000 << read("30s", "을(를) 쓸 수 없어", 30000);
+    QTest::newRow("digits apart") << "30 000" << 30000 << read("30 000", "을(를) 쓸 수 없어", 30000);
+}
+
+void TstSettings::silenceTimeoutIsKeptInRange()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    Settings s(writeIni(dir, "[Bridge] ; the bridge\nSilenceTimeoutMs=" + text.toUtf8() + "\n"));
+    QTEST(s.silenceTimeoutMs(), "ms");
+    QCOMPARE(s.problems(), problem.isEmpty() ? QStringList() : QStringList{problem});
 }
 
 void TstSettings::sectionHeaders_data()
