@@ -48,6 +48,7 @@ void ConfViewHandler::conferenceAttributes(const FieldList &f)
     if (!a.ok()) throw *a.error;
     if (a->form != 1) return;
     m_header.setConference(a->name, a->size);
+    if (m_startListener && a->startedAt.isValid()) m_startListener(a->startedAt);
 }
 
 void ConfViewHandler::participantJoined(const FieldList &f)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     void onPartyJoined(JoinListener listener) { m_joinListeners.push_back(std::move(listener)); }
     // Each page of the participant list once its entries are in: page number and the
     // page count the bridge gave.
+    // The conference's start as its attributes message tells it (invalid: not told).
+    void onConferenceStart(std::function<void(const QDateTime &startedAt)> listener)
+    {
+        m_startListener = std::move(listener);
+    }
     void onListPage(std::function<void(int page, int pageCount)> listener)
     {
         m_pageListener = std::move(listener);
@@ -64,5 +70,6 @@ private:
     ConferenceHeader &m_header;
     std::vector<JoinListener> m_joinListeners;
     std::function<void(int, int)> m_pageListener;
+    std::function<void(const QDateTime &)> m_startListener;
     PartyTable::Picks m_picks;
 };

@@ -6,6 +6,28 @@
 
 namespace Wire {
 
+namespace {
+// Exactly fourteen digits naming a real date and time, or nothing.
+QDateTime startTime(QByteArrayView text)
+{
+    if (text.size() != 14) return {};
+    int v[6] = {};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    qsizetype at = 0;
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < widths[k]; ++i, ++at) {
+            const char c = text[at];
+            if (c < '0' || c > '9') return {};
+            v[k] = v[k] * 10 + (c - '0');
+        }
+    const QDate date(v[0], v[1], v[2]);
+    const QTime time(v[3], v[4], v[5]);
+    if (!date.isValid() || !time.isValid()) return {};
+    const QDateTime t(date, time);
+    return t.isValid() ? t : QDateTime();
+}
+} // namespace
+
 Decoded<ConferenceAttributes> decodeConferenceAttributes(const FieldList &f)
 {
     FieldReader r(f);
@@ -13,6 +35,7 @@ Decoded<ConferenceAttributes> decodeConferenceAttributes(const FieldList &f)
     a.form = r.trimmedInteger(3);
     if (!r.failed() && a.form == 1) {
         a.name = r.wide(4);
+        if (f.has(8)) a.startedAt = startTime(f.trimmedRaw(8));
         a.size = r.trimmed(12);
     }
     return {std::move(a), r.takeError()};

@@ -8,6 +8,7 @@
 #include "wire/FieldList.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,12 +17,16 @@
 
 namespace Wire {
 
-// Conference attributes: only form 1 names the conference (4 name, 12 size).
+// Conference attributes: only form 1 names the conference (4 name, 8 start, 12 size).
 struct ConferenceAttributes
 {
     int form = 0;
     QString name;
     QString size;
+    // When the bridge started the conference ("yyyyMMddHHmmss", the bridge's local
+    // time, read in this machine's zone); invalid when missing or not such a time,
+    // which leaves the rest of the message as good as it was.
+    QDateTime startedAt;
 };
 Decoded<ConferenceAttributes> decodeConferenceAttributes(const FieldList &f);
 
