@@ -14,7 +14,7 @@ ConsoleCore::ConsoleCore(Dialogs &dialogs_, Settings &settings_, bool diagnostic
     : dialogs(dialogs_), settings(settings_), log(diagnostic), reporter(dialogs_, log), requests(log),
       router(reporter, log), connection(router, requests, reporter, log, lifecycle, diagnostic),
       bridgeView(requests, directory, values, dialogs_, lifecycle), controlReplies(requests, values),
-      loginReplies(dialogs_, lifecycle), reconnection(connection, lifecycle, dialogs_), header(table), attendance(table, [this] { return sliceClock.now(); }), operators(table), updates(table, operators),
+      loginReplies(dialogs_, lifecycle), reconnection(connection, lifecycle, dialogs_), header(table), attendance(table, Attendance::Clock([this] { return sliceClock.reading(); })), operators(table), updates(table, operators),
       confView(requests, table, updates, operators, header), talkSlot(requests, dialogs_), grid(table),
       calls(requests, groups, table, dialogs_), modes(requests, groups, table, dialogs_), musicOnConnect(modes),
       operatorLine(requests, table, operators, settings_, values, dialogs_),
@@ -82,6 +82,11 @@ void ConsoleCore::recordMeeting()
         sliceClock.sliceEnded();
     });
     table.setTalkerListener([this](const PartyRow &row, bool talking) { report.talkerChanged(row, talking); });
+    // Talk and attendance stop where the console stopped seeing: when the link went.
+    QObject::connect(&connection, &BridgeConnection::linkStateChanged, &report, [this](bool up) {
+        if (!up) report.linkLost();
+    });
+    confView.onConferenceStart([this](const QDateTime &startedAt) { report.conferenceStartSent(startedAt); });
     table.setLeaveListener([this](const PartyRow &row) { report.rowLeft(row); });
     QObject::connect(&questions, &QuestionQueue::wasReset, &report, [this] {
         std::vector<QueuedQuestioner> queue;

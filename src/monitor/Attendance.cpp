@@ -15,6 +15,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -42,6 +43,14 @@ QString stamp(const QDateTime &t, const QTimeZone &zone)
 }
 } // namespace
 
+Attendance::Attendance(PartyTable &table, std::function<QDateTime()> wall)
+    : Attendance(table, [wall = std::move(wall)] {
+          const qint64 ms = wall().toMSecsSinceEpoch();
+          return ClockReading{ms, ms};
+      })
+{
+}
+
 Attendance::Attendance(PartyTable &table, Clock clock) : m_table(table), m_clock(std::move(clock))
 {
     m_table.setPresenceListener([this](const PartyRow &row, bool present) { presenceChanged(row, present); });
@@ -58,17 +67,18 @@ void Attendance::everyoneLeft()
 {
     // As if every present row had left: a record is open only while a row of its id is
     // present, and its texts are already the latest (the table tells them as they change).
-    constexpr qint64 kNever = PackedAttendance::kNever;
-    qint64 now = kNever;
-    for (PackedAttendance &r : m_records.packedRecords()) {
-        if (r.sinceMs == kNever || (m_holding && r.unconfirmed)) continue;
-        if (now == kNever) now = AttendanceRecords::msOf(m_clock());
-        r.leaveAt(now);
+    std::optional<ClockReading> now;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const PackedAttendance &r = m_records.packed(i);
+        if (!r.present() || (m_holding && r.unconfirmed)) continue;
+        if (!now) now = m_clock();
+        m_records.leave(i, *now);
     }
 }
 
 void Attendance::presenceChanged(const PartyRow &row, bool present)
 {
+    if (m_ended) return; // the conference is over: what the table still hears is no attendance
     // The same bound as the kept text, so that an id is found by what was kept of it.
     const QStringView id =
         row.partyId().first(std::min(row.partyId().size(), AttendanceRecords::kMaxTextUnits));
@@ -82,53 +92,71 @@ void Attendance::presenceChanged(const PartyRow &row, bool present)
         // The latest details the console knows, kept when the row has gone.
         m_records.keepLatest(size_t(found), row.partyName(), row.phone(), row.userDefined());
     }
-    PackedAttendance &r = m_records.packed(size_t(found));
-    constexpr qint64 kNever = PackedAttendance::kNever;
+    const size_t i = size_t(found);
+    PackedAttendance &r = m_records.packed(i);
+    // The role as the row shows it while present: "H" marks the conference's host.
+    if (present) r.host = row.gbModerator() == QLatin1String("H");
     if (m_holding) {
         // The table is being rebuilt: its emptying is not everybody leaving.
         if (present) {
             r.unconfirmed = false;
-            if (r.sinceMs == kNever) r.sinceMs = AttendanceRecords::msOf(m_clock());
-            if (r.firstMs == kNever) r.firstMs = r.sinceMs;
+            if (!r.present()) m_records.join(i, m_clock());
             return;
         }
         if (r.unconfirmed) return;
     }
     if (present) {
-        if (r.firstMs != kNever && r.sinceMs != kNever) return; // already present: the clock is not read
-        const qint64 now = AttendanceRecords::msOf(m_clock());
-        if (r.firstMs == kNever) r.firstMs = now;
-        if (r.sinceMs == kNever) r.sinceMs = now;
-    } else if (r.sinceMs != kNever) {
-        r.leaveAt(AttendanceRecords::msOf(m_clock()));
+        if (!r.present()) m_records.join(i, m_clock()); // already present: the clock is not read
+    } else if (r.present()) {
+        m_records.leave(i, m_clock());
     }
+}
+
+void Attendance::linkLost(const ClockReading &at)
+{
+    // The first loss of an outage is when the console stopped seeing; one told while
+    // a rebuild holds belongs to the attempt (its settling closes what it must).
+    if (m_lost || m_holding) return;
+    m_lostAt = at;
+    m_lost = true;
 }
 
 void Attendance::holdOverRebuild()
 {
     m_holding = true;
-    m_holdSinceMs = AttendanceRecords::msOf(m_clock());
+    m_holdSince = m_lost ? m_lostAt : m_clock();
+    m_lost = false;
     for (PackedAttendance &r : m_records.packedRecords())
-        r.unconfirmed = r.sinceMs != PackedAttendance::kNever;
+        r.unconfirmed = r.present();
 }
 
 void Attendance::settleAfterRebuild()
 {
     if (!m_holding) return;
     m_holding = false;
-    for (PackedAttendance &r : m_records.packedRecords()) {
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        PackedAttendance &r = m_records.packed(i);
         if (!r.unconfirmed) continue;
         r.unconfirmed = false;
-        if (r.sinceMs != PackedAttendance::kNever) r.leaveAt(m_holdSinceMs);
+        m_records.leave(i, m_holdSince);
     }
+}
+
+void Attendance::conferenceEnded(const ClockReading &at)
+{
+    if (m_ended) return;
+    settleAfterRebuild();
+    for (size_t i = 0; i < m_records.size(); ++i)
+        m_records.leave(i, at);
+    m_ended = true;
 }
 
 QByteArray Attendance::csv() const
 {
-    return csvOf(m_records, AttendanceRecords::msOf(m_clock()));
+    return csvOf(m_records, m_clock().monoMs);
 }
 
-QByteArray Attendance::csvOf(const AttendanceRecords &records, qint64 nowMs)
+QByteArray Attendance::csvOf(const AttendanceRecords &records, qint64 nowMono)
 {
     // One zone for the whole file: converting each time through the C library would
     // ask the system for its zone again at every one (a file lookup each), and the
@@ -141,7 +169,7 @@ QByteArray Attendance::csvOf(const AttendanceRecords &records, qint64 nowMs)
         const AttendanceRecord r = records[i];
         // Every cell quoted, and kept as text where a spreadsheet would run it as a formula.
         const QString cells[] = {stamp(r.firstConnected, zone), stamp(r.lastDisconnected, zone),
-                                 TextUtil::clockDuration(p.totalMs(nowMs))};
+                                 TextUtil::clockDuration(p.totalMs(nowMono))};
         CsvCell::appendQuoted(out, r.name);
         out += QLatin1Char(',');
         CsvCell::appendQuoted(out, r.phone);
@@ -182,12 +210,11 @@ void Attendance::saveInBackground(const QString &path, LongWork &marks, QObject 
     auto promise = std::make_shared<QPromise<QString>>();
     QFuture<QString> written = promise->future();
     // Two block copies, the records and their texts: the text is made on the worker.
-    QThreadPool::globalInstance()->start(
-        [promise, records = m_records, now = AttendanceRecords::msOf(m_clock()), path] {
-            promise->start();
-            promise->addResult(SafeFileWrite::replaceWhole(path, csvOf(records, now)));
-            promise->finish();
-        });
+    QThreadPool::globalInstance()->start([promise, records = m_records, now = m_clock().monoMs, path] {
+        promise->start();
+        promise->addResult(SafeFileWrite::replaceWhole(path, csvOf(records, now)));
+        promise->finish();
+    });
     written.then(context, [&marks, mark, done = std::move(done)](const QString &failure) {
         marks.end(mark);
         if (done) done(failure);

@@ -1,9 +1,10 @@
 #pragma once
 // Who attended and for how long, by the console's own clock: for each participant
-// the first time they were present, the last time they stopped being present, and
-// the total time present, accumulated over every reconnection. Kept from the state
-// messages the table already receives; a participant who leaves and is added again
-// keeps their record.
+// the first time they were present, the last time they stopped being present, each
+// connection stretch, and the total time present, accumulated over every
+// reconnection. Times are the wall clock's, for showing; lengths are the monotonic
+// clock's. Kept from the state messages the table already receives; a participant
+// who leaves and is added again keeps their record.
 #include "monitor/AttendanceRecords.h"
 #include "monitor/FoldedIdSlots.h"
 
@@ -20,21 +21,33 @@ struct PartyRow;
 class Attendance
 {
 public:
-    using Clock = std::function<QDateTime()>;
-    // UTC by default: a local-time reading looks up the time zone on every call, and
-    // presence changes by the thousand a second. Times are shown in local time.
-    explicit Attendance(PartyTable &table, Clock clock = [] { return QDateTime::currentDateTimeUtc(); });
+    using Clock = std::function<ClockReading()>;
+    // The wall clock in UTC: a local-time reading looks up the time zone on every
+    // call, and presence changes by the thousand a second. Times are shown in local time.
+    explicit Attendance(
+        PartyTable &table, Clock clock = [] {
+            return ClockReading{QDateTime::currentMSecsSinceEpoch(), SliceClock::steadyMs()};
+        });
+    // A wall clock alone: lengths follow it as they would a clock nobody sets.
+    Attendance(PartyTable &table, std::function<QDateTime()> wall);
     ~Attendance();
 
     // In the order participants were first seen present, each decoded as it is read:
     // records()[i] and a range-for give an AttendanceRecord of views and date-times.
     const AttendanceRecords &records() const { return m_records; }
-    QDateTime now() const { return m_clock(); }
+    ClockReading now() const { return m_clock(); }
 
+    // The link to the bridge was lost at `at`: from then on the console sees nobody.
+    // The reconnection's hold counts from this moment, not from its first attempt.
+    void linkLost(const ClockReading &at);
     // A reconnection empties and refills the table: meanwhile nobody's stretch closes.
-    // Whoever is not present again when it settles is taken as gone at the hold's start.
+    // Whoever is not present again when it settles is taken as gone when the link was
+    // lost (or, with no loss told, at the hold's start).
     void holdOverRebuild();
     void settleAfterRebuild();
+    // The bridge no longer runs the conference, even if it never hung anybody up:
+    // every stretch still open ends at `at`, and presence told later changes nothing.
+    void conferenceEnded(const ClockReading &at);
 
     // The records as CSV (UTF-8 with a byte-order mark, Korean titles, CR LF).
     QByteArray csv() const;
@@ -62,5 +75,8 @@ private:
     AttendanceRecords m_records;
     FoldedIdSlots m_index; // the records by id
     bool m_holding = false;
-    qint64 m_holdSinceMs = PackedAttendance::kNever;
+    ClockReading m_holdSince;
+    ClockReading m_lostAt;
+    bool m_lost = false; // m_lostAt holds a loss not yet settled
+    bool m_ended = false;
 };

@@ -35,7 +35,10 @@ AttendanceRecord AttendanceRecords::decode(const PackedAttendance &r) const
     out.firstConnected = dateTime(r.firstMs);
     out.lastDisconnected = dateTime(r.lastOffMs);
     out.presentSince = dateTime(r.sinceMs);
+    out.presentSinceMono = r.present() ? r.sinceMono : 0;
     out.connectedMs = r.connectedMs;
+    out.connections = r.connections;
+    out.host = r.host;
     return out;
 }
 
@@ -125,6 +128,40 @@ void AttendanceRecords::compact()
     m_unused = 0;
 }
 
+void AttendanceRecords::join(size_t i, const ClockReading &at)
+{
+    PackedAttendance &r = m_records[i];
+    r.sinceMs = at.wallMs;
+    r.sinceMono = at.monoMs;
+    if (r.firstMs == PackedAttendance::kNever) r.firstMs = at.wallMs;
+    ++r.connections;
+    if (r.keptStretches >= kMaxStretches) return; // the last kept takes this one in when it ends
+    const auto s = quint32(m_stretches.size());
+    m_stretches.push_back({at.wallMs, PackedAttendance::kNever, 0, AttendanceStretch::kNone, 0});
+    if (r.lastStretch == AttendanceStretch::kNone)
+        r.firstStretch = s;
+    else
+        m_stretches[r.lastStretch].next = s;
+    r.lastStretch = s;
+    ++r.keptStretches;
+}
+
+void AttendanceRecords::leave(size_t i, const ClockReading &at)
+{
+    PackedAttendance &r = m_records[i];
+    if (!r.present()) return;
+    const qint64 length = std::max<qint64>(0, at.monoMs - r.sinceMono);
+    r.connectedMs += length;
+    r.sinceMs = PackedAttendance::kNever;
+    r.sinceMono = PackedAttendance::kNever;
+    r.lastOffMs = at.wallMs;
+    if (r.lastStretch == AttendanceStretch::kNone) return;
+    AttendanceStretch &s = m_stretches[r.lastStretch];
+    s.leftMs = at.wallMs;
+    s.ms += length;
+    s.folded = r.connections - r.keptStretches;
+}
+
 void AttendanceRecords::appendFrom(const AttendanceRecords &other, size_t from, size_t to)
 {
     qsizetype units = 0;
@@ -136,6 +173,19 @@ void AttendanceRecords::appendFrom(const AttendanceRecords &other, size_t from, 
         const char16_t *texts = other.m_texts.data() + r.textsAt;
         r.textsAt = quint32(m_texts.size());
         m_texts.insert(m_texts.end(), texts, texts + r.textsLength());
+        // The stretches come along, chained anew in this set.
+        r.firstStretch = r.lastStretch = AttendanceStretch::kNone;
+        for (quint32 s = other.m_records[i].firstStretch; s != AttendanceStretch::kNone;
+             s = other.m_stretches[s].next) {
+            const auto at = quint32(m_stretches.size());
+            m_stretches.push_back(other.m_stretches[s]);
+            m_stretches.back().next = AttendanceStretch::kNone;
+            if (r.lastStretch == AttendanceStretch::kNone)
+                r.firstStretch = at;
+            else
+                m_stretches[r.lastStretch].next = at;
+            r.lastStretch = at;
+        }
         m_records.push_back(r);
     }
 }

@@ -6,14 +6,30 @@
 // block for nearly every one; here copying all of it for a file off the window's
 // thread is two block copies. Readers get a record decoded on demand: views into the
 // texts and the times as date-times.
+#include "startup/SliceClock.h"
+
 #include <QDateTime>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
+
+// One connection stretch: from the moment a participant was seen present to the
+// moment they were not. The times are the wall clock's, for showing; the length is
+// the monotonic clock's, so a wall clock set meanwhile changes neither sign nor size.
+struct AttendanceStretch
+{
+    static constexpr quint32 kNone = 0xFFFFFFFFu;
+    qint64 joinedMs = 0;                                // wall, since the epoch
+    qint64 leftMs = std::numeric_limits<qint64>::min(); // wall; kNever while open
+    qint64 ms = 0;                                      // closed length (monotonic)
+    quint32 next = kNone;                               // the participant's next stretch
+    quint32 folded = 0; // later connections this one took in once the participant's were kept in full
+};
 
 // One participant's attendance as a reader sees it. The texts are views into the
 // records they came from, valid while those records take no change.
@@ -23,10 +39,14 @@ struct AttendanceRecord
     QDateTime firstConnected;   // UTC; invalid when never
     QDateTime lastDisconnected; // UTC; invalid when never
     QDateTime presentSince;     // UTC; valid while present
-    qint64 connectedMs = 0;     // closed stretches only
-    qint64 totalMs(const QDateTime &now) const
+    qint64 presentSinceMono = 0; // the monotonic reading the open stretch counts from
+    qint64 connectedMs = 0;      // closed stretches only
+    quint32 connections = 0;     // how often they were seen to connect
+    bool host = false;           // marked as the conference's host when last seen present
+    // The time present up to the monotonic reading now.
+    qint64 totalMs(qint64 nowMono) const
     {
-        return connectedMs + (presentSince.isValid() ? presentSince.msecsTo(now) : 0);
+        return connectedMs + (presentSince.isValid() ? std::max<qint64>(0, nowMono - presentSinceMono) : 0);
     }
 };
 
@@ -34,26 +54,26 @@ struct AttendanceRecord
 struct PackedAttendance
 {
     static constexpr qint64 kNever = std::numeric_limits<qint64>::min();
-    qint64 firstMs = kNever;
-    qint64 lastOffMs = kNever;
-    qint64 sinceMs = kNever; // while present
-    qint64 connectedMs = 0;  // closed stretches only
+    qint64 firstMs = kNever;   // wall
+    qint64 lastOffMs = kNever; // wall
+    qint64 sinceMs = kNever;   // wall, while present
+    qint64 sinceMono = kNever; // monotonic, while present
+    qint64 connectedMs = 0;    // closed stretches only, monotonic
     // Id, name, phone and company back to back from here in the texts.
     quint32 textsAt = 0;
     quint16 idLength = 0, nameLength = 0, phoneLength = 0, companyLength = 0;
+    // The stretches kept, first and last; how many connections in all.
+    quint32 firstStretch = AttendanceStretch::kNone, lastStretch = AttendanceStretch::kNone;
+    quint32 connections = 0;
+    quint16 keptStretches = 0;
     bool unconfirmed = false; // present before a reconnection, not seen present since
+    bool host = false;
 
+    bool present() const { return sinceMono != kNever; }
     qsizetype textsLength() const { return qsizetype(idLength) + nameLength + phoneLength + companyLength; }
-    qint64 totalMs(qint64 nowMs) const
+    qint64 totalMs(qint64 nowMono) const
     {
-        return connectedMs + (sinceMs != kNever && nowMs != kNever ? nowMs - sinceMs : 0);
-    }
-    // The stretch present since sinceMs ends at atMs.
-    void leaveAt(qint64 atMs)
-    {
-        connectedMs = totalMs(atMs);
-        sinceMs = kNever;
-        lastOffMs = atMs;
+        return connectedMs + (present() && nowMono != kNever ? std::max<qint64>(0, nowMono - sinceMono) : 0);
     }
 };
 static_assert(std::is_trivially_copyable_v<PackedAttendance>);
@@ -121,6 +141,20 @@ public:
     void keepLatest(size_t i, QStringView name, QStringView phone, QStringView company);
     PackedAttendance &packed(size_t i) { return m_records[i]; }
     std::vector<PackedAttendance> &packedRecords() { return m_records; }
+    // Record i is seen present from `at` on: a stretch opens. Each participant keeps
+    // kMaxStretches stretches; the last of them takes in any later connection (it
+    // counts them), so a line dropping and coming back all day stays bounded.
+    void join(size_t i, const ClockReading &at);
+    // Record i's open stretch ends at `at`.
+    void leave(size_t i, const ClockReading &at);
+    static constexpr quint16 kMaxStretches = 32;
+
+    // Record i's stretches in the order they began.
+    template <typename F> void forEachStretch(size_t i, F f) const
+    {
+        for (quint32 s = m_records[i].firstStretch; s != AttendanceStretch::kNone; s = m_stretches[s].next)
+            f(m_stretches[s]);
+    }
 
     // UTF-16 units held for texts, whether a record's or left behind by a change.
     qsizetype textUnits() const { return qsizetype(m_texts.size()); }
@@ -146,6 +180,7 @@ private:
     void compact();
 
     std::vector<PackedAttendance> m_records;
+    std::vector<AttendanceStretch> m_stretches; // every record's, chained
     std::vector<char16_t> m_texts;
     qsizetype m_unused = 0;
 };

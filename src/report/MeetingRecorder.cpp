@@ -5,19 +5,34 @@
 #include "monitor/PartyRow.h"
 #include "monitor/PartyTable.h"
 
-MeetingRecorder::MeetingRecorder(PartyTable &table, const Attendance &attendance,
-                                 const ConferenceHeader &header, SliceClock &clock, QObject *parent)
+MeetingRecorder::MeetingRecorder(PartyTable &table, Attendance &attendance, const ConferenceHeader &header,
+                                 SliceClock &clock, QObject *parent)
     : QObject(parent), m_table(table), m_attendance(attendance), m_header(header), m_clock(clock)
 {
+    // The queue's grid keeps names cut to its widths; the log keeps them whole.
+    m_questions.setDetails([this](QueuedQuestioner &q) {
+        const PartyRow *row = m_table.find(q.partyId);
+        if (!row) return;
+        if (!row->partyName().isEmpty()) q.name = row->partyName().toString();
+        if (!row->userDefined().isEmpty()) q.company = row->userDefined().toString();
+    });
     m_minute.setInterval(int(PresenceSeries::kQuietPointMs));
     connect(&m_minute, &QTimer::timeout, this, &MeetingRecorder::samplePresence);
 }
 
 MeetingRecorder::~MeetingRecorder() = default;
 
+namespace {
+// The table marks the conference's host with the role letter "H".
+bool isHost(const PartyRow &row)
+{
+    return row.gbModerator() == QLatin1String("H");
+}
+} // namespace
+
 void MeetingRecorder::talkerChanged(const PartyRow &row, bool talking)
 {
-    m_speakers.talkerChanged(row.partyId(), talking, m_clock.nowMs());
+    m_speakers.talkerChanged(row.partyId(), talking, m_clock.monoMs());
 }
 
 void MeetingRecorder::rowLeft(const PartyRow &row)
@@ -25,7 +40,7 @@ void MeetingRecorder::rowLeft(const PartyRow &row)
     // Kept for the report's list even if never present; the latest details win.
     const auto [at, added] = m_departedIds.try_emplace(row.partyId().toString(), m_departed.size());
     MeetingCapture::Person person{row.partyId().toString(), row.partyName().toString(),
-                                  row.phone().toString(), row.userDefined().toString()};
+                                  row.phone().toString(), row.userDefined().toString(), isHost(row)};
     if (added)
         m_departed.push_back(std::move(person));
     else
@@ -34,47 +49,80 @@ void MeetingRecorder::rowLeft(const PartyRow &row)
 
 void MeetingRecorder::viewBegins(bool rebuilding)
 {
-    const QDateTime now = m_clock.now();
+    const ClockReading now = m_clock.reading();
     // The emptied table carries no talker mark any more.
-    m_speakers.allStopped(now);
-    if (!rebuilding && !m_watchedSince.isValid()) m_watchedSince = now;
+    m_speakers.allStopped(now.monoMs);
+    if (!rebuilding && !m_watched) {
+        m_watchedSince = now;
+        m_watched = true;
+    }
     m_queueRebuilding = rebuilding;
     if (!m_minute.isActive()) m_minute.start();
+}
+
+void MeetingRecorder::linkLost()
+{
+    // Talk and attendance stop at the same moment: the last the console saw of either.
+    const ClockReading now = m_clock.reading();
+    m_speakers.allStopped(now.monoMs);
+    m_attendance.linkLost(now);
+}
+
+void MeetingRecorder::conferenceStartSent(const QDateTime &startedAt)
+{
+    if (startedAt.isValid() && !m_bridgeStart.isValid()) m_bridgeStart = startedAt;
+}
+
+QDate MeetingRecorder::meetingDate() const
+{
+    if (m_bridgeStart.isValid()) return m_bridgeStart.toLocalTime().date();
+    if (m_watched) return m_watchedSince.wall().toLocalTime().date();
+    return QDate::currentDate();
 }
 
 void MeetingRecorder::queueReplaced(const std::vector<QueuedQuestioner> &queue)
 {
     if (m_queueRebuilding && queue.empty()) return;
     m_queueRebuilding = false;
-    m_questions.queueReplaced(queue, m_clock.now());
+    m_questions.queueReplaced(queue, m_clock.reading());
 }
 
 void MeetingRecorder::questionCommands(const QueuedQuestioner &floor, bool periodOpen)
 {
-    if (floor.partyId != m_floorId) {
+    const ClockReading now = m_clock.reading();
+    if (m_periodOpen != periodOpen) {
+        // Starting or ending a period gives nobody the floor: the host's fields still
+        // name the last period's questioner, who has a floor again only by queueing.
+        if (!periodOpen) m_questions.periodEnded(now);
         m_floorId = floor.partyId;
-        m_questions.floorGiven(floor, m_clock.now());
+        m_periodOpen = periodOpen;
+        return;
+    }
+    // The floor moves to someone else, or again to the one named, who queued anew.
+    if (floor.partyId != m_floorId || (!floor.partyId.isEmpty() && m_questions.waiting(floor.partyId))) {
+        m_floorId = floor.partyId;
+        m_questions.floorGiven(floor, now);
         m_speakers.floorGiven(floor.partyId);
     }
-    if (m_periodOpen && !periodOpen) {
-        m_questions.periodEnded(m_clock.now());
-        m_floorId.clear(); // the next period may give the same questioner the floor again
-    }
-    m_periodOpen = periodOpen;
 }
 
 void MeetingRecorder::samplePresence()
 {
-    if (!m_watchedSince.isValid()) return;
-    m_presence.sample(m_clock.now(), m_table.presentCount());
+    if (!m_watched || m_ended) return;
+    m_presence.sample(m_clock.reading(), m_table.presentCount());
 }
 
 void MeetingRecorder::conferenceEnded()
 {
-    if (m_endedAt.isValid()) return;
+    if (m_ended) return;
     samplePresence();
-    m_endedAt = m_clock.now();
+    const ClockReading now = m_clock.reading();
+    m_endedAt = now;
+    m_ended = true;
     m_minute.stop();
+    if (m_periodOpen) m_questions.periodEnded(now);
+    m_speakers.allStopped(now.monoMs);
+    m_attendance.conferenceEnded(now);
 }
 
 MeetingCapture MeetingRecorder::capture()
@@ -101,19 +149,22 @@ bool MeetingRecorder::continueCapture(MeetingCapture &c, CaptureCursor &at, qsiz
     for (; at.row < m_table.size() && budget > 0; ++at.row, --budget) {
         const PartyRow &r = m_table.at(at.row);
         c.inTable.push_back({r.partyId().toString(), r.partyName().toString(), r.phone().toString(),
-                             r.userDefined().toString()});
+                             r.userDefined().toString(), isHost(r)});
     }
     return at.row >= m_table.size();
 }
 
 MeetingCapture MeetingRecorder::beginCapture()
 {
-    if (!m_endedAt.isValid()) samplePresence();
+    samplePresence();
     MeetingCapture c;
     c.confName = m_header.confName();
-    c.takenAt = m_clock.now();
-    c.watchedSince = m_watchedSince;
-    c.endedAt = m_endedAt;
+    c.takenAt = m_clock.reading();
+    if (m_watched) c.watchedSince = m_watchedSince;
+    if (m_ended) c.endedAt = m_endedAt;
+    c.bridgeStart = m_bridgeStart;
+    c.clockJumps = m_clock.jumps();
+    c.clockJumpCount = m_clock.jumpCount();
     c.attendance.reserve(m_attendance.records().size());
     c.inTable.reserve(size_t(m_table.size()));
     c.departed = m_departed;

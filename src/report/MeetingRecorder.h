@@ -4,6 +4,7 @@
 // over time (who attended comes from the attendance). It is told of each change by
 // the console's composition root and stamps it with the slice's clock reading; every
 // change costs one lookup, and the records stay bounded for the largest meeting.
+// Wall times are kept for showing; every length is taken on the monotonic clock.
 #include "report/MeetingSnapshot.h"
 #include "report/PresenceSeries.h"
 #include "report/QuestionLog.h"
@@ -25,7 +26,7 @@ class MeetingRecorder : public QObject
 {
     Q_OBJECT
 public:
-    MeetingRecorder(PartyTable &table, const Attendance &attendance, const ConferenceHeader &header,
+    MeetingRecorder(PartyTable &table, Attendance &attendance, const ConferenceHeader &header,
                     SliceClock &clock, QObject *parent = nullptr);
     ~MeetingRecorder() override;
 
@@ -33,6 +34,12 @@ public:
     void talkerChanged(const PartyRow &row, bool talking);
     void rowLeft(const PartyRow &row);
     void viewBegins(bool rebuilding);
+    // The link to the bridge was lost: from now on the console hears nobody talk,
+    // and the attendance's reconnection hold counts from this moment.
+    void linkLost();
+    // The conference's own start as the bridge sent it (its attributes message); the
+    // first one sent stands. Invalid: not sent.
+    void conferenceStartSent(const QDateTime &startedAt);
     void queueReplaced(const std::vector<QueuedQuestioner> &queue);
     // The host's question commands: who has the floor now (nobody: an empty id) and
     // whether the period is open. Only a change of either is recorded.
@@ -45,9 +52,13 @@ public:
     {
         m_votes.counted(final, notVoted, counts, m_clock.now());
     }
+    // The day the meeting is on: its start's local date (the bridge's start, else the
+    // console's first view), or today before either.
+    QDate meetingDate() const;
     // The present count is sampled once a slice and once a minute; cheap when unchanged.
     void samplePresence();
-    // The bridge no longer runs the conference: the report's end time.
+    // The bridge no longer runs the conference: the report's end time. Whoever is
+    // still present or talking stops being so now, hung up or not.
     void conferenceEnded();
 
     // --- what the report reads ---------------------------------------------------
@@ -72,7 +83,7 @@ public:
 
 private:
     PartyTable &m_table;
-    const Attendance &m_attendance;
+    Attendance &m_attendance;
     const ConferenceHeader &m_header;
     SliceClock &m_clock;
     SpeakerTimes m_speakers;
@@ -84,6 +95,8 @@ private:
     QString m_floorId;
     bool m_periodOpen = false;
     bool m_queueRebuilding = false; // a reconnection emptied the queue: its callers still wait
-    QDateTime m_watchedSince, m_endedAt;
+    ClockReading m_watchedSince, m_endedAt;
+    bool m_watched = false, m_ended = false;
+    QDateTime m_bridgeStart;
     QTimer m_minute;
 };

@@ -2,12 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
-
-qint64 MeetingSnapshot::durationMs() const
-{
-    if (!startedAt.isValid()) return 0;
-    return std::max<qint64>(0, startedAt.msecsTo(endedAt.isValid() ? endedAt : takenAt));
-}
+#include <climits>
 
 int MeetingSnapshot::attendedCount() const
 {
@@ -19,34 +14,67 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
 {
     MeetingSnapshot s;
     s.confName = c.confName;
-    s.takenAt = c.takenAt;
-    s.endedAt = c.endedAt;
+    s.takenAt = c.takenAt.wall();
+    if (c.endedAt) s.endedAt = c.endedAt->wall();
     s.peak = c.peak;
     if (c.peakAtMs > 0) s.peakAt = QDateTime::fromMSecsSinceEpoch(c.peakAtMs, Qt::UTC);
     s.presentNow = c.presentNow;
-    const QDateTime now = c.endedAt.isValid() ? c.endedAt : c.takenAt;
+    // Every length runs to the end, or to the report while the conference runs.
+    const qint64 nowMono = (c.endedAt ? *c.endedAt : c.takenAt).monoMs;
+    s.nowMono = nowMono;
+
+    // The start: the bridge's own when it said, else the console's first view. The
+    // length counts the console's view on its monotonic clock, and before it the
+    // stretch from the bridge's start to the first view by the wall clock of then.
+    if (c.watchedSince) {
+        s.startedAt = c.watchedSince->wall();
+        s.meetingMs = std::max<qint64>(0, nowMono - c.watchedSince->monoMs);
+    }
+    if (c.bridgeStart.isValid()) {
+        const QDateTime firstView = c.watchedSince ? c.watchedSince->wall() : c.takenAt.wall();
+        s.meetingMs += std::max<qint64>(0, c.bridgeStart.msecsTo(firstView));
+        s.startedAt = c.bridgeStart;
+        s.startFromBridge = true;
+    }
+    s.clockJumps = std::move(c.clockJumps);
+    s.clockJumpCount = c.clockJumpCount;
 
     QHash<QString, qsizetype> byId; // case-folded id -> participant
     byId.reserve(qsizetype(c.attendance.size() + c.inTable.size()));
     s.participants.reserve(c.attendance.size() + c.inTable.size());
-    QDateTime earliest = c.watchedSince;
-    for (const AttendanceRecord r : c.attendance) {
-        ReportParticipant p{r.partyId.toString(),
-                            r.name.toString(),
-                            r.phone.toString(),
-                            r.company.toString(),
-                            r.firstConnected,
-                            r.lastDisconnected,
-                            r.totalMs(now),
-                            0,
-                            0,
-                            true,
-                            r.presentSince.isValid()};
+    QDateTime earliest;
+    for (size_t i = 0; i < c.attendance.size(); ++i) {
+        const AttendanceRecord r = c.attendance[i];
+        ReportParticipant p;
+        p.partyId = r.partyId.toString();
+        p.name = r.name.toString();
+        p.phone = r.phone.toString();
+        p.company = r.company.toString();
+        p.firstConnected = r.firstConnected;
+        p.lastDisconnected = r.lastDisconnected;
+        p.connectedMs = r.totalMs(nowMono);
+        p.connections = int(std::min<quint32>(r.connections, INT_MAX));
+        p.attended = true;
+        p.presentNow = r.presentSince.isValid();
+        p.host = r.host;
+        c.attendance.forEachStretch(i, [&p](const AttendanceStretch &st) {
+            p.stretches.push_back({QDateTime::fromMSecsSinceEpoch(st.joinedMs, Qt::UTC),
+                                   AttendanceRecords::dateTime(st.leftMs), st.ms, int(st.folded)});
+        });
+        if (p.presentNow && !p.stretches.empty()) {
+            // The open stretch, or the last kept taking in the open one, runs to now.
+            ReportParticipant::Stretch &open = p.stretches.back();
+            open.ms += r.totalMs(nowMono) - r.connectedMs;
+            open.leftAt = {};
+            open.folded = p.connections - int(p.stretches.size());
+        }
         if (r.firstConnected.isValid() && (!earliest.isValid() || r.firstConnected < earliest))
             earliest = r.firstConnected;
         byId.insert(p.partyId.toCaseFolded(), qsizetype(s.participants.size()));
         s.participants.push_back(std::move(p));
     }
+    // Without a view of the conference (never so in the console) the first arrival stands for its start.
+    if (!s.startedAt.isValid()) s.startedAt = earliest;
     auto addAbsent = [&](const MeetingCapture::Person &person, bool latestDetails) {
         const QString key = person.partyId.toCaseFolded();
         const auto it = byId.constFind(key);
@@ -56,6 +84,7 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
             if (latestDetails && !person.name.isEmpty()) p.name = person.name;
             if (latestDetails && !person.phone.isEmpty()) p.phone = person.phone;
             if (latestDetails && !person.company.isEmpty()) p.company = person.company;
+            if (latestDetails) p.host = person.host;
             return;
         }
         byId.insert(key, qsizetype(s.participants.size()));
@@ -64,6 +93,7 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
         p.name = person.name;
         p.phone = person.phone;
         p.company = person.company;
+        p.host = person.host;
         s.participants.push_back(std::move(p));
     };
     for (const auto &person : c.inTable)
@@ -73,7 +103,7 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
     for (ReportParticipant &p : s.participants) {
         const SpeakerRecord *r = c.speakers.find(p.partyId);
         if (!r) continue;
-        p.talkMs = r->totalTalkMs(now);
+        p.talkMs = r->totalTalkMs(nowMono);
         p.floors = r->floors;
     }
     std::stable_sort(s.participants.begin(), s.participants.end(),
@@ -81,7 +111,6 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
                          const int byName = a.name.compare(b.name);
                          return byName != 0 ? byName < 0 : a.partyId.compare(b.partyId) < 0;
                      });
-    s.startedAt = earliest;
     s.questions = std::move(c.questions);
     s.votes = std::move(c.votes);
     s.questionsCut = c.questionsCut;

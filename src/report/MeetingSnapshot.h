@@ -7,9 +7,11 @@
 #include "report/QuestionLog.h"
 #include "report/SpeakerTimes.h"
 #include "report/VoteLog.h"
+#include "startup/SliceClock.h"
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 struct MeetingCapture
@@ -17,9 +19,14 @@ struct MeetingCapture
     struct Person
     {
         QString partyId, name, phone, company;
+        bool host = false; // the row marked as the conference's host
     };
     QString confName;
-    QDateTime takenAt, watchedSince, endedAt;
+    ClockReading takenAt;
+    std::optional<ClockReading> watchedSince, endedAt; // the console's first view; the conference's end
+    QDateTime bridgeStart;                             // the conference's start as the bridge sent it
+    std::vector<ClockJump> clockJumps;
+    qint64 clockJumpCount = 0;
     AttendanceRecords attendance; // the attendance's records with their texts, copied
     std::vector<Person> inTable;  // the table as it is now
     std::vector<Person> departed; // left the table, maybe never present
@@ -35,21 +42,34 @@ struct MeetingCapture
 
 struct ReportParticipant
 {
+    // One connection stretch; the last kept may take in later ones (folded).
+    struct Stretch
+    {
+        QDateTime joinedAt, leftAt; // leftAt invalid: still connected
+        qint64 ms = 0;
+        int folded = 0;
+    };
     QString partyId, name, phone, company;
     QDateTime firstConnected, lastDisconnected;
     qint64 connectedMs = 0, talkMs = 0;
     int floors = 0;
+    int connections = 0;
+    std::vector<Stretch> stretches;
     bool attended = false; // present at least once
     bool presentNow = false;
+    bool host = false;
 };
 
 struct MeetingSnapshot
 {
     QString confName;
     QDateTime takenAt;
-    QDateTime
-        startedAt; // the console's first view of the conference or the first arrival, whichever came first
+    // The conference's start as the bridge sent it; without it the console's first view.
+    QDateTime startedAt;
+    bool startFromBridge = false;
     QDateTime endedAt; // invalid while the conference runs
+    qint64 meetingMs = 0; // from the start to the end (or the report), the console's time monotonic
+    qint64 nowMono = 0;   // the monotonic reading open stretches run to: the end, or the report
     int peak = 0;
     QDateTime peakAt;
     int presentNow = 0;
@@ -58,8 +78,10 @@ struct MeetingSnapshot
     std::vector<VoteRecord> votes;
     bool questionsCut = false, votesCut = false; // the logs stopped at their bounds
     std::vector<PresencePoint> presence;
+    std::vector<ClockJump> clockJumps; // the wall clock set while the console recorded
+    qint64 clockJumpCount = 0;
 
-    qint64 durationMs() const;
+    qint64 durationMs() const { return meetingMs; }
     int attendedCount() const;
 
     static MeetingSnapshot build(MeetingCapture capture);

@@ -17,26 +17,26 @@ void PresenceSeries::clear()
     m_peakAtMs = 0;
 }
 
-void PresenceSeries::sample(const QDateTime &now, int count)
+void PresenceSeries::sample(const ClockReading &now, int count)
 {
-    const qint64 t = now.toMSecsSinceEpoch();
+    const qint64 t = now.monoMs;
     if (count > m_peak || m_points.empty()) {
         m_peak = std::max(m_peak, count);
-        m_peakAtMs = t;
+        m_peakAtMs = now.wallMs;
     }
     if (!m_points.empty()) {
         PresencePoint &last = m_points.back();
-        if (t < last.atMs) return; // a clock set back: the series only moves forward
-        if (count == last.count && t - last.atMs < kQuietPointMs) return;
+        const qint64 since = std::max<qint64>(0, t - last.monoMs);
+        if (count == last.count && since < kQuietPointMs) return;
         // Within the spacing the latest count stands for the stretch (but the first
         // point keeps its own: the chart starts where the meeting did).
-        if (t - last.atMs < m_gapMs && m_points.size() > 1) {
+        if (since < m_gapMs && m_points.size() > 1) {
             last.count = count;
             return;
         }
     }
     if (m_points.size() >= m_max) thin();
-    m_points.push_back({t, count});
+    m_points.push_back({now.wallMs, count, t});
 }
 
 void PresenceSeries::thin()

@@ -3,7 +3,11 @@
 // least a point a minute while nothing changes, and never more than a fixed number
 // of points. When the record fills up, every other point goes and the spacing
 // between points doubles, so a long meeting keeps its whole span at a coarser grain.
-// The peak is kept exactly whatever the thinning drops.
+// The peak is kept exactly whatever the thinning drops. The spacing is measured on
+// the monotonic clock: a wall clock set back neither stalls the series nor, set
+// forward, makes a quiet stretch look long; each point shows the wall time it was taken.
+#include "startup/SliceClock.h"
+
 #include <QDateTime>
 #include <vector>
 
@@ -11,6 +15,7 @@ struct PresencePoint
 {
     qint64 atMs = 0; // milliseconds since the epoch, UTC
     int count = 0;
+    qint64 monoMs = 0; // the monotonic reading it was taken at
 };
 
 class PresenceSeries
@@ -20,7 +25,7 @@ public:
 
     // The count now. Changes within the current spacing update the last point; an
     // unchanged count adds a point once a minute.
-    void sample(const QDateTime &now, int count);
+    void sample(const ClockReading &now, int count);
     void clear();
 
     const std::vector<PresencePoint> &points() const { return m_points; }

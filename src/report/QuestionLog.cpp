@@ -2,15 +2,23 @@
 
 #include <QSet>
 
-void QuestionLog::queueReplaced(const std::vector<QueuedQuestioner> &queue, const QDateTime &now)
+void QuestionLog::queueReplaced(const std::vector<QueuedQuestioner> &queue, const ClockReading &now)
 {
     QSet<QString> present;
     present.reserve(qsizetype(queue.size()));
+    const QDateTime at = now.wall();
     for (const QueuedQuestioner &q : queue) {
         const QString key = q.partyId.toCaseFolded();
         present.insert(key);
         if (m_waiting.contains(key) || full()) continue;
-        m_entries.push_back({q.partyId, q.name, q.company, now, {}, {}, QuestionEntry::Outcome::Waiting});
+        QueuedQuestioner whole = q;
+        if (m_details) m_details(whole);
+        QuestionEntry e;
+        e.partyId = whole.partyId;
+        e.name = whole.name;
+        e.company = whole.company;
+        e.queuedAt = at;
+        m_entries.push_back(std::move(e));
         m_waiting.insert(key, qsizetype(m_entries.size()) - 1);
     }
     for (auto it = m_waiting.begin(); it != m_waiting.end();) {
@@ -23,13 +31,13 @@ void QuestionLog::queueReplaced(const std::vector<QueuedQuestioner> &queue, cons
         QuestionEntry &e = m_entries[size_t(*it)];
         if (e.outcome == QuestionEntry::Outcome::Waiting) {
             e.outcome = QuestionEntry::Outcome::Removed;
-            e.endedAt = now;
+            e.endedAt = at;
         }
         it = m_waiting.erase(it);
     }
 }
 
-void QuestionLog::floorGiven(const QueuedQuestioner &who, const QDateTime &now)
+void QuestionLog::floorGiven(const QueuedQuestioner &who, const ClockReading &now)
 {
     closeFloor(now);
     if (who.partyId.isEmpty()) return;
@@ -39,12 +47,18 @@ void QuestionLog::floorGiven(const QueuedQuestioner &who, const QDateTime &now)
         m_floor = *waiting;
     } else {
         if (full()) return;
-        m_entries.push_back(
-            {who.partyId, who.name, who.company, {}, {}, {}, QuestionEntry::Outcome::Waiting});
+        QueuedQuestioner whole = who;
+        if (m_details) m_details(whole);
+        QuestionEntry e;
+        e.partyId = whole.partyId;
+        e.name = whole.name;
+        e.company = whole.company;
+        m_entries.push_back(std::move(e));
         m_floor = qsizetype(m_entries.size()) - 1;
     }
     QuestionEntry &e = m_entries[size_t(m_floor)];
-    e.floorAt = now;
+    e.floorAt = now.wall();
+    e.floorSinceMono = now.monoMs;
     e.outcome = QuestionEntry::Outcome::OnFloor;
 }
 
@@ -55,16 +69,26 @@ bool QuestionLog::full()
     return true;
 }
 
-void QuestionLog::periodEnded(const QDateTime &now)
+void QuestionLog::periodEnded(const ClockReading &now)
 {
     closeFloor(now);
+    // The bridge empties the queue when the period ends: those still in it did not
+    // leave it, the period ended around them.
+    const QDateTime at = now.wall();
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); it = m_waiting.erase(it)) {
+        QuestionEntry &e = m_entries[size_t(*it)];
+        if (e.outcome != QuestionEntry::Outcome::Waiting) continue;
+        e.outcome = QuestionEntry::Outcome::PeriodEnded;
+        e.endedAt = at;
+    }
 }
 
-void QuestionLog::closeFloor(const QDateTime &now)
+void QuestionLog::closeFloor(const ClockReading &now)
 {
     if (m_floor < 0) return;
     QuestionEntry &e = m_entries[size_t(m_floor)];
-    e.endedAt = now;
+    e.endedAt = now.wall();
+    e.heldMs = std::max<qint64>(0, now.monoMs - e.floorSinceMono);
     e.outcome = QuestionEntry::Outcome::Ended;
     m_floor = -1;
 }

@@ -6,14 +6,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdlib>
+
 namespace ReportJson {
 
 namespace {
 QJsonValue time(const QDateTime &t)
 {
     if (!t.isValid()) return QJsonValue::Null;
-    const QDateTime local = t.toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+    return ReportJson::localTime(t);
 }
 
 qint64 seconds(qint64 ms)
@@ -32,39 +33,66 @@ QString outcome(QuestionEntry::Outcome o)
         return QStringLiteral("onFloor");
     case QuestionEntry::Outcome::Ended:
         return QStringLiteral("ended");
+    case QuestionEntry::Outcome::PeriodEnded:
+        return QStringLiteral("periodEnded");
     }
     return {};
 }
 } // namespace
 
+QString localTime(const QDateTime &t)
+{
+    // Always the offset, "+00:00" too: Qt's ISO form writes "Z" for a zero offset,
+    // which a reader expecting the documented form would not take for local time.
+    const QDateTime local = t.toLocalTime();
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 QByteArray encode(const MeetingSnapshot &s)
 {
-    const QDateTime now = s.endedAt.isValid() ? s.endedAt : s.takenAt;
-    QJsonObject conf{{"name", s.confName},
-                     {"startedAt", time(s.startedAt)},
-                     {"endedAt", time(s.endedAt)},
-                     {"durationSeconds", seconds(s.durationMs())},
-                     {"peakPresent", s.peak},
-                     {"peakAt", time(s.peakAt)},
-                     {"finalPresent", s.presentNow},
-                     {"attended", s.attendedCount()},
-                     {"listed", qint64(s.participants.size())},
-                     {"questionsCut", s.questionsCut},
-                     {"votesCut", s.votesCut},
-                     {"reportedAt", time(s.takenAt)}};
+    QJsonObject conf{
+        {"name", s.confName},
+        {"startedAt", time(s.startedAt)},
+        {"startedAtSource", s.startFromBridge ? QStringLiteral("bridge") : QStringLiteral("console")},
+        {"endedAt", time(s.endedAt)},
+        {"durationSeconds", seconds(s.durationMs())},
+        {"peakPresent", s.peak},
+        {"peakAt", time(s.peakAt)},
+        {"finalPresent", s.presentNow},
+        {"attended", s.attendedCount()},
+        {"listed", qint64(s.participants.size())},
+        {"questionsCut", s.questionsCut},
+        {"votesCut", s.votesCut},
+        {"clockJumpCount", s.clockJumpCount},
+        {"reportedAt", time(s.takenAt)}};
     QJsonArray people;
-    for (const ReportParticipant &p : s.participants)
+    for (const ReportParticipant &p : s.participants) {
+        QJsonArray stretches;
+        for (const ReportParticipant::Stretch &st : p.stretches)
+            stretches.append(QJsonObject{{"connectedAt", time(st.joinedAt)},
+                                         {"disconnectedAt", time(st.leftAt)},
+                                         {"seconds", seconds(st.ms)},
+                                         {"foldedConnections", st.folded}});
         people.append(QJsonObject{{"partyId", p.partyId},
                                   {"name", p.name},
                                   {"phone", p.phone},
                                   {"company", p.company},
+                                  {"role", p.host ? QStringLiteral("주최자") : QString()},
                                   {"attended", p.attended},
                                   {"presentNow", p.presentNow},
                                   {"firstConnected", time(p.firstConnected)},
                                   {"lastDisconnected", time(p.lastDisconnected)},
                                   {"connectedSeconds", seconds(p.connectedMs)},
+                                  {"connectionCount", p.connections},
+                                  {"connections", stretches},
                                   {"talkSeconds", seconds(p.talkMs)},
                                   {"floors", p.floors}});
+    }
     QJsonArray questions;
     for (const QuestionEntry &q : s.questions)
         questions.append(QJsonObject{{"partyId", q.partyId},
@@ -72,7 +100,7 @@ QByteArray encode(const MeetingSnapshot &s)
                                      {"company", q.company},
                                      {"queuedAt", time(q.queuedAt)},
                                      {"floorAt", time(q.floorAt)},
-                                     {"floorSeconds", seconds(q.floorMs(now))},
+                                     {"floorSeconds", seconds(q.floorMs(s.nowMono))},
                                      {"endedAt", time(q.endedAt)},
                                      {"outcome", outcome(q.outcome)}});
     QJsonArray votes;
@@ -90,6 +118,7 @@ QByteArray encode(const MeetingSnapshot &s)
             QJsonObject{{"question", v.question},
                         {"startedAt", time(v.startedAt)},
                         {"stoppedAt", time(v.stoppedAt)},
+                        {"finished", v.finished},
                         {"notVoted", v.notVoted < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(v.notVoted)},
                         {"totalVotes", total},
                         {"answers", answers}});
@@ -98,11 +127,14 @@ QByteArray encode(const MeetingSnapshot &s)
     for (const PresencePoint &p : s.presence)
         presence.append(
             QJsonObject{{"at", time(QDateTime::fromMSecsSinceEpoch(p.atMs, Qt::UTC))}, {"present", p.count}});
-    const QJsonObject root{{"conference", conf},
-                           {"participants", people},
-                           {"questions", questions},
-                           {"votes", votes},
-                           {"presence", presence}};
+    QJsonArray jumps;
+    for (const ClockJump &j : s.clockJumps)
+        jumps.append(
+            QJsonObject{{"at", time(QDateTime::fromMSecsSinceEpoch(j.wallMs, Qt::UTC))},
+                        {"expectedAt", time(QDateTime::fromMSecsSinceEpoch(j.expectedWallMs, Qt::UTC))},
+                        {"seconds", seconds(j.byMs())}});
+    const QJsonObject root{{"conference", conf}, {"participants", people}, {"questions", questions},
+                           {"votes", votes},     {"presence", presence},   {"clockJumps", jumps}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

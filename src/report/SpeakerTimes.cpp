@@ -47,10 +47,9 @@ void SpeakerTimes::floorGiven(const QString &partyId)
     ++m_records[size_t(record)].floors;
 }
 
-void SpeakerTimes::allStopped(const QDateTime &now)
+void SpeakerTimes::allStopped(qint64 nowMs)
 {
     if (m_talking.empty()) return;
-    const qint64 nowMs = now.toMSecsSinceEpoch();
     for (const qint32 record : std::exchange(m_talking, {}))
         endStretch(m_records[size_t(record)], nowMs);
 }

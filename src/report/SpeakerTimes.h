@@ -2,10 +2,12 @@
 // Who spoke and for how long: for each participant the time they carried the
 // talker mark, summed over every stretch, and how often the host gave them the
 // floor. One lookup per talker change; only the few current talkers are walked.
+// Every time here is the monotonic clock's: a talk stretch is a length, and a wall
+// clock set while someone speaks changes nothing of it.
 #include "monitor/FoldedIdSlots.h"
 
-#include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -13,22 +15,23 @@ struct SpeakerRecord
 {
     static constexpr qint64 kSilent = std::numeric_limits<qint64>::min();
     qint64 talkMs = 0;                // closed stretches only
-    qint64 talkingSinceMs = kSilent;  // since the epoch, while a stretch is open
+    qint64 talkingSinceMs = kSilent;  // the monotonic reading, while a stretch is open
     int floors = 0;
     bool talking() const { return talkingSinceMs != kSilent; }
-    qint64 totalTalkMs(const QDateTime &now) const
+    qint64 totalTalkMs(qint64 nowMono) const
     {
-        return talkMs + (talking() ? std::max<qint64>(0, now.toMSecsSinceEpoch() - talkingSinceMs) : 0);
+        return talkMs + (talking() ? std::max<qint64>(0, nowMono - talkingSinceMs) : 0);
     }
 };
 
 class SpeakerTimes
 {
 public:
-    void talkerChanged(QStringView partyId, bool talking, qint64 nowMs); // ms since the epoch
+    void talkerChanged(QStringView partyId, bool talking, qint64 nowMono);
     void floorGiven(const QString &partyId);
-    // Every stretch ends (the table was emptied: nobody carries the mark any more).
-    void allStopped(const QDateTime &now);
+    // Every stretch ends (the table was emptied, the link lost or the conference
+    // over: nobody is heard carrying the mark any more).
+    void allStopped(qint64 nowMono);
 
     const SpeakerRecord *find(QStringView partyId) const;
 

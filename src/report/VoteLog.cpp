@@ -12,11 +12,20 @@ bool VoteLog::sameQuestion(const VoteRecord &r, const QString &question,
 void VoteLog::configured(const QString &question, const std::vector<VoteAnswer> &answers,
                          const QDateTime &now)
 {
-    // The same configuration again (a rebuilt view after a reconnection) leaves the
-    // round as it is; a new question ends whatever round was still taking ballots.
-    if (!m_records.empty() && m_records.back().open() && sameQuestion(m_records.back(), question, answers))
+    // The last round's question and answers again: the bridge telling its vote once
+    // more (a rebuilt view after a reconnection). The count that follows tells that
+    // round going on, its final count again, or the same vote taken anew.
+    if (!m_records.empty() && sameQuestion(m_records.back(), question, answers)) {
+        m_question = question;
+        m_answers = m_records.back().answers;
+        m_roundShown = true;
         return;
-    if (!m_records.empty() && m_records.back().open()) m_records.back().stoppedAt = now;
+    }
+    // A new question ends whatever round was still taking ballots.
+    if (!m_records.empty() && m_records.back().open()) {
+        m_records.back().stoppedAt = now;
+        m_records.back().finished = true;
+    }
     m_question = question;
     m_answers = answers;
     for (VoteAnswer &a : m_answers)
@@ -27,22 +36,24 @@ void VoteLog::configured(const QString &question, const std::vector<VoteAnswer> 
 void VoteLog::counted(bool final, int notVoted, const std::vector<VoteAnswer> &counts, const QDateTime &now)
 {
     if (m_question.isEmpty() && m_answers.empty()) return; // counts of no configured vote
-    const bool open = !m_records.empty() && m_records.back().open();
-    if (!open) {
-        // A final count for the round already recorded only refreshes its numbers.
-        const bool refresh = final && m_roundShown;
-        if (!refresh) {
-            if (m_records.size() >= kMaxRounds) {
-                m_cut = true;
-                return;
-            }
-            VoteRecord r;
-            r.question = m_question;
-            r.answers = m_answers;
-            if (!final) r.startedAt = now;
-            m_records.push_back(std::move(r));
-            m_roundShown = true;
+    // Ballots taken after the round's final count: the vote is taken again.
+    const bool newRound = !m_roundShown || (m_records.back().finished && !final);
+    if (newRound) {
+        if (m_records.size() >= kMaxRounds) {
+            m_cut = true;
+            return;
         }
+        VoteRecord r;
+        r.question = m_question;
+        r.answers = m_answers;
+        // First seen finished (a console opened, or back, after it ended): when it
+        // started and stopped the console never saw.
+        if (final)
+            r.finished = true;
+        else
+            r.startedAt = now;
+        m_records.push_back(std::move(r));
+        m_roundShown = true;
     }
     VoteRecord &r = m_records.back();
     r.notVoted = notVoted;
@@ -52,5 +63,8 @@ void VoteLog::counted(bool final, int notVoted, const std::vector<VoteAnswer> &c
                 a.count = c.count;
                 a.shareHundredths = c.shareHundredths;
             }
-    if (final && r.open()) r.stoppedAt = now;
+    if (final && !r.finished) {
+        r.stoppedAt = now;
+        r.finished = true;
+    }
 }

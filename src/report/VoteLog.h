@@ -1,8 +1,11 @@
 #pragma once
 // Every vote of the meeting: the question and its answers as configured, when
 // ballots started and stopped being taken, and the counts the bridge last reported.
-// A count message that is not final after a final one (or before any) is a new
-// round: a vote taken again gets a record of its own.
+// A round is its question and answers and the start the console saw: the bridge
+// telling the same configuration or final count again (a rebuilt view after a
+// reconnection) never opens another. A count message that is not final after a
+// final one (or before any) is a new round: a vote taken again gets a record of
+// its own. A round first seen already finished has no start the console could see.
 #include <QDateTime>
 #include <QString>
 #include <vector>
@@ -20,8 +23,10 @@ struct VoteRecord
     QString question;
     std::vector<VoteAnswer> answers;
     int notVoted = -1; // -1: the bridge never said
-    QDateTime startedAt, stoppedAt;
-    bool open() const { return startedAt.isValid() && !stoppedAt.isValid(); }
+    QDateTime startedAt; // invalid: the round was first seen finished
+    QDateTime stoppedAt; // invalid: still taking ballots, or first seen finished
+    bool finished = false;
+    bool open() const { return !finished; }
 };
 
 class VoteLog

@@ -1,5 +1,6 @@
-// Attendance from the state messages: first connection, last disconnection and the
-// time present, accumulated over reconnections and kept when a row leaves.
+// Attendance from the state messages: first connection, last disconnection, each
+// connection stretch and the time present, accumulated over reconnections and kept
+// when a row leaves; lengths on the monotonic clock whatever the wall clock does.
 #include "AcvWire.h"
 #include "base/Cp949.h"
 #include "monitor/Attendance.h"
@@ -26,6 +27,10 @@ private slots:
     void stateCountsFollowEveryChange();
     void rebuildAfterReconnectionIsNoLeaving();
     void aFreshListClosesEveryOpenStretchAtOnce();
+    void connectionStretches_data();
+    void connectionStretches();
+    void stretchesStayBoundedForALineDroppingAllDay();
+    void outageCountsFromTheLinkLoss();
     void defaultFileName_data();
     void defaultFileName();
 };
@@ -35,6 +40,7 @@ struct Clocked : SessionFixture
 {
     QDateTime t = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0));
     Attendance attendance{session.table, [this] { return t; }};
+    qint64 mono() const { return t.toMSecsSinceEpoch(); } // the wall clock alone: nobody sets it
     static QDateTime moment(int minute, int second)
     {
         return QDateTime(QDate(2026, 12, 12), QTime(10, minute, second));
@@ -75,7 +81,7 @@ void TstAttendance::joinTalkLeaveRejoin()
     QCOMPARE(r[0].lastDisconnected, c.moment(6, 0));
     QVERIFY(r[0].presentSince.isValid());
     // 10:01-10:04:30, 10:05-10:06 and 10:08-10:08:30: 3.5 + 1 + 0.5 minutes.
-    QCOMPARE(r[0].totalMs(c.t), qint64(5 * 60 * 1000));
+    QCOMPARE(r[0].totalMs(c.mono()), qint64(5 * 60 * 1000));
 }
 
 void TstAttendance::idsDifferingInLetterCaseShareARecord_data()
@@ -117,7 +123,8 @@ void TstAttendance::idsDifferingInLetterCaseShareARecord()
     QCOMPARE(r[0].partyId.toString(), first); // as first seen
     QCOMPARE(r[0].firstConnected, c.moment(1, 0));
     QCOMPARE(r[0].lastDisconnected, same ? c.moment(4, 0) : c.moment(2, 0));
-    QCOMPARE(r[0].totalMs(c.moment(5, 0)), same ? qint64(2 * 60 * 1000) : qint64(60 * 1000));
+    QCOMPARE(r[0].totalMs(c.moment(5, 0).toMSecsSinceEpoch()),
+             same ? qint64(2 * 60 * 1000) : qint64(60 * 1000));
 }
 
 void TstAttendance::everyOneOfManyFoundInFirstPresentOrder()
@@ -145,7 +152,7 @@ void TstAttendance::everyOneOfManyFoundInFirstPresentOrder()
         QCOMPARE(record.partyId.toString(), QStringLiteral("id%1").arg(expected));
         QCOMPARE(record.name.toString(), QStringLiteral("참석자%1").arg(expected));
         QCOMPARE(record.lastDisconnected, c.moment(2, 0));
-        QCOMPARE(record.totalMs(c.moment(4, 0)), qint64(2 * 60 * 1000));
+        QCOMPARE(record.totalMs(c.moment(4, 0).toMSecsSinceEpoch()), qint64(2 * 60 * 1000));
     }
 }
 
@@ -285,9 +292,9 @@ void TstAttendance::rebuildAfterReconnectionIsNoLeaving()
     c.t = c.moment(10, 0);
     const auto &r = c.attendance.records();
     QVERIFY(!r[0].lastDisconnected.isValid());          // a never left
-    QCOMPARE(r[0].totalMs(c.t), qint64(9 * 60 * 1000)); // 10:01 to 10:10, unbroken
+    QCOMPARE(r[0].totalMs(c.mono()), qint64(9 * 60 * 1000)); // 10:01 to 10:10, unbroken
     QCOMPARE(r[1].lastDisconnected, c.moment(5, 0));    // b: gone by the reconnection
-    QCOMPARE(r[1].totalMs(c.t), qint64(4 * 60 * 1000));
+    QCOMPARE(r[1].totalMs(c.mono()), qint64(4 * 60 * 1000));
 }
 
 void TstAttendance::aFreshListClosesEveryOpenStretchAtOnce()
@@ -317,9 +324,126 @@ void TstAttendance::aFreshListClosesEveryOpenStretchAtOnce()
         QCOMPARE(r[i].name.toString(), expected[i].name);
         QCOMPARE(r[i].lastDisconnected, c.moment(expected[i].lastOffMinute, 0));
         QVERIFY(!r[i].presentSince.isValid());
-        QCOMPARE(r[i].totalMs(c.t), expected[i].total);
+        QCOMPARE(r[i].totalMs(c.mono()), expected[i].total);
     }
     QCOMPARE(r[2].phone.toString(), QStringLiteral("0101234"));
+}
+
+namespace {
+// A participant's stretches as "joined-left/seconds(+folded)" in minutes:seconds
+// after 10:00 of the wall clock ("…" while still connected).
+QStringList stretchesOf(const AttendanceRecords &r, size_t i, const QDateTime &base)
+{
+    QStringList out;
+    auto at = [&base](qint64 ms) {
+        const qint64 s = base.secsTo(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    };
+    r.forEachStretch(i, [&](const AttendanceStretch &s) {
+        out << at(s.joinedMs) + QLatin1Char('-') +
+                   (s.leftMs == PackedAttendance::kNever ? QStringLiteral("…") : at(s.leftMs)) +
+                   QStringLiteral("/%1").arg(s.ms / 1000) +
+                   (s.folded ? QStringLiteral("+%1").arg(s.folded) : QString());
+    });
+    return out;
+}
+} // namespace
+
+void TstAttendance::connectionStretches_data()
+{
+    QTest::addColumn<QStringList>(
+        "steps"); // "mm:ss id state" (C connected, L listening, X hung up, D removed, H host details)
+    QTest::addColumn<QStringList>("stretches");
+    QTest::addColumn<bool>("host");
+
+    QTest::newRow("joins and leaves")
+        << QStringList{"1:00 a C", "1:30 a L", "2:00 a X", "4:00 a C", "4:10 a X", "5:00 a C"}
+        << QStringList{"1:00-2:00/60", "4:00-4:10/10", "5:00-…/0"} << false;
+    QTest::newRow("removed while present, added again")
+        << QStringList{"1:00 a C", "2:00 a D", "3:00 a A", "3:30 a C", "3:45 a X"}
+        << QStringList{"1:00-2:00/60", "3:30-3:45/15"} << false;
+    QTest::newRow("the host") << QStringList{"0:30 a H", "1:00 a C", "2:00 a X"}
+                              << QStringList{"1:00-2:00/60"} << true;
+}
+
+void TstAttendance::connectionStretches()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, stretches);
+    QFETCH(bool, host);
+    Clocked c;
+    c.route(list("1", {{"a", "가"}}));
+    for (const QString &step : steps) {
+        const QStringList w = step.split(QLatin1Char(' '));
+        const QStringList ms = w[0].split(QLatin1Char(':'));
+        const QString &what = w[2];
+        const QByteArray id = w[1].toUtf8();
+        const QByteArray envelope = what == "C"   ? state(id, "1", "2")
+                                    : what == "L" ? state(id, "1", "4")
+                                    : what == "X" ? state(id, "1", "1")
+                                    : what == "D" ? del(id)
+                                    : what == "A" ? add(id, "가")
+                                                  : details(id, "가", "", "1");
+        c.at(ms[0].toInt(), ms[1].toInt(), envelope);
+    }
+    const AttendanceRecords &r = c.attendance.records();
+    QCOMPARE(r.size(), size_t(1));
+    QCOMPARE(stretchesOf(r, 0, c.moment(0, 0)), stretches);
+    QCOMPARE(r[0].connections, quint32(stretches.size()));
+    QCOMPARE(r[0].host, host);
+}
+
+void TstAttendance::stretchesStayBoundedForALineDroppingAllDay()
+{
+    // A line dropping every ten seconds for an hour: the first stretches are kept as
+    // they were; the last kept takes in the rest and counts them; the total is exact.
+    Clocked c;
+    c.route(list("1", {{"a", "가"}}));
+    const int drops = 360;
+    for (int k = 0; k < drops; ++k) {
+        c.at(k / 6, (k % 6) * 10, state("a", "1", "2"));
+        c.at(k / 6, (k % 6) * 10 + 4, state("a", "1", "1"));
+    }
+    const AttendanceRecords &r = c.attendance.records();
+    const QStringList kept = stretchesOf(r, 0, c.moment(0, 0));
+    QCOMPARE(kept.size(), qsizetype(AttendanceRecords::kMaxStretches));
+    QCOMPARE(kept.first(), QStringLiteral("0:00-0:04/4"));
+    QCOMPARE(kept[30], QStringLiteral("5:00-5:04/4"));
+    const int folded = drops - AttendanceRecords::kMaxStretches;
+    QCOMPARE(kept.last(), QStringLiteral("5:10-59:54/%1+%2").arg(4 * (folded + 1)).arg(folded));
+    QCOMPARE(r[0].connections, quint32(drops));
+    QCOMPARE(r[0].totalMs(c.mono()), qint64(drops) * 4000);
+}
+
+void TstAttendance::outageCountsFromTheLinkLoss()
+{
+    // The wall clock set back an hour during the outage changes no length: the stretch
+    // of whoever is not back ends when the link went, ten minutes after it began.
+    SessionFixture fx;
+    QDateTime wall(QDate(2026, 12, 12), QTime(10, 0, 0), Qt::UTC);
+    qint64 mono = 5'000'000;
+    Attendance attendance(fx.session.table, Attendance::Clock([&] {
+                              return ClockReading{wall.toMSecsSinceEpoch(), mono};
+                          }));
+    auto pass = [&](int seconds) {
+        wall = wall.addSecs(seconds);
+        mono += qint64(seconds) * 1000;
+    };
+    fx.route({list("1", {{"a", "가"}, {"b", "나"}}), state("a", "1", "2"), state("b", "1", "2")});
+    pass(600);
+    attendance.linkLost(attendance.now());
+    pass(30);
+    wall = wall.addSecs(-3600); // set back while the link was down
+    attendance.holdOverRebuild();
+    fx.route({list("1", {{"a", "가"}, {"b", "나"}}), state("a", "1", "2")});
+    pass(10);
+    attendance.settleAfterRebuild();
+    pass(20);
+    const AttendanceRecords &r = attendance.records();
+    QCOMPARE(r[0].totalMs(mono), qint64(660) * 1000); // a never left
+    QCOMPARE(r[1].totalMs(mono), qint64(600) * 1000); // b: gone when the link was lost
+    QCOMPARE(r[1].lastDisconnected, QDateTime(QDate(2026, 12, 12), QTime(10, 10, 0), Qt::UTC));
+    QVERIFY(!r[1].presentSince.isValid());
 }
 
 void TstAttendance::defaultFileName_data()

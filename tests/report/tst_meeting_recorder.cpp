@@ -1,6 +1,7 @@
 // What the console records of a meeting for its report: talk time and floors from
 // the talker messages and the host's floor, the question period, every vote round,
-// and the present count over time, bounded for a long meeting.
+// and the present count over time, bounded for a long meeting; what it stops
+// seeing when the link goes or the conference ends.
 #include "Meeting.h"
 #include "report/PresenceSeries.h"
 
@@ -13,7 +14,13 @@ private slots:
     void talkAndFloors_data();
     void talkAndFloors();
     void questionLog();
+    void questionPeriods_data();
+    void questionPeriods();
     void voteRounds();
+    void voteRoundsToldAgain_data();
+    void voteRoundsToldAgain();
+    void outagesAndTheEnd_data();
+    void outagesAndTheEnd();
     void presenceSeries_data();
     void presenceSeries();
     void snapshotListsEveryoneByName();
@@ -21,15 +28,33 @@ private slots:
 };
 
 namespace {
-QString spoken(const Meeting &m, const QDateTime &now)
+QString spoken(const Meeting &m)
 {
     QStringList out;
     for (const char *id : {"p1", "p2", "p3"}) {
         const SpeakerRecord *r = m.session.report.speakers().find(QString::fromLatin1(id));
-        if (r && (r->totalTalkMs(now) || r->floors))
-            out << QStringLiteral("%1=%2/%3").arg(id).arg(r->totalTalkMs(now) / 1000).arg(r->floors);
+        if (r && (r->totalTalkMs(m.mono()) || r->floors))
+            out << QStringLiteral("%1=%2/%3").arg(id).arg(r->totalTalkMs(m.mono()) / 1000).arg(r->floors);
     }
     return out.join(QLatin1Char(' '));
+}
+
+// Each questioner as "id queued/floor/floor seconds/outcome/ended" in seconds from
+// the start ("-" for none), then the floors each was given.
+QStringList questionLines(const Meeting &m)
+{
+    static const char *const outcomes[] = {"waiting", "removed", "onFloor", "ended", "periodEnded"};
+    auto second = [&m](const QDateTime &at) {
+        return at.isValid() ? QString::number(m.t0.secsTo(at)) : QStringLiteral("-");
+    };
+    QStringList out;
+    for (const QuestionEntry &e : m.session.report.questions().entries())
+        out << QStringLiteral("%1 %2/%3/%4/%5/%6")
+                   .arg(e.partyId, second(e.queuedAt), second(e.floorAt))
+                   .arg(e.floorMs(m.mono()) / 1000)
+                   .arg(QLatin1String(outcomes[int(e.outcome)]), second(e.endedAt));
+    out << QStringLiteral("floors ") + spoken(m);
+    return out;
 }
 } // namespace
 
@@ -63,7 +88,7 @@ void TstMeetingRecorder::talkAndFloors()
     QFETCH(QString, expected);
     Meeting m;
     m.run(steps);
-    QCOMPARE(spoken(m, m.t), expected);
+    QCOMPARE(spoken(m), expected);
 }
 
 void TstMeetingRecorder::questionLog()
@@ -82,19 +107,53 @@ void TstMeetingRecorder::questionLog()
     };
     const Want want[] = {{"p1", 5, 10, 30, O::Ended, 40},
                          {"p2", 5, 40, 30, O::Ended, 70},
-                         {"p3", 5, -1, 0, O::Removed, 50},   // withdrew without the floor
-                         {"p1", 60, -1, 0, O::Removed, 71}}; // queued again, still waiting at the end
+                         {"p3", 5, -1, 0, O::Removed, 50},       // withdrew without the floor
+                         {"p1", 60, -1, 0, O::PeriodEnded, 70}}; // queued again, still waiting at the end
     QCOMPARE(log.size(), std::size(want));
     for (size_t i = 0; i < log.size(); ++i) {
         const QuestionEntry &e = log[i];
         QCOMPARE(e.partyId, QString::fromLatin1(want[i].id));
         QCOMPARE(e.queuedAt, m.at(want[i].queued));
         QCOMPARE(e.floorAt, want[i].floor < 0 ? QDateTime() : m.at(want[i].floor));
-        QCOMPARE(e.floorMs(m.t) / 1000, want[i].floorSeconds);
+        QCOMPARE(e.floorMs(m.mono()) / 1000, want[i].floorSeconds);
         QCOMPARE(e.outcome, want[i].outcome);
         QCOMPARE(e.endedAt, m.at(want[i].ended));
     }
     QCOMPARE(log[0].name, QStringLiteral("김민준"));
+}
+
+void TstMeetingRecorder::questionPeriods_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected"); // questionLines()
+
+    QTest::newRow("a new period gives the last questioner no floor")
+        << QStringList{"0 S", "1 Q p3", "2 F", "3 Q", "9 E", "10 S", "15 M", "20 E"}
+        << QStringList{"p3 1/2/7/ended/9", "floors p3=0/1"};
+    QTest::newRow("the last questioner queues again and is given the floor")
+        << QStringList{"0 S", "1 Q p3", "2 F", "3 Q", "9 E", "10 S", "11 Q p3", "12 F", "13 Q", "20 E"}
+        << QStringList{"p3 1/2/7/ended/9", "p3 11/12/8/ended/20", "floors p3=0/2"};
+    QTest::newRow("the same questioner twice in one period")
+        << QStringList{"0 S", "1 Q p1", "2 F", "3 Q", "5 Q p1", "6 F", "7 Q", "9 E"}
+        << QStringList{"p1 1/2/4/ended/6", "p1 5/6/3/ended/9", "floors p1=0/2"};
+    QTest::newRow("the operator's mute gives nobody the floor")
+        << QStringList{"0 S", "1 Q p1", "2 F", "3 M", "4 Q", "5 M", "9 E"}
+        << QStringList{"p1 1/2/7/ended/9", "floors p1=0/1"};
+    QTest::newRow("still waiting when the period ends")
+        << QStringList{"0 S", "1 Q p1 p2 p3", "2 F", "3 Q p2 p3", "4 Q p2", "9 E", "10 Q"}
+        << QStringList{"p1 1/2/7/ended/9", "p2 1/-/0/periodEnded/9", "p3 1/-/0/removed/4", "floors p1=0/1"};
+    QTest::newRow("the conference ends during the period")
+        << QStringList{"0 S", "1 Q p1 p2", "2 F", "3 Q p2", "9 Z"}
+        << QStringList{"p1 1/2/7/ended/9", "p2 1/-/0/periodEnded/9", "floors p1=0/1"};
+}
+
+void TstMeetingRecorder::questionPeriods()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    Meeting m;
+    m.run(steps);
+    QCOMPARE(questionLines(m), expected);
 }
 
 void TstMeetingRecorder::voteRounds()
@@ -132,6 +191,95 @@ void TstMeetingRecorder::voteRounds()
     QCOMPARE(votes[2].stoppedAt, m.at(90));
 }
 
+void TstMeetingRecorder::voteRoundsToldAgain_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>(
+        "expected"); // "start/stop counts" in seconds, "-" unknown, "open" still taking ballots
+
+    const QString config = QStringLiteral("V 1~안건 1~찬성~반대~~~~~~~");
+    auto at = [&config](int second) { return QString::number(second) + QLatin1Char(' ') + config; };
+    QTest::newRow("configuration and final counts again after a reconnection")
+        << QStringList{at(0),  "10 V 2~0~9~0~0", "30 V 2~1~2~4~3", "40 L",
+                       "41 R", at(42),           "43 V 2~1~2~4~3", "44 Y"}
+        << QStringList{"10/30 4:3"};
+    QTest::newRow("first seen finished") << QStringList{at(0), "1 V 2~1~2~4~3"} << QStringList{"-/- 4:3"};
+    QTest::newRow("first seen finished, told again")
+        << QStringList{at(0), "1 V 2~1~2~4~3", at(20), "21 V 2~1~2~4~3"} << QStringList{"-/- 4:3"};
+    QTest::newRow("taken again after being told again")
+        << QStringList{at(0),           "10 V 2~0~9~0~0", "30 V 2~1~2~4~3",
+                       at(42),          "43 V 2~1~2~4~3", "50 V 2~0~9~0~0",
+                       "60 V 2~1~0~5~4"}
+        << QStringList{"10/30 4:3", "50/60 5:4"};
+    QTest::newRow("still taking ballots across a reconnection")
+        << QStringList{at(0), "10 V 2~0~9~0~0", "20 L", "25 R", at(26), "27 V 2~0~7~1~1", "40 V 2~1~0~5~4"}
+        << QStringList{"10/40 5:4"};
+    QTest::newRow("seen open after a late start, then finished")
+        << QStringList{at(0), "5 V 2~0~7~1~1", "9 V 2~1~0~5~4", at(12), "13 V 2~1~0~5~4"}
+        << QStringList{"5/9 5:4"};
+}
+
+void TstMeetingRecorder::voteRoundsToldAgain()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    Meeting m;
+    m.run(steps);
+    QStringList rounds;
+    auto second = [&m](const QDateTime &at) {
+        return at.isValid() ? QString::number(m.t0.secsTo(at)) : QStringLiteral("-");
+    };
+    for (const VoteRecord &r : m.session.report.votes().records())
+        rounds << QStringLiteral("%1/%2 %3:%4")
+                      .arg(second(r.startedAt), r.finished ? second(r.stoppedAt) : QStringLiteral("open"))
+                      .arg(r.answers[0].count)
+                      .arg(r.answers[1].count);
+    QCOMPARE(rounds, expected);
+    for (const VoteRecord &r : m.session.report.votes().records())
+        QVERIFY(r.finished || r.startedAt.isValid()); // never "in progress" without a start seen
+}
+
+void TstMeetingRecorder::outagesAndTheEnd_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>(
+        "expected"); // id=seconds connected/seconds talked/present now, at the last step
+
+    QTest::newRow("talk stops when the link is lost")
+        << QStringList{"0 C p1", "10 T p1~1", "40 L", "100 R", "101 C p1", "111 Y", "120 Z"} << "p1=120/30/0";
+    QTest::newRow("talk heard again after the rebuild counts again")
+        << QStringList{"0 C p1",   "10 T p1~1",  "40 L",  "100 R",
+                       "101 C p1", "101 T p1~1", "111 Y", "131 T p1~0"}
+        << "p1=131/60/1";
+    QTest::newRow("not back after the outage: gone when the link was lost")
+        << QStringList{"0 C p1", "0 C p2", "40 L", "100 R", "101 C p1", "111 Y", "120 Z"}
+        << "p1=120/0/0 p2=40/0/0";
+    QTest::newRow("a failed attempt: everyone gone when the link was lost")
+        << QStringList{"0 C p1", "20 T p1~1", "40 L", "100 R", "100 Y", "160 Z"} << "p1=40/20/0";
+    QTest::newRow("the conference removed with nobody hung up")
+        << QStringList{"0 C p1", "0 C p2", "10 T p1~1", "60 Z", "90 X p1", "95 C p2", "99 T p1~0"}
+        << "p1=60/50/0 p2=60/0/0";
+}
+
+void TstMeetingRecorder::outagesAndTheEnd()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    Meeting m;
+    m.run(steps);
+    const MeetingSnapshot s = MeetingSnapshot::build(m.session.report.capture());
+    QStringList out;
+    for (const ReportParticipant &p : s.participants)
+        if (p.attended)
+            out << QStringLiteral("%1=%2/%3/%4")
+                       .arg(p.partyId)
+                       .arg(p.connectedMs / 1000)
+                       .arg(p.talkMs / 1000)
+                       .arg(int(p.presentNow));
+    out.sort();
+    QCOMPARE(out.join(QLatin1Char(' ')), expected);
+}
+
 void TstMeetingRecorder::presenceSeries_data()
 {
     QTest::addColumn<int>("samples");
@@ -159,7 +307,8 @@ void TstMeetingRecorder::presenceSeries()
     int count = 100;
     for (int i = 0; i < samples; ++i) {
         if (changeEvery && i % changeEvery == 0) count = 100 + (i / changeEvery) % 50;
-        series.sample(start.addMSecs(qint64(i) * everyMs), i == spikeAt ? 5000 : count);
+        const qint64 ms = start.addMSecs(qint64(i) * everyMs).toMSecsSinceEpoch();
+        series.sample({ms, ms}, i == spikeAt ? 5000 : count);
     }
     const auto &p = series.points();
     if (expectedPoints >= 0) QCOMPARE(int(p.size()), expectedPoints);

@@ -30,6 +30,7 @@ private slots:
     void bridgeTextsStayOnOneLine();
     void attendeesBeforeAbsentees_data();
     void attendeesBeforeAbsentees();
+    void recordTexts();
     void builtOffTheEventLoop();
     void savedWhenTheConferenceEnds_data();
     void savedWhenTheConferenceEnds();
@@ -245,6 +246,28 @@ void TstReportPdf::attendeesBeforeAbsentees()
         qPrintable(text));
 }
 
+void TstReportPdf::recordTexts()
+{
+    // The host's role, the connections counted, a questioner the period's end left
+    // waiting, a vote first seen finished, and a time on the next day with its seconds.
+    Meeting m;
+    m.route({AcvWire::conference("100"), AcvWire::details("p1", "김민준", "", "1")});
+    m.run({"0 C p1", "10 S", "11 Q p2 p3", "12 F", "13 Q p3", "20 E", "30 V 1~제2호 의안~가~나~~~~~~~",
+           "31 V 2~1~0~3~2", "40 X p1", "50 C p1", "93605 X p1", "93606 Z"});
+    const MeetingCapture capture = m.session.report.capture();
+    const QString path = m.dir.filePath(QStringLiteral("record.pdf"));
+    ReportFiles::writeWhole(path, ReportPdf::render(MeetingSnapshot::build(capture), {}));
+    const QString text = pdfText(path);
+    const QString nextDay = m.at(93605).toLocalTime().toString(QStringLiteral("MM-dd HH:mm:ss"));
+    for (const QString &expected :
+         {QStringLiteral("역할"), QStringLiteral("주최자"), QStringLiteral("접속횟수"),
+          QStringLiteral("질의응답 종료 때 대기 중"), QStringLiteral("시작: 시작 시각 모름"),
+          QStringLiteral("종료: 종료 시각 모름"), nextDay})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+    QVERIFY(!text.contains(QStringLiteral("대기 중 삭제")));
+    QVERIFY(!text.contains(QStringLiteral("진행 중")));
+}
+
 void TstReportPdf::builtOffTheEventLoop()
 {
     Meeting m;
@@ -292,8 +315,9 @@ void TstReportPdf::savedWhenTheConferenceEnds()
     const QString folder = m.dir.filePath(folderThere ? QStringLiteral("data") : QStringLiteral("gone"));
     QDir().mkpath(m.dir.filePath(QStringLiteral("data")));
     saving->setFolder(folder);
-    const QString earlier =
-        QDir(folder).filePath(ReportFiles::defaultFileName(QStringLiteral("정기총회"), QDate::currentDate()));
+    // Filed under the meeting's day, whenever it is saved.
+    const QString earlier = QDir(folder).filePath(
+        ReportFiles::defaultFileName(QStringLiteral("정기총회"), m.t0.toLocalTime().date()));
     if (folderThere) ReportFiles::writeWhole(earlier, "earlier");
 
     m.t = m.at(300);

@@ -24,7 +24,7 @@ QString clock(const QDateTime &t, const QDate &day)
     if (!t.isValid()) return QStringLiteral("-");
     const QDateTime local = t.toLocalTime();
     return local.date() == day ? local.toString(QStringLiteral("HH:mm:ss"))
-                               : local.toString(QStringLiteral("MM-dd HH:mm"));
+                               : local.toString(QStringLiteral("MM-dd HH:mm:ss"));
 }
 
 QString outcomeText(QuestionEntry::Outcome o)
@@ -38,6 +38,8 @@ QString outcomeText(QuestionEntry::Outcome o)
         return QStringLiteral("발언 중");
     case QuestionEntry::Outcome::Ended:
         return QStringLiteral("발언 종료");
+    case QuestionEntry::Outcome::PeriodEnded:
+        return QStringLiteral("질의응답 종료 때 대기 중");
     }
     return {};
 }
@@ -261,23 +263,25 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
                 "참석현황 CSV에 있습니다.")
                 .arg(count(everyone), count(listed)),
             ReportFonts::font(8, true), 14, QColor(0xA0, 0x30, 0x30));
-    doc.beginTable({{QStringLiteral("이름"), 78},
-                    {QStringLiteral("전화번호"), 74},
-                    {QStringLiteral("회사명"), 84},
-                    {QStringLiteral("최초접속"), 52, Qt::AlignHCenter},
-                    {QStringLiteral("마지막종료"), 52, Qt::AlignHCenter},
-                    {QStringLiteral("접속시간"), 48, Qt::AlignRight},
-                    {QStringLiteral("발언시간"), 48, Qt::AlignRight},
-                    {QStringLiteral("발언권"), 36, Qt::AlignRight},
-                    {QStringLiteral("참석"), 51, Qt::AlignHCenter}});
+    doc.beginTable({{QStringLiteral("이름"), 65},
+                    {QStringLiteral("전화번호"), 66},
+                    {QStringLiteral("회사명"), 66},
+                    {QStringLiteral("역할"), 28, Qt::AlignHCenter},
+                    {QStringLiteral("최초접속"), 62, Qt::AlignHCenter},
+                    {QStringLiteral("마지막종료"), 62, Qt::AlignHCenter},
+                    {QStringLiteral("접속횟수"), 34, Qt::AlignRight},
+                    {QStringLiteral("접속시간"), 40, Qt::AlignRight},
+                    {QStringLiteral("발언시간"), 40, Qt::AlignRight},
+                    {QStringLiteral("발언권"), 27, Qt::AlignRight},
+                    {QStringLiteral("참석"), 33, Qt::AlignHCenter}});
     for (qsizetype i = 0; i < listed; ++i) {
         const ReportParticipant &p = *rows[size_t(i)];
         const QString state = !p.attended    ? QStringLiteral("불참")
                               : p.presentNow ? QStringLiteral("접속 중")
                                              : QStringLiteral("참석");
-        doc.row({oneLine(p.name), oneLine(p.phone), oneLine(p.company),
+        doc.row({oneLine(p.name), oneLine(p.phone), oneLine(p.company), p.host ? QStringLiteral("주최자") : QString(),
                  p.attended ? clock(p.firstConnected, day) : QStringLiteral("-"),
-                 clock(p.lastDisconnected, day),
+                 clock(p.lastDisconnected, day), p.connections ? count(p.connections) : QStringLiteral("-"),
                  p.attended ? TextUtil::clockDuration(p.connectedMs) : QStringLiteral("-"),
                  p.talkMs > 0 ? TextUtil::clockDuration(p.talkMs) : QStringLiteral("-"),
                  p.floors ? count(p.floors) : QStringLiteral("-"), state},
@@ -310,13 +314,12 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
                         {QStringLiteral("대기 시작"), 60, Qt::AlignHCenter},
                         {QStringLiteral("발언 시작"), 60, Qt::AlignHCenter},
                         {QStringLiteral("발언 시간"), 60, Qt::AlignRight},
-                        {QStringLiteral("결과"), 73, Qt::AlignHCenter}});
-        const QDateTime now = s.endedAt.isValid() ? s.endedAt : s.takenAt;
+                        {QStringLiteral("결과"), 113, Qt::AlignHCenter}});
         int n = 0;
         for (const QuestionEntry &q : s.questions) {
             doc.row({QString::number(++n), oneLine(q.name), oneLine(q.company), clock(q.queuedAt, day),
                      clock(q.floorAt, day),
-                     q.floorAt.isValid() ? TextUtil::clockDuration(q.floorMs(now)) : QStringLiteral("-"),
+                     q.floorAt.isValid() ? TextUtil::clockDuration(q.floorMs(s.nowMono)) : QStringLiteral("-"),
                      outcomeText(q.outcome)});
         }
         advance(qsizetype(s.questions.size()));
@@ -345,8 +348,10 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
             total += a.count;
         doc.line(
             QStringLiteral("시작: %1     종료: %2     총 투표수: %3     미투표: %4")
-                .arg(clock(vote.startedAt, day),
-                     vote.stoppedAt.isValid() ? clock(vote.stoppedAt, day) : QStringLiteral("진행 중"),
+                .arg(vote.startedAt.isValid() ? clock(vote.startedAt, day) : QStringLiteral("시작 시각 모름"),
+                     !vote.finished             ? QStringLiteral("진행 중")
+                     : vote.stoppedAt.isValid() ? clock(vote.stoppedAt, day)
+                                                : QStringLiteral("종료 시각 모름"),
                      count(total),
                      vote.notVoted < 0 ? QStringLiteral("-") : count(vote.notVoted) + QStringLiteral("명")),
             ReportFonts::font(8), 14);

@@ -3,6 +3,7 @@
 #include "base/ConsoleFolders.h"
 #include "control/ConferenceEnd.h"
 #include "monitor/ConferenceHeader.h"
+#include "report/MeetingRecorder.h"
 #include "report/ReportFiles.h"
 #include "report/ui/ReportBuilder.h"
 #include "startup/Dialogs.h"
@@ -15,8 +16,8 @@
 
 ReportSaving::ReportSaving(MeetingRecorder &recorder, ConferenceHeader &header, ConferenceEnd &end,
                            ErrorReporter &reporter, Dialogs &dialogs, QWidget &window)
-    : QObject(&window), m_header(header), m_end(end), m_reporter(reporter), m_dialogs(dialogs),
-      m_window(window), m_builder(new ReportBuilder(recorder, header, this)),
+    : QObject(&window), m_recorder(recorder), m_header(header), m_end(end), m_reporter(reporter),
+      m_dialogs(dialogs), m_window(window), m_builder(new ReportBuilder(recorder, header, this)),
       m_folder(ConsoleFolders::files())
 {
     m_end.setReportSaver([this] { return saveAtEnd(); });
@@ -49,7 +50,7 @@ ReportSaving::~ReportSaving()
 QString ReportSaving::saveAtEnd()
 {
     if (m_builder->busy()) m_builder->waitForFinished(); // the operator's own report first
-    const QString path = ReportFiles::freshPathIn(m_folder, m_header.confName(), QDate::currentDate());
+    const QString path = ReportFiles::freshPathIn(m_folder, m_header.confName(), m_recorder.meetingDate());
     m_builder->start(path);
     if (const std::optional<ConsoleError> failed = m_builder->waitForFinished()) throw *failed;
     return QDir::toNativeSeparators(path);
@@ -66,7 +67,7 @@ void ReportSaving::save()
         m_dialogs.error(QStringLiteral("회의 보고서를 작성하고 있습니다. 끝난 뒤에 다시 저장하세요."));
         return;
     }
-    const QString name = ReportFiles::defaultFileName(m_header.confName(), QDate::currentDate());
+    const QString name = ReportFiles::defaultFileName(m_header.confName(), m_recorder.meetingDate());
     const QString path = m_choosePath(QDir(m_folder).filePath(name));
     if (path.isEmpty() || !ReportFiles::mayReplace(path, m_dialogs)) return;
     m_asked = m_builder->start(path);

@@ -1,6 +1,6 @@
 #pragma once
 // "회의 보고서 저장": asks where to save the meeting report (the data folder and
-// "회의보고서_{conference}_{yyyyMMdd}.pdf" offered), builds it off the event loop,
+// "회의보고서_{conference}_{yyyyMMdd}.pdf" offered, dated the meeting's day), builds it off the event loop,
 // and tells the operator where it went or why it could not be written. When the
 // conference ends, the report is saved without asking in the console's data folder.
 #include <QObject>
@@ -37,6 +37,7 @@ public:
     ReportBuilder &builder() { return *m_builder; }
 
 private:
+    MeetingRecorder &m_recorder;
     ConferenceHeader &m_header;
     ConferenceEnd &m_end;
     ErrorReporter &m_reporter;
