@@ -18,6 +18,8 @@ void VoteLog::configured(const QString &question, const std::vector<VoteAnswer> 
     if (!m_records.empty() && sameQuestion(m_records.back(), question, answers)) {
         m_question = question;
         m_answers = m_records.back().answers;
+        for (VoteAnswer &a : m_answers)
+            a.count = 0, a.shareHundredths = 0; // a round taken anew starts from nothing
         m_roundShown = true;
         return;
     }
