@@ -84,7 +84,10 @@ void ConsoleCore::recordMeeting()
     table.setTalkerListener([this](const PartyRow &row, bool talking) { report.talkerChanged(row, talking); });
     // Talk and attendance stop where the console stopped seeing: when the link went.
     QObject::connect(&connection, &BridgeConnection::linkStateChanged, &report, [this](bool up) {
-        if (!up) report.linkLost();
+        if (up)
+            report.linkUp();
+        else
+            report.linkLost();
     });
     confView.onConferenceStart([this](const QDateTime &startedAt) { report.conferenceStartSent(startedAt); });
     table.setLeaveListener([this](const PartyRow &row) { report.rowLeft(row); });

@@ -40,6 +40,9 @@ public:
     // The link to the bridge was lost at `at`: from then on the console sees nobody.
     // The reconnection's hold counts from this moment, not from its first attempt.
     void linkLost(const ClockReading &at);
+    // The link is up again: a loss no hold has taken (one at start-up, say) is forgotten,
+    // so that it never dates a later outage.
+    void linkUp() { m_lost = false; }
     // A reconnection empties and refills the table: meanwhile nobody's stretch closes.
     // Whoever is not present again when it settles is taken as gone when the link was
     // lost (or, with no loss told, at the hold's start).

@@ -37,6 +37,7 @@ public:
     // The link to the bridge was lost: from now on the console hears nobody talk,
     // and the attendance's reconnection hold counts from this moment.
     void linkLost();
+    void linkUp() { m_attendance.linkUp(); }
     // The conference's own start as the bridge sent it (its attributes message); the
     // first one sent stands. Invalid: not sent.
     void conferenceStartSent(const QDateTime &startedAt);

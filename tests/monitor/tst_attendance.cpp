@@ -429,6 +429,8 @@ void TstAttendance::outageCountsFromTheLinkLoss()
         wall = wall.addSecs(seconds);
         mono += qint64(seconds) * 1000;
     };
+    attendance.linkLost(attendance.now()); // a link that failed at start-up dates no outage
+    attendance.linkUp();
     fx.route({list("1", {{"a", "가"}, {"b", "나"}}), state("a", "1", "2"), state("b", "1", "2")});
     pass(600);
     attendance.linkLost(attendance.now());
