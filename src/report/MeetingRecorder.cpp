@@ -9,7 +9,8 @@ MeetingRecorder::MeetingRecorder(PartyTable &table, Attendance &attendance, cons
                                  SliceClock &clock, QObject *parent)
     : QObject(parent), m_table(table), m_attendance(attendance), m_header(header), m_clock(clock)
 {
-    // The queue's grid keeps names cut to its widths; the log keeps them whole.
+    // The log's name and company are the participant's row's, as the attendance has
+    // them, not the queue grid's copies cut again to its column widths.
     m_questions.setDetails([this](QueuedQuestioner &q) {
         const PartyRow *row = m_table.find(q.partyId);
         if (!row) return;

@@ -20,9 +20,14 @@ void PresenceSeries::clear()
 void PresenceSeries::sample(const ClockReading &now, int count)
 {
     const qint64 t = now.monoMs;
+    if (m_points.empty()) {
+        m_originWall = now.wallMs;
+        m_originMono = t;
+    }
+    const qint64 at = m_originWall + std::max<qint64>(0, t - m_originMono);
     if (count > m_peak || m_points.empty()) {
         m_peak = std::max(m_peak, count);
-        m_peakAtMs = now.wallMs;
+        m_peakAtMs = at;
     }
     if (!m_points.empty()) {
         PresencePoint &last = m_points.back();
@@ -36,7 +41,7 @@ void PresenceSeries::sample(const ClockReading &now, int count)
         }
     }
     if (m_points.size() >= m_max) thin();
-    m_points.push_back({now.wallMs, count, t});
+    m_points.push_back({at, count, t});
 }
 
 void PresenceSeries::thin()

@@ -3,9 +3,10 @@
 // least a point a minute while nothing changes, and never more than a fixed number
 // of points. When the record fills up, every other point goes and the spacing
 // between points doubles, so a long meeting keeps its whole span at a coarser grain.
-// The peak is kept exactly whatever the thinning drops. The spacing is measured on
-// the monotonic clock: a wall clock set back neither stalls the series nor, set
-// forward, makes a quiet stretch look long; each point shows the wall time it was taken.
+// The peak is kept exactly whatever the thinning drops. The series runs on the
+// monotonic clock, laid out from the wall time of its first point: a wall clock set
+// back or forward meanwhile neither folds the chart back on itself nor stretches
+// it; the report lists where the wall clock was set.
 #include "startup/SliceClock.h"
 
 #include <QDateTime>
@@ -13,7 +14,7 @@
 
 struct PresencePoint
 {
-    qint64 atMs = 0; // milliseconds since the epoch, UTC
+    qint64 atMs = 0; // milliseconds since the epoch, UTC: the first point's wall time plus what passed since
     int count = 0;
     qint64 monoMs = 0; // the monotonic reading it was taken at
 };
@@ -44,4 +45,5 @@ private:
     qint64 m_gapMs;
     int m_peak = 0;
     qint64 m_peakAtMs = 0;
+    qint64 m_originWall = 0, m_originMono = 0; // the first point's readings
 };

@@ -161,6 +161,13 @@ void TstReportJson::wallClockSet()
     }
     QCOMPARE(got.join(QLatin1Char(' ')), expected);
     QCOMPARE(root["conference"].toObject()["clockJumpCount"].toInt(), jumps.size());
+    // The present count over time stays in order, one point a change, however the clock was set.
+    const QJsonArray presence = root["presence"].toArray();
+    QVERIFY(presence.size() >= 2);
+    for (qsizetype i = 1; i < presence.size(); ++i)
+        QVERIFY(QDateTime::fromString(presence[i - 1]["at"].toString(), Qt::ISODate) <
+                QDateTime::fromString(presence[i]["at"].toString(), Qt::ISODate));
+    QCOMPARE(QDateTime::fromString(presence.last()["at"].toString(), Qt::ISODate), m.at(600));
     // The stretch's times are what the wall clock read; its length is what passed.
     const QJsonObject stretch = kim["connections"].toArray()[0].toObject();
     QCOMPARE(QDateTime::fromString(stretch["connectedAt"].toString(), Qt::ISODate), m.at(0));
