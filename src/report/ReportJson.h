@@ -26,7 +26,8 @@
 //   votes[]: question, startedAt (null: first seen finished), stoppedAt (null: still
 //               taking ballots, or first seen finished), finished, notVoted (null when
 //               never reported), totalVotes, answers[]: number, text, count, sharePercent (two decimals)
-//   presence[]: at, present (the present count over time, thinned for long meetings)
+//   presence[]: at, present (the present count over time, thinned for long meetings;
+//               laid out on the monotonic clock from the first point's wall time)
 //   clockJumps[]: at (what the wall clock read once set), expectedAt (what it would
 //               have read), seconds (how far it was set, negative: back)
 #include <QByteArray>
