@@ -52,6 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Control files owned by root with the modes dpkg expects (0644, scripts 0755).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Looked up at run time, so no linked library brings them in: Qt's Korean texts for the
-# standard buttons, a Korean font and Qt's X11 platform plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-nanum, qt6-qpa-plugins")
+# standard buttons, a Korean font, Qt's X11 platform plugin and the SQLite driver the
+# meeting record is written with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-nanum, qt6-qpa-plugins, libqt6sql6-sqlite")
 include(CPack)

@@ -3,8 +3,8 @@
 set -euo pipefail
 # fonts-noto-core and fonts-hanazono: the report's fallback fonts for names the Korean
 # fonts cannot draw (Thai, Devanagari and other scripts; Chinese characters up to CJK
-# extension B).
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth fonts-nanum
+# extension B). libqt6sql6-sqlite: the driver the meeting record is written with.
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev xvfb xauth fonts-nanum
   fonts-noto-core fonts-hanazono
   qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev qt6-translations-l10n libclang-rt-14-dev libqt6opengl6-dev poppler-utils)
 missing=()
