@@ -26,7 +26,7 @@ while (($#)); do
   esac
   shift
 done
-all=(bench_link_path bench_conference_load bench_directory bench_vote bench_scale bench_soak bench_operator_view bench_operator_actions bench_fault_soak)
+all=(bench_link_path bench_conference_load bench_directory bench_vote bench_scale bench_soak bench_operator_view bench_operator_actions bench_fault_soak bench_meeting_store)
 ((${#names[@]})) || names=("${all[@]}")
 
 bash scripts/setup.sh
