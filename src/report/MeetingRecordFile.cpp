@@ -632,6 +632,19 @@ bool MeetingRecordFile::write(const std::vector<MeetingStoreRow> &rows, qint64 t
     return true;
 }
 
+void MeetingRecordFile::closeLeavingLog()
+{
+    if (!m_db.isOpen()) return;
+    // SQLite moves the log into the file only when the last connection closes, and a
+    // read-only connection never does: one that has read keeps this one from being
+    // the last.
+    MeetingRecordFile keeper(m_path);
+    Identity unused;
+    if (keeper.openForReading()) keeper.readIdentity(unused);
+    m_statements.reset();
+    m_db.close();
+}
+
 QString MeetingRecordFile::fileName(const QString &confId, const QDate &day, int number)
 {
     QString id = confId.trimmed().left(80);

@@ -142,6 +142,10 @@ public:
     static void readEarlier(const QString &path, const Identity &identity, MeetingHistoryBuilder &into);
     // Every row in one transaction, t = s + tBase; all or nothing.
     bool write(const std::vector<MeetingStoreRow> &rows, qint64 tBase);
+    // Closes a record given up on without moving its log into the file, as closing
+    // the last connection would: the file stays byte for byte as it was, its last
+    // commits in the log beside it, where a reader finds them.
+    void closeLeavingLog();
 
     // "회의기록_{conference}_{yyyyMMdd}.sqlite", from the second record of a day on
     // "..._{number}.sqlite"; the conference id made safe as a file name.

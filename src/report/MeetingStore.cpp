@@ -210,6 +210,7 @@ private:
                 }
             }
             failure = cantOpen(matched, file->failure());
+            file->closeLeavingLog();
             file.reset();
             if (!read) {
                 // Held by another program, or damaged past its first pages: what can
@@ -362,6 +363,7 @@ private:
         // every batch committed before.
         const QString failure = cantWrite(m_file->path(), m_file->failure());
         const QString follows = m_file->path();
+        m_file->closeLeavingLog();
         m_file.reset();
         post([](MeetingStore *store) { store->m_file.clear(); });
         QString why;

@@ -213,7 +213,8 @@ constexpr rlim_t kFileLimit = 192 * 1024;
 
 // Records arrivals and departures with every file limited to kFileLimit bytes, as a
 // disk that fills up, until the store has gone on in a fresh record for a while.
-// Prints what it wrote and what it was told.
+// Prints what it wrote, whether the full record stayed as it was when its batch
+// failed, and what it was told.
 int fillTheDisk(const QString &folder)
 {
     const struct rlimit limit{kFileLimit, kFileLimit};
@@ -224,23 +225,29 @@ int fillTheDisk(const QString &folder)
     QStringList failures;
     QObject::connect(&store, &MeetingStore::failed, [&](const QString &m) { failures << m; });
     store.open(kConf, kStart, kDay);
+    const QString first = recordPath(folder, 1);
     int written = 0, after = 0;
+    QStringList out;
     // A few batches after the first failure: the fresh record is on the same full
     // disk and would fill up in its turn.
     while (written < 100000 && (failures.isEmpty() || after < 300)) {
+        const QByteArray before = hashOf(first);
         for (int i = 0; i < 100; ++i, ++written) {
             const QString id = QStringLiteral("p%1").arg(written);
             store.presenceOpened(id, QStringLiteral("참석자 %1").arg(written), 0, kW0 + written);
             store.presenceClosed(id, kW0 + written + 1);
         }
         store.waitFlushed();
+        if (!failures.isEmpty() && after == 0)
+            out << QStringLiteral("left as it was: %1").arg(hashOf(first) == before ? "yes" : "no");
         if (!failures.isEmpty()) after += 100;
     }
     store.close();
-    QTextStream out(stdout);
-    out << "written " << written << "\nfile " << store.file() << "\n";
+    out.prepend(QStringLiteral("file ") + store.file());
+    out.prepend(QStringLiteral("written %1").arg(written));
     for (const QString &f : failures)
-        out << "failed " << QString(f).replace(QLatin1Char('\r'), QLatin1Char('|')) << "\n";
+        out << QStringLiteral("failed ") + QString(f).replace(QLatin1Char('\r'), QLatin1Char('|'));
+    QTextStream(stdout) << out.join(QLatin1Char('\n')) << "\n";
     return 0;
 }
 
@@ -467,11 +474,14 @@ void TstMeetingStore::diskFullGoesOnInAFreshRecord()
     const int written = lines.value(0).section(QLatin1Char(' '), 1).toInt();
     QVERIFY2(written > 300, qPrintable(lines.join('\n')));
     QCOMPARE(lines.value(1), QStringLiteral("file ") + fresh);
+    // The full record: nothing of it changed by the batch that failed or by giving
+    // it up (its last commits stay in its log).
+    QCOMPARE(lines.value(2), QStringLiteral("left as it was: yes"));
     QCOMPARE(lines.filter(QStringLiteral("failed ")).size(), 1);
-    QVERIFY2(lines.value(2).startsWith(QStringLiteral("failed 회의 기록 파일에 기록할 수 없습니다: %1 (")
+    QVERIFY2(lines.value(3).startsWith(QStringLiteral("failed 회의 기록 파일에 기록할 수 없습니다: %1 (")
                                            .arg(QDir::toNativeSeparators(old))),
-             qPrintable(lines.value(2)));
-    QVERIFY(lines.value(2).endsWith(QStringLiteral("|새 회의 기록 파일에 기록합니다: ") + QDir::toNativeSeparators(fresh)));
+             qPrintable(lines.value(3)));
+    QVERIFY(lines.value(3).endsWith(QStringLiteral("|새 회의 기록 파일에 기록합니다: ") + QDir::toNativeSeparators(fresh)));
 
     // Every arrival and departure is in the records, once: the batch that did not fit
     // went whole into the fresh record, which names the full one before it.
