@@ -7,6 +7,7 @@
 #include "directory/DirectoryServer.h"
 #include "faults/FaultInjector.h"
 #include "model/Bridge.h"
+#include "model/MeetingAccount.h"
 #include "model/QuestionDesk.h"
 #include "model/VoteDesk.h"
 #include "model/Rosters.h"
@@ -69,6 +70,11 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
         [this] { return ConferencePage::html(ConferencePage::conferences(*m_bridge, m_demo)); });
     m_ambient->setFocusConference(m_demo);
     if (options.otherConferences) Rosters::addOtherConferences(*m_bridge);
+    m_account = std::make_unique<MeetingAccount>(*m_bridge, *m_questions, *m_votes, *m_demo);
+    // The account's last word on the meeting: written once the conference has ended.
+    connect(m_bridge.get(), &Bridge::conferenceEnded, this, [this](Conference *conf) {
+        if (conf == m_demo) writeAccount();
+    });
 
     connect(m_hub.get(), &SessionHub::envelopeReceived, this, [this](ConsoleSession *session, const QByteArray &envelope) {
         if (m_requests.size() >= kMaxKeptRequests) m_requests.remove(0, kMaxKeptRequests / 10);
@@ -77,6 +83,8 @@ BridgeSimulator::BridgeSimulator(const SimOptions &options, QObject *parent)
         m_router->route(*session, envelope);
     });
     connect(m_login.get(), &LoginHandler::conferenceWatched, this, [this](Conference *conf, ConsoleSession *) {
+        // From the moment a console can see the meeting: a report it writes covers the same.
+        if (conf == m_demo) m_account->begin();
         if (conf == m_demo && !m_loadStarted && m_load->rate() > 0) startLoad();
         if (conf == m_demo && !m_voteLoadStarted && m_options.voteLoad > 0) startVoteLoad();
     });
@@ -172,6 +180,16 @@ quint16 BridgeSimulator::httpPort() const { return m_directory->isListening() ? 
 QString BridgeSimulator::errorString() const { return m_error; }
 DirectoryServer &BridgeSimulator::directory() { return *m_directory; }
 FaultInjector &BridgeSimulator::faults() { return *m_faults; }
+MeetingAccount &BridgeSimulator::account() { return *m_account; }
+
+bool BridgeSimulator::writeAccount()
+{
+    if (m_options.accountPath.isEmpty()) return true;
+    QString error;
+    if (m_account->write(m_options.accountPath, &error)) return true;
+    m_log->event(QStringLiteral("cannot write the account to %1: %2").arg(m_options.accountPath, error));
+    return false;
+}
 Bridge &BridgeSimulator::bridge() { return *m_bridge; }
 Conference &BridgeSimulator::demoConference() { return *m_demo; }
 SimLog &BridgeSimulator::log() { return *m_log; }

@@ -23,6 +23,7 @@ class Conference;
 class Dialer;
 class LoadGenerator;
 class LoginHandler;
+class MeetingAccount;
 class Publisher;
 class QuestionDesk;
 class VoteDesk;
@@ -66,6 +67,12 @@ public:
     DirectoryServer &directory();
     // Faults at random (--faults): counts per kind, and a pause for checking a quiet state.
     FaultInjector &faults();
+    // The bridge's own account of the demo conference's meeting, kept from the first
+    // console that watches it (MeetingAccount.h).
+    MeetingAccount &account();
+    // Writes the account to the --account file, if one was given; false when it could
+    // not be written (logged).
+    bool writeAccount();
 
     // What the consoles sent: every request envelope, in arrival order (the latest
     // kMaxKeptRequests of them, so that a flood cannot exhaust memory).
@@ -146,6 +153,7 @@ private:
     std::unique_ptr<AmbientActivity> m_ambient;
     std::unique_ptr<LoadGenerator> m_load;
     std::unique_ptr<DirectoryServer> m_directory;
+    std::unique_ptr<MeetingAccount> m_account;
     QString m_error;
     QTimer *m_dropTimer = nullptr;
     Conference *m_demo = nullptr;

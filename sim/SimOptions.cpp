@@ -16,7 +16,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         "Participants ask to speak with *1 (and withdraw with *2) while a question period is open, and vote "
         "with the number of an answer. "
         "SIGUSR1 cuts every console connection off; SIGUSR2 takes the bridge down for 3 seconds and brings it "
-        "back on the same ports with its conferences as they were."));
+        "back on the same ports with its conferences as they were. With --account, SIGUSR1 first writes the account."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (default %1).").arg(defaults.host), QStringLiteral("address"), defaults.host);
@@ -42,8 +42,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption ring(QStringLiteral("ring-ms"), QStringLiteral("Ring time of a dialled call in ms (default %1).").arg(defaults.ringMs), QStringLiteral("ms"), QString::number(defaults.ringMs));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random activity and keys."), QStringLiteral("n"), QString::number(defaults.seed));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every envelope received and sent to stderr."));
+    const QCommandLineOption account(QStringLiteral("account"), QStringLiteral("Keep the bridge's own account of the demo conference's meeting from the first console that watches it (connections, talk, floors, vote rounds) and write it to FILE as JSON when the conference ends, on SIGUSR1 and on exit."), QStringLiteral("FILE"));
     const QCommandLineOption encode(QStringLiteral("encode"), QStringLiteral("Print the scrambled launch parameters for KEY PASSCODE DIRNO, one a line, and on stderr the orvanta-console:// link that starts the console on them in the host view, then exit."));
-    parser.addOptions({help, version, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, faults, keepAlive, ring, seed, log, encode});
+    parser.addOptions({help, version, host, port, key, passcode, inactive, quiet, load, rate, duration, voteLoad, voteSeconds, httpPort, directorySize, httpDelay, httpStatus, httpTruncate, httpFaultPath, dropEvery, faults, keepAlive, ring, seed, log, account, encode});
     parser.addPositionalArgument(QStringLiteral("KEY PASSCODE DIRNO"), QStringLiteral("With --encode only."));
 
     CommandLine out;
@@ -114,6 +115,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     o.ringMs = int(number(ring, 0, 600000, defaults.ringMs));
     o.seed = quint32(number(seed, 0, 4294967295.0, defaults.seed));
     o.traceEnvelopes = parser.isSet(log);
+    o.accountPath = parser.value(account);
     if (!ok) out.action = CommandLine::Action::Error;
     return out;
 }

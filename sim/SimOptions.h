@@ -30,6 +30,7 @@ struct SimOptions
     int keepAliveMs = 5000;
     int ringMs = 700;
     quint32 seed = 2026;
+    QString accountPath;          // the demo conference's account as JSON; empty: none written
 };
 
 struct CommandLine

@@ -24,7 +24,8 @@ void onSignal(int number)
 }
 
 // Signals are handled from inside the event loop: SIGINT and SIGTERM end it (so the
-// counters still print), SIGUSR1 cuts the consoles off, SIGUSR2 is a short outage.
+// counters still print and the account is written), SIGUSR1 writes the account and
+// cuts the consoles off, SIGUSR2 is a short outage.
 void handleSignals(QCoreApplication &app, sim::BridgeSimulator &sim)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
@@ -33,7 +34,10 @@ void handleSignals(QCoreApplication &app, sim::BridgeSimulator &sim)
         char byte = 0;
         if (::read(g_signalPipe[0], &byte, 1) != 1) return;
         switch (int(byte)) {
-        case SIGUSR1: sim.dropConnections(); break;
+        case SIGUSR1:
+            sim.writeAccount(); // the meeting as it stood before the consoles lost it
+            sim.dropConnections();
+            break;
         case SIGUSR2:
             if (!sim.isRunning()) break;
             sim.stop();
@@ -120,6 +124,7 @@ int main(int argc, char **argv)
     }
     const int rc = app.exec();
     sim.stop();
+    sim.writeAccount();
     printCounters(out, sim);
     return rc;
 }

@@ -39,6 +39,7 @@ QString QuestionDesk::promote(Conference &conf, const QString &partyId)
     q.waiting.removeAll(partyId);
     q.floor = partyId;
     emit queueChanged(&conf);
+    emit floorGiven(&conf, partyId);
     // The floor: in the room and heard, whatever listen mode the room is in.
     if (p->location != Locations::Room) m_bridge.moveTo(conf, *p, Locations::Room);
     if (p->listenOnly) m_bridge.setListenOnly(conf, *p, false);

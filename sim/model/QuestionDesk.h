@@ -36,6 +36,8 @@ public:
 
 signals:
     void queueChanged(Conference *conf);
+    // The console in charge gave this participant the floor (again, when they queued anew).
+    void floorGiven(Conference *conf, const QString &partyId);
 
 private:
     void onKeys(Conference *conf, const QString &partyId, const QString &digits);
