@@ -65,6 +65,7 @@ private slots:
     void reportAgreesWithTheBridge();
     void alteredReportDisagrees_data();
     void alteredReportDisagrees();
+    void gapsLeaveOutWhatTheConsoleCouldNotSee();
 
 private:
     std::unique_ptr<sim::BridgeSimulator> m_sim;
@@ -269,6 +270,36 @@ void TstReportAgainstBridge::alteredReportDisagrees()
     const QStringList differences = ReportComparison::compare(altered, m_account);
     QCOMPARE(differences.size(), qsizetype(1));
     QVERIFY2(differences.first().contains(expected), qPrintable(differences.first()));
+}
+
+// The console lost the bridge for a while: it saw a stretch end when the link went,
+// the bridge kept the line up. The report's gap says so, and only then is it no
+// disagreement; the stretch after the gap is still held to the account.
+void TstReportAgainstBridge::gapsLeaveOutWhatTheConsoleCouldNotSee()
+{
+    auto doc = [](const QString &firstEnd, int firstSeconds, const QJsonArray &gaps, bool account) {
+        const QJsonArray connections{
+            QJsonObject{{"connectedAt", "2026-03-02T10:00:00+09:00"}, {"disconnectedAt", firstEnd},
+                        {"seconds", firstSeconds}, {"foldedConnections", 0}},
+            QJsonObject{{"connectedAt", "2026-03-02T10:05:00+09:00"}, {"disconnectedAt", "2026-03-02T10:06:00+09:00"},
+                        {"seconds", 60}, {"foldedConnections", 0}}};
+        const QJsonObject person{{"partyId", "20001"}, {"name", "김민준"}, {"connections", connections},
+                                 {"talkSeconds", 0}, {"floors", 0}};
+        QJsonObject root{{"participants", QJsonArray{person}}, {"votes", QJsonArray()}};
+        if (account) root["source"] = "simulator";
+        if (!gaps.isEmpty()) root["gaps"] = gaps;
+        return QJsonDocument(root).toJson();
+    };
+    const QByteArray account = doc("2026-03-02T10:02:00+09:00", 120, {}, true);
+    const QJsonArray gap{QJsonObject{{"from", "2026-03-02T10:00:20+09:00"}, {"to", "2026-03-02T10:03:00+09:00"}}};
+    QCOMPARE(ReportComparison::compare(doc("2026-03-02T10:00:20+09:00", 20, gap, false), account), QStringList());
+    QCOMPARE(ReportComparison::compare(doc("2026-03-02T10:00:20+09:00", 20, {}, false), account).size(), qsizetype(2));
+    // The gap does not cover the stretch after it.
+    QByteArray laterChanged = doc("2026-03-02T10:00:20+09:00", 20, gap, false);
+    laterChanged.replace("10:06:00", "10:07:00");
+    const QStringList differences = ReportComparison::compare(laterChanged, account);
+    QCOMPARE(differences.size(), qsizetype(1));
+    QVERIFY2(differences.first().contains(QStringLiteral("connection 2 ended at")), qPrintable(differences.first()));
 }
 
 QTEST_GUILESS_MAIN(TstReportAgainstBridge)

@@ -30,6 +30,7 @@ struct Stretch
     qint64 from = kNever, to = kNever; // to == kNever: still connected
     qint64 seconds = 0;
     int folded = 0;
+    qsizetype number = 0; // its place in its side's list, from 1
     bool open() const { return to == kNever; }
 };
 
@@ -63,7 +64,8 @@ Side read(const QJsonObject &root, const QString &what, const char *writtenKey)
         for (const QJsonValue &cv : p.value("connections").toArray()) {
             const QJsonObject c = cv.toObject();
             person.stretches.append({secondsOf(c.value("connectedAt")), secondsOf(c.value("disconnectedAt")),
-                                     c.value("seconds").toInteger(), c.value("foldedConnections").toInt()});
+                                     c.value("seconds").toInteger(), c.value("foldedConnections").toInt(),
+                                     person.stretches.size() + 1});
         }
         person.talkSeconds = p.value("talkSeconds").toInteger();
         person.talkCount = p.value("talkCount").toInt();
@@ -138,7 +140,7 @@ QStringList compare(const QByteArray &reportJson, const QByteArray &accountJson)
         } else {
             for (qsizetype i = 0; i < as.size(); ++i) {
                 const Stretch &x = rs[i], &y = as[i];
-                const QString nth = QStringLiteral("%1: connection %2").arg(name).arg(i + 1);
+                const QString nth = QStringLiteral("%1: connection %2").arg(name).arg(y.number);
                 if (!near(x.from, y.from, 1))
                     out << QStringLiteral("%1 began at %2 in the console's report, at %3 in the simulator's account")
                                .arg(nth, at(x.from), at(y.from));
