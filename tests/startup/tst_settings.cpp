@@ -369,6 +369,7 @@ void TstSettings::lineConnectReportsASettingsFileItCannotWrite()
     Settings settings(path);
     ConsoleCore core(dialogs, settings, false);
     FakeLink link;
+    link.setKey(Slot::Control, QStringLiteral("KC"));
     core.connection.attachLink(&link);
     core.values.launch.role = QStringLiteral("A");
     core.operatorLine.toggleOperatorLine(QStringLiteral("02-777"));

@@ -16,6 +16,11 @@ struct SessionFixture
     {
         session.connection.attachLink(&link);
         session.values.launch.role = QStringLiteral("A");
+        // Logged in on every channel, as a console is once its logins were answered:
+        // a command without its channel's key would be refused.
+        link.setKey(Slot::BridgeView, QStringLiteral("KB"));
+        link.setKey(Slot::ConfView, QStringLiteral("KV"));
+        link.setKey(Slot::Control, QStringLiteral("KC"));
     }
 
     // Routes envelopes as if they had arrived, one at a time.

@@ -111,6 +111,8 @@ struct BoxedWindow
 {
     BoxedWindow() : settings(dir.filePath("orvanta-console.ini")), core(boxes, settings, false)
     {
+        link.setKey(Slot::ConfView, QStringLiteral("KV"));
+        link.setKey(Slot::Control, QStringLiteral("KC"));
         core.connection.attachLink(&link);
         core.values.launch.role = QStringLiteral("A");
         window = ConsoleWindow::build(core, boxes);
