@@ -57,6 +57,8 @@ void MeetingRecorder::viewBegins(bool rebuilding)
         m_watchedSince = now;
         m_watched = true;
     }
+    // The fresh list follows at once: from here the console sees the conference again.
+    if (rebuilding) closeGap(now);
     m_queueRebuilding = rebuilding;
     if (!m_minute.isActive()) m_minute.start();
 }
@@ -67,6 +69,11 @@ void MeetingRecorder::linkLost()
     const ClockReading now = m_clock.reading();
     m_speakers.allStopped(now.monoMs);
     m_attendance.linkLost(now);
+    const bool seeing = m_gaps.empty() || m_gaps.back().to;
+    if (m_watched && !m_ended && seeing) {
+        ++m_gapCount;
+        if (m_gaps.size() < kMaxGaps) m_gaps.push_back({now, std::nullopt});
+    }
 }
 
 void MeetingRecorder::conferenceStartSent(const QDateTime &startedAt)
@@ -124,6 +131,7 @@ void MeetingRecorder::conferenceEnded()
     if (m_periodOpen) m_questions.periodEnded(now);
     m_speakers.allStopped(now.monoMs);
     m_attendance.conferenceEnded(now);
+    closeGap(now); // an end learned after an outage: the gap runs to when it was learned
 }
 
 MeetingCapture MeetingRecorder::capture()
@@ -163,6 +171,8 @@ MeetingCapture MeetingRecorder::beginCapture()
     c.takenAt = m_clock.reading();
     if (m_watched) c.watchedSince = m_watchedSince;
     if (m_ended) c.endedAt = m_endedAt;
+    c.gaps = m_gaps;
+    c.gapCount = m_gapCount;
     c.bridgeStart = m_bridgeStart;
     c.clockJumps = m_clock.jumps();
     c.clockJumpCount = m_clock.jumpCount();

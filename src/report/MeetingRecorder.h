@@ -98,6 +98,15 @@ private:
     bool m_queueRebuilding = false; // a reconnection emptied the queue: its callers still wait
     ClockReading m_watchedSince, m_endedAt;
     bool m_watched = false, m_ended = false;
+    // The stretches the console did not see, bounded: a link that drops all day keeps
+    // its first ones and counts the rest.
+    static constexpr size_t kMaxGaps = 1000;
+    std::vector<ViewGap> m_gaps;
+    qint64 m_gapCount = 0;
+    void closeGap(const ClockReading &at)
+    {
+        if (!m_gaps.empty() && !m_gaps.back().to) m_gaps.back().to = at;
+    }
     QDateTime m_bridgeStart;
     QTimer m_minute;
 };

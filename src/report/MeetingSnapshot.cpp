@@ -38,6 +38,10 @@ MeetingSnapshot MeetingSnapshot::build(MeetingCapture c)
     }
     s.clockJumps = std::move(c.clockJumps);
     s.clockJumpCount = c.clockJumpCount;
+    s.gapCount = c.gapCount;
+    for (const ViewGap &g : c.gaps)
+        s.gaps.push_back({g.from.wall(), g.to ? g.to->wall() : QDateTime(),
+                          std::max<qint64>(0, (g.to ? g.to->monoMs : nowMono) - g.from.monoMs)});
 
     QHash<QString, qsizetype> byId; // case-folded id -> participant
     byId.reserve(qsizetype(c.attendance.size() + c.inTable.size()));

@@ -14,6 +14,14 @@
 #include <optional>
 #include <vector>
 
+// A stretch the console could not see the conference (the link lost until the fresh
+// list): what happened in it is not invented, the report shows it as a gap.
+struct ViewGap
+{
+    ClockReading from;
+    std::optional<ClockReading> to; // none: still not seeing
+};
+
 struct MeetingCapture
 {
     struct Person
@@ -27,6 +35,8 @@ struct MeetingCapture
     QDateTime bridgeStart;                             // the conference's start as the bridge sent it
     std::vector<ClockJump> clockJumps;
     qint64 clockJumpCount = 0;
+    std::vector<ViewGap> gaps;
+    qint64 gapCount = 0;
     AttendanceRecords attendance; // the attendance's records with their texts, copied
     std::vector<Person> inTable;  // the table as it is now
     std::vector<Person> departed; // left the table, maybe never present
@@ -80,6 +90,13 @@ struct MeetingSnapshot
     std::vector<PresencePoint> presence;
     std::vector<ClockJump> clockJumps; // the wall clock set while the console recorded
     qint64 clockJumpCount = 0;
+    struct Gap
+    {
+        QDateTime from, to; // to invalid: not seeing when the report was made
+        qint64 ms = 0;      // on the monotonic clock
+    };
+    std::vector<Gap> gaps; // the stretches the console could not see, in order
+    qint64 gapCount = 0;
 
     qint64 durationMs() const { return meetingMs; }
     int attendedCount() const;

@@ -133,8 +133,15 @@ QByteArray encode(const MeetingSnapshot &s)
             QJsonObject{{"at", time(QDateTime::fromMSecsSinceEpoch(j.wallMs, Qt::UTC))},
                         {"expectedAt", time(QDateTime::fromMSecsSinceEpoch(j.expectedWallMs, Qt::UTC))},
                         {"seconds", seconds(j.byMs())}});
+    // What the console could not see; "to" is null while it still does not.
+    QJsonArray gaps;
+    for (const MeetingSnapshot::Gap &g : s.gaps)
+        gaps.append(QJsonObject{{"from", time(g.from)},
+                                {"to", g.to.isValid() ? QJsonValue(time(g.to)) : QJsonValue(QJsonValue::Null)},
+                                {"seconds", seconds(g.ms)}});
     const QJsonObject root{{"conference", conf}, {"participants", people}, {"questions", questions},
-                           {"votes", votes},     {"presence", presence},   {"clockJumps", jumps}};
+                           {"votes", votes},     {"presence", presence},   {"clockJumps", jumps},
+                           {"gaps", gaps},       {"gapCount", s.gapCount}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

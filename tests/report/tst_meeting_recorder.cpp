@@ -5,6 +5,11 @@
 #include "Meeting.h"
 #include "report/PresenceSeries.h"
 
+#include "report/ReportJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 class TstMeetingRecorder : public QObject
@@ -21,6 +26,8 @@ private slots:
     void voteRoundsToldAgain();
     void outagesAndTheEnd_data();
     void outagesAndTheEnd();
+    void gapsShowWhatWasNotSeen_data();
+    void gapsShowWhatWasNotSeen();
     void presenceSeries_data();
     void presenceSeries();
     void snapshotListsEveryoneByName();
@@ -278,6 +285,50 @@ void TstMeetingRecorder::outagesAndTheEnd()
                        .arg(int(p.presentNow));
     out.sort();
     QCOMPARE(out.join(QLatin1Char(' ')), expected);
+}
+
+// The stretches the console could not see: from the link's loss to the fresh view,
+// or to the end it learned of; a clock set meanwhile lengthens nothing.
+void TstMeetingRecorder::gapsShowWhatWasNotSeen_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected"); // from-to/seconds in seconds from the start, "open" while not seeing
+
+    QTest::newRow("no outage") << QStringList{"0 C p1", "120 Z"} << "";
+    QTest::newRow("an outage and its rebuild") << QStringList{"0 C p1", "40 L", "100 R", "111 Y", "120 Z"}
+                                               << "40 to 100, 60 s";
+    QTest::newRow("failed attempts, then the end") << QStringList{"0 C p1", "40 L", "100 R", "100 Y", "160 Z"}
+                                                   << "40 to 100, 60 s";
+    QTest::newRow("not back when the report is made") << QStringList{"0 C p1", "40 L", "90 C p2"}
+                                                      << "40 to open, 50 s";
+    QTest::newRow("the end learned while not seeing") << QStringList{"0 C p1", "40 L", "70 Z"} << "40 to 70, 30 s";
+    QTest::newRow("two outages, a loss told twice is one")
+        << QStringList{"0 C p1", "40 L", "41 L", "50 R", "60 L", "70 R"} << "40 to 50, 10 s, 60 to 70, 10 s";
+    // The wall clock reads an hour less at the rebuild; the gap's length is what passed.
+    QTest::newRow("the wall clock set back an hour meanwhile")
+        << QStringList{"0 C p1", "40 L", "50 J -3600", "100 R"} << "40 to -3500, 60 s";
+}
+
+void TstMeetingRecorder::gapsShowWhatWasNotSeen()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    Meeting m;
+    m.run(steps);
+    const MeetingSnapshot s = MeetingSnapshot::build(m.session.report.capture());
+    QStringList out;
+    for (const MeetingSnapshot::Gap &g : s.gaps)
+        out << QStringLiteral("%1 to %2, %3 s")
+                   .arg(m.t0.secsTo(g.from))
+                   .arg(g.to.isValid() ? QString::number(m.t0.secsTo(g.to)) : QStringLiteral("open"))
+                   .arg(g.ms / 1000);
+    QCOMPARE(out.join(QStringLiteral(", ")), expected);
+    QCOMPARE(s.gapCount, qint64(s.gaps.size()));
+    // The report's JSON lists the same gaps, one still open with no end.
+    const QJsonArray json = QJsonDocument::fromJson(ReportJson::encode(s)).object().value("gaps").toArray();
+    QCOMPARE(json.size(), qsizetype(s.gaps.size()));
+    for (qsizetype i = 0; i < json.size(); ++i)
+        QCOMPARE(json[i].toObject().value("to").isNull(), !s.gaps[size_t(i)].to.isValid());
 }
 
 void TstMeetingRecorder::presenceSeries_data()

@@ -31,6 +31,7 @@ private slots:
     void attendeesBeforeAbsentees_data();
     void attendeesBeforeAbsentees();
     void recordTexts();
+    void gapsAreShown();
     void builtOffTheEventLoop();
     void savedWhenTheConferenceEnds_data();
     void savedWhenTheConferenceEnds();
@@ -266,6 +267,19 @@ void TstReportPdf::recordTexts()
         QVERIFY2(text.contains(expected), qPrintable(expected));
     QVERIFY(!text.contains(QStringLiteral("대기 중 삭제")));
     QVERIFY(!text.contains(QStringLiteral("진행 중")));
+}
+
+// What the console could not see is shown as a gap, never filled in.
+void TstReportPdf::gapsAreShown()
+{
+    Meeting m;
+    m.run({"0 C p1", "60 L", "70 R", "80 C p1", "90 L"});
+    const QString path = m.dir.filePath(QStringLiteral("gaps.pdf"));
+    ReportFiles::writeWhole(path, ReportPdf::render(MeetingSnapshot::build(m.session.report.capture()), {}));
+    const QString text = pdfText(path);
+    auto hms = [&m](int second) { return m.at(second).toLocalTime().toString(QStringLiteral("HH:mm:ss")); };
+    const QString shown = QStringLiteral("기록 없음 %1~%2, %3~").arg(hms(60), hms(70), hms(90));
+    QVERIFY2(text.contains(shown), qPrintable(text));
 }
 
 void TstReportPdf::builtOffTheEventLoop()

@@ -247,6 +247,20 @@ QByteArray render(const MeetingSnapshot &s, const ReportCharts::Pictures &charts
                  .arg(count(s.peak), clock(s.peakAt, day), count(s.presentNow), count(s.attendedCount()),
                       count(qint64(s.participants.size()))),
              info, 15);
+    if (s.gapCount > 0) {
+        // What the console did not see is shown as such: the record holds nothing for it.
+        // "~" joins the two times, as Korean ranges are written; the PDF's text layer
+        // holds it as typed, where a dash came back as another character.
+        constexpr size_t kShownGaps = 6;
+        QStringList shown;
+        for (size_t i = 0; i < s.gaps.size() && i < kShownGaps; ++i)
+            shown << QStringLiteral("%1~%2").arg(clock(s.gaps[i].from, day),
+                                                 s.gaps[i].to.isValid() ? clock(s.gaps[i].to, day) : QString());
+        QString text = QStringLiteral("기록 없음 ") + shown.join(QStringLiteral(", "));
+        if (s.gapCount > qint64(shown.size()))
+            text += QStringLiteral(" 외 %1건").arg(count(s.gapCount - qint64(shown.size())));
+        doc.line(text, info, 15, QColor(0xA0, 0x30, 0x30));
+    }
     doc.line(QStringLiteral("작성: %1")
                  .arg(s.takenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
              ReportFonts::font(8), 13, QColor(0x60, 0x60, 0x60));
