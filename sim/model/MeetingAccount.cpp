@@ -3,6 +3,7 @@
 #include "model/Bridge.h"
 #include "model/QuestionDesk.h"
 #include "model/VoteDesk.h"
+#include "base/OffsetTime.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QSaveFile>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace sim {
 
@@ -215,13 +215,7 @@ void MeetingAccount::takeCounts(Round &r) const
 
 QString MeetingAccount::localTime(qint64 wallMs)
 {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMs, Qt::UTC).toLocalTime();
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return OffsetTime::text(QDateTime::fromMSecsSinceEpoch(wallMs, Qt::UTC));
 }
 
 QByteArray MeetingAccount::toJson() const

@@ -2,6 +2,18 @@
 
 #include <QSet>
 
+// A new entry with the questioner's texts whole, as the participant's row holds them.
+QuestionEntry QuestionLog::entryFor(const QueuedQuestioner &who) const
+{
+    QueuedQuestioner whole = who;
+    if (m_details) m_details(whole);
+    QuestionEntry e;
+    e.partyId = whole.partyId;
+    e.name = whole.name;
+    e.company = whole.company;
+    return e;
+}
+
 void QuestionLog::queueReplaced(const std::vector<QueuedQuestioner> &queue, const ClockReading &now)
 {
     QSet<QString> present;
@@ -11,12 +23,7 @@ void QuestionLog::queueReplaced(const std::vector<QueuedQuestioner> &queue, cons
         const QString key = q.partyId.toCaseFolded();
         present.insert(key);
         if (m_waiting.contains(key) || full()) continue;
-        QueuedQuestioner whole = q;
-        if (m_details) m_details(whole);
-        QuestionEntry e;
-        e.partyId = whole.partyId;
-        e.name = whole.name;
-        e.company = whole.company;
+        QuestionEntry e = entryFor(q);
         e.queuedAt = at;
         m_entries.push_back(std::move(e));
         m_waiting.insert(key, qsizetype(m_entries.size()) - 1);
@@ -47,13 +54,7 @@ void QuestionLog::floorGiven(const QueuedQuestioner &who, const ClockReading &no
         m_floor = *waiting;
     } else {
         if (full()) return;
-        QueuedQuestioner whole = who;
-        if (m_details) m_details(whole);
-        QuestionEntry e;
-        e.partyId = whole.partyId;
-        e.name = whole.name;
-        e.company = whole.company;
-        m_entries.push_back(std::move(e));
+        m_entries.push_back(entryFor(who));
         m_floor = qsizetype(m_entries.size()) - 1;
     }
     QuestionEntry &e = m_entries[size_t(m_floor)];

@@ -63,6 +63,7 @@ public:
     bool cut() const { return m_cut; }
 
 private:
+    QuestionEntry entryFor(const QueuedQuestioner &who) const;
     void closeFloor(const ClockReading &now);
 
     std::vector<QuestionEntry> m_entries;

@@ -1,12 +1,12 @@
 #include "ReportJson.h"
 
+#include "base/OffsetTime.h"
 #include "report/MeetingSnapshot.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdlib>
 
 namespace ReportJson {
 
@@ -42,15 +42,7 @@ QString outcome(QuestionEntry::Outcome o)
 
 QString localTime(const QDateTime &t)
 {
-    // Always the offset, "+00:00" too: Qt's ISO form writes "Z" for a zero offset,
-    // which a reader expecting the documented form would not take for local time.
-    const QDateTime local = t.toLocalTime();
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return OffsetTime::text(t);
 }
 
 QByteArray encode(const MeetingSnapshot &s)
